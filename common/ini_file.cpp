@@ -1,0 +1,204 @@
+#include "common/ini_file.h"
+
+#include <cstddef>
+#include <vector>
+
+#include "common/cp932.h"
+
+namespace common {
+
+namespace {
+
+// The structural bytes of an INI line (blanks, "=", quotes, CR, LF) are all
+// below 0x40, where no CP932 trail byte lies, so they can be found in the raw
+// bytes without decoding. "]" can be a trail byte and is looked for in the
+// decoded text.
+bool IsBlankByte(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+bool IsBlankChar(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\v' || c == u'\f';
+}
+
+std::string_view TrimBytes(std::string_view s) {
+    while (!s.empty() && IsBlankByte(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlankByte(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+std::u16string_view TrimChars(std::u16string_view s) {
+    while (!s.empty() && IsBlankChar(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlankChar(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// Most names are plain ASCII; they need no trip through the codec.
+std::u16string DecodeName(std::string_view bytes) {
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80) return DecodeCp932(bytes);
+    }
+    return std::u16string(bytes.begin(), bytes.end());
+}
+
+char16_t AsciiUpper(char16_t c) {
+    return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c;
+}
+
+bool SameName(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+    }
+    return true;
+}
+
+struct IniLine {
+    enum class Kind { Other, Section, Key };
+    std::string_view text;    // the line without its line end
+    std::string_view ending;  // "\r\n", "\n", or empty on a last line without one
+    Kind kind = Kind::Other;
+    std::u16string name;      // section or key name, trimmed
+    std::size_t equals = 0;   // byte position of the "=" on a key line
+};
+
+IniLine ClassifyLine(std::string_view text, std::string_view ending) {
+    IniLine line;
+    line.text = text;
+    line.ending = ending;
+    const std::string_view trimmed = TrimBytes(text);
+    if (!trimmed.empty() && trimmed.front() == '[') {
+        const std::u16string decoded = DecodeName(trimmed.substr(1));
+        const std::size_t close = decoded.find(u']');
+        if (close != std::u16string::npos) {
+            line.kind = IniLine::Kind::Section;
+            line.name = std::u16string(TrimChars(std::u16string_view(decoded).substr(0, close)));
+            return line;
+        }
+    }
+    const std::size_t equals = text.find('=');
+    if (equals != std::string_view::npos) {
+        line.kind = IniLine::Kind::Key;
+        line.equals = equals;
+        line.name = DecodeName(TrimBytes(text.substr(0, equals)));
+    }
+    return line;
+}
+
+std::vector<IniLine> SplitLines(std::string_view file) {
+    std::vector<IniLine> lines;
+    std::size_t start = 0;
+    while (start < file.size()) {
+        const std::size_t lf = file.find('\n', start);
+        if (lf == std::string_view::npos) {
+            lines.push_back(ClassifyLine(file.substr(start), {}));
+            break;
+        }
+        std::size_t end = lf;
+        if (end > start && file[end - 1] == '\r') --end;
+        lines.push_back(ClassifyLine(file.substr(start, end - start), file.substr(end, lf + 1 - end)));
+        start = lf + 1;
+    }
+    return lines;
+}
+
+struct Place {
+    bool sectionFound = false;
+    std::size_t sectionLine = 0;  // index of the section's header
+    std::size_t sectionEnd = 0;   // index of the line after the section
+    bool keyFound = false;
+    std::size_t keyLine = 0;
+};
+
+Place Locate(const std::vector<IniLine>& lines, std::u16string_view section, std::u16string_view key) {
+    Place place;
+    std::size_t i = 0;
+    for (; i < lines.size(); ++i) {
+        if (lines[i].kind == IniLine::Kind::Section && SameName(lines[i].name, section)) break;
+    }
+    if (i == lines.size()) return place;
+    place.sectionFound = true;
+    place.sectionLine = i;
+    for (++i; i < lines.size() && lines[i].kind != IniLine::Kind::Section; ++i) {
+        if (!place.keyFound && lines[i].kind == IniLine::Kind::Key && SameName(lines[i].name, key)) {
+            place.keyFound = true;
+            place.keyLine = i;
+        }
+    }
+    place.sectionEnd = i;
+    return place;
+}
+
+std::string_view StripQuotes(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+// The value's bytes as they go after the "=": cut at the first NUL or line
+// break, and quoted when reading would otherwise trim or unquote it.
+std::string ValueForFile(std::u16string_view value) {
+    const std::size_t stop = value.find_first_of(std::u16string_view(u"\0\r\n", 3));
+    if (stop != std::u16string_view::npos) value = value.substr(0, stop);
+    std::string bytes = EncodeCp932(value);
+    const std::string_view kept = StripQuotes(TrimBytes(bytes));
+    if (kept.size() != bytes.size()) bytes = '"' + bytes + '"';
+    return bytes;
+}
+
+}  // namespace
+
+std::optional<std::u16string> FindIniValue(std::string_view file, std::u16string_view section,
+                                           std::u16string_view key) {
+    const std::vector<IniLine> lines = SplitLines(file);
+    const Place place = Locate(lines, section, key);
+    if (!place.keyFound) return std::nullopt;
+    const IniLine& line = lines[place.keyLine];
+    return DecodeCp932(StripQuotes(TrimBytes(line.text.substr(line.equals + 1))));
+}
+
+std::string SetIniValue(std::string_view file, std::u16string_view section, std::u16string_view key,
+                        std::u16string_view value) {
+    const std::vector<IniLine> lines = SplitLines(file);
+    const Place place = Locate(lines, section, key);
+    const std::string keyLine = EncodeCp932(key) + "=" + ValueForFile(value);
+
+    std::string out;
+    out.reserve(file.size() + keyLine.size() + section.size() + 8);
+    if (!place.sectionFound) {
+        out.append(file);
+        if (!out.empty() && out.back() != '\n') out += "\r\n";
+        out += "[" + EncodeCp932(section) + "]\r\n" + keyLine + "\r\n";
+        return out;
+    }
+
+    std::size_t after = place.sectionLine;  // the new key follows this line
+    if (!place.keyFound) {
+        for (std::size_t i = place.sectionLine + 1; i < place.sectionEnd; ++i) {
+            if (!TrimBytes(lines[i].text).empty()) after = i;
+        }
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const IniLine& line = lines[i];
+        if (place.keyFound && i == place.keyLine) {
+            // Keep the key's own spelling and the blanks that followed the "=".
+            const std::string_view rest = line.text.substr(line.equals + 1);
+            std::size_t blanks = 0;
+            while (blanks < rest.size() && (rest[blanks] == ' ' || rest[blanks] == '\t')) ++blanks;
+            out.append(line.text.substr(0, line.equals + 1 + blanks));
+            out.append(ValueForFile(value));
+            out.append(line.ending);
+            continue;
+        }
+        out.append(line.text);
+        out.append(line.ending);
+        if (!place.keyFound && i == after) {
+            if (line.ending.empty()) out += "\r\n";
+            out += keyLine + "\r\n";
+        }
+    }
+    return out;
+}
+
+}  // namespace common

@@ -1,0 +1,62 @@
+#include "common/settings_store.h"
+
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "common/cp932.h"
+#include "common/ini_file.h"
+
+namespace common {
+
+std::u16string CutToCp932Bytes(std::u16string_view text, std::size_t maxBytes) {
+    std::size_t bytes = 0;
+    std::size_t chars = 0;
+    while (chars < text.size()) {
+        // A surrogate pair is one character CP932 cannot hold: one "?".
+        const bool pair = chars + 1 < text.size() && text[chars] >= 0xD800 && text[chars] <= 0xDBFF &&
+                          text[chars + 1] >= 0xDC00 && text[chars + 1] <= 0xDFFF;
+        const std::size_t width = IsDoubleByteChar(text[chars]) ? 2 : 1;
+        if (bytes + width > maxBytes) break;
+        bytes += width;
+        chars += pair ? 2 : 1;
+    }
+    return std::u16string(text.substr(0, chars));
+}
+
+SettingsStore::SettingsStore(std::u16string folder, std::u16string fileName, FileOps& ops)
+    : folder_(std::move(folder)), fileName_(std::move(fileName)), ops_(ops) {}
+
+std::u16string SettingsStore::FilePath() const {
+    return JoinFolderAndName(folder_, fileName_);
+}
+
+std::u16string SettingsStore::ReadSetting(std::u16string_view section, std::u16string_view key) const {
+    std::u16string result(section);
+    if (const std::optional<std::string> file = ReadWholeFile(PathFromText(FilePath()))) {
+        if (std::optional<std::u16string> value = FindIniValue(*file, section, key)) result = std::move(*value);
+    }
+    // The value ends at a NUL, as the text of a C buffer would.
+    const std::size_t nul = result.find(u'\0');
+    if (nul != std::u16string::npos) result.resize(nul);
+    return CutToCp932Bytes(result, kMaxSettingBytes);
+}
+
+bool SettingsStore::WriteSetting(std::u16string_view section, std::u16string_view key, std::u16string_view value) {
+    const std::filesystem::path path = PathFromText(FilePath());
+    std::optional<std::string> file = ReadWholeFile(path);
+    if (!file) {
+        // A file that is there but cannot be read must not be replaced by one
+        // that holds only this key.
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec) || ec) return false;
+        file.emplace();
+    }
+    return WriteWholeFileAtomic(path, SetIniValue(*file, section, key, value), ops_);
+}
+
+bool SettingsStore::FileExists(std::u16string_view path) {
+    return CanOpenForReading(PathFromText(path));
+}
+
+}  // namespace common

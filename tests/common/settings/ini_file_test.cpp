@@ -1,0 +1,166 @@
+#include "common/ini_file.h"
+
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "common/cp932.h"
+
+namespace {
+
+using common::FindIniValue;
+using common::SetIniValue;
+
+struct ReadCase {
+    const char* rule;
+    std::string file;
+    std::u16string section;
+    std::u16string key;
+    std::optional<std::u16string> expected;  // nothing: the key counts as absent
+};
+
+// "ゾ" is 0x83 0x5D in CP932: its trail byte is "]".
+const std::string kZo = "\x83\x5D";
+
+class IniReadRules : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(IniReadRules, FindsTheValueAsTheProfileReaderDoes) {
+    const ReadCase& c = GetParam();
+    EXPECT_EQ(FindIniValue(c.file, c.section, c.key), c.expected) << c.rule;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniReadRules,
+    ::testing::Values(
+        ReadCase{"plain value", "[Zelkcfg]\r\nLastQty=15\r\n", u"Zelkcfg", u"LastQty", u"15"},
+        ReadCase{"empty file", "", u"Zelkcfg", u"LastQty", std::nullopt},
+        ReadCase{"missing section", "[WWWPOS]\r\nLastQty=15\r\n", u"Zelkcfg", u"LastQty", std::nullopt},
+        ReadCase{"missing key", "[Zelkcfg]\r\nLastURL=x\r\n", u"Zelkcfg", u"LastQty", std::nullopt},
+        ReadCase{"key of the next section does not count",
+                 "[Zelkcfg]\r\n[WWWPOS]\r\nLastQty=5\r\n", u"Zelkcfg", u"LastQty", std::nullopt},
+        ReadCase{"present empty value is not missing", "[WAVPOS]\r\nCDTrack=\r\n", u"WAVPOS", u"CDTrack", u""},
+        ReadCase{"value of blanks only is empty", "[WAVPOS]\r\nCDTrack=   \t\r\n", u"WAVPOS", u"CDTrack", u""},
+        ReadCase{"value equal to its section name", "[WWWPOS]\r\nWWWPOSTop=WWWPOS\r\n", u"WWWPOS",
+                 u"WWWPOSTop", u"WWWPOS"},
+        ReadCase{"key name ignores ASCII case", "[Zelkcfg]\r\nlastqty=20\r\n", u"Zelkcfg", u"LastQty", u"20"},
+        ReadCase{"section name ignores ASCII case", "[ZELKCFG]\r\nLastQty=20\r\n", u"Zelkcfg", u"LastQty",
+                 u"20"},
+        ReadCase{"blanks around names and value", "  [ Zelkcfg ]  \r\n\t LastQty \t=  25  \r\n", u"Zelkcfg",
+                 u"LastQty", u"25"},
+        ReadCase{"blanks inside the value stay", "[WAVPOS]\r\nWAVFPOS5= C:\\My Sounds\\a.wav \r\n", u"WAVPOS",
+                 u"WAVFPOS5", u"C:\\My Sounds\\a.wav"},
+        ReadCase{"double quotes are stripped", "[MailConfig]\r\nChkout=\"Mail\"\r\n", u"MailConfig", u"Chkout",
+                 u"Mail"},
+        ReadCase{"single quotes are stripped", "[MailConfig]\r\nChkout='Mail'\r\n", u"MailConfig", u"Chkout",
+                 u"Mail"},
+        ReadCase{"quotes keep the blanks inside", "[MailConfig]\r\nChkout=\" off \"\r\n", u"MailConfig",
+                 u"Chkout", u" off "},
+        ReadCase{"mismatched quotes stay", "[MailConfig]\r\nChkout=\"Mail'\r\n", u"MailConfig", u"Chkout",
+                 u"\"Mail'"},
+        ReadCase{"a lone quote stays", "[MailConfig]\r\nChkout=\"\r\n", u"MailConfig", u"Chkout", u"\""},
+        ReadCase{"quotes not at both ends stay", "[MailConfig]\r\nChkout=\"a\" b\r\n", u"MailConfig", u"Chkout",
+                 u"\"a\" b"},
+        ReadCase{"first duplicate key wins", "[Zelkcfg]\r\nLastQty=5\r\nLASTQTY=25\r\n", u"Zelkcfg", u"LastQty",
+                 u"5"},
+        ReadCase{"first duplicate section wins", "[Zelkcfg]\r\nLastQty=5\r\n[Zelkcfg]\r\nLastQty=25\r\n",
+                 u"Zelkcfg", u"LastQty", u"5"},
+        ReadCase{"only the first duplicate section is searched",
+                 "[Zelkcfg]\r\nLastURL=x\r\n[Zelkcfg]\r\nLastQty=25\r\n", u"Zelkcfg", u"LastQty", std::nullopt},
+        ReadCase{"LF line ends", "[Zelkcfg]\nLastURL=x\nLastQty=15\n", u"Zelkcfg", u"LastQty", u"15"},
+        ReadCase{"last line without a line end", "[Zelkcfg]\r\nLastQty=15", u"Zelkcfg", u"LastQty", u"15"},
+        ReadCase{"lines before the first section are ignored", "LastQty=5\r\n[Zelkcfg]\r\nLastURL=x\r\n",
+                 u"Zelkcfg", u"LastQty", std::nullopt},
+        ReadCase{"lines without = are ignored", "[Zelkcfg]\r\nLastQty\r\n; note\r\nLastQty=10\r\n", u"Zelkcfg",
+                 u"LastQty", u"10"},
+        ReadCase{"the first = splits key and value", "[Zelkcfg]\r\nLastURL=http://h/a?b=c\r\n", u"Zelkcfg",
+                 u"LastURL", u"http://h/a?b=c"},
+        ReadCase{"header without ] is no section", "[Zelkcfg\r\nLastQty=5\r\n", u"Zelkcfg", u"LastQty",
+                 std::nullopt},
+        ReadCase{"Japanese key in CP932", "[HAMLOGpos]\r\nHAMLOG\x82\xcc\x8f\xea\x8f\x8a=C:\\Hamlog\\HAMLOGW.EXE\r\n",
+                 u"HAMLOGpos", u"HAMLOGの場所", u"C:\\Hamlog\\HAMLOGW.EXE"},
+        ReadCase{"Japanese key and value in CP932",
+                 "[HAMLOGpos]\r\n\x93\xb9\x82\xcc\x89\x77\x83\x66\x81\x5b\x83\x5e=D:\\\x93\xb9.MCSV\r\n",
+                 u"HAMLOGpos", u"道の駅データ", u"D:\\道.MCSV"},
+        ReadCase{"] as a trail byte does not end the section name", "[" + kZo + "A]\r\nk=v\r\n", u"ゾA", u"k",
+                 u"v"},
+        ReadCase{"ASCII case rule leaves trail bytes alone", "[S]\r\n\x83\x61=v\r\n", u"S",
+                 common::DecodeCp932("\x83\x41"), std::nullopt}));
+
+struct WriteCase {
+    const char* rule;
+    std::string before;
+    std::u16string section;
+    std::u16string key;
+    std::u16string value;
+    std::string after;
+};
+
+class IniWriteRules : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(IniWriteRules, ChangesOnlyWhatTheWriteNames) {
+    const WriteCase& c = GetParam();
+    EXPECT_EQ(SetIniValue(c.before, c.section, c.key, c.value), c.after) << c.rule;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniWriteRules,
+    ::testing::Values(
+        WriteCase{"creates the first section", "", u"Zelkcfg", u"LastQty", u"10", "[Zelkcfg]\r\nLastQty=10\r\n"},
+        WriteCase{"replaces in place", "[Zelkcfg]\r\nLastURL=a\r\nLastQty=10\r\nLastMSG=b\r\n", u"Zelkcfg",
+                  u"LastQty", u"25", "[Zelkcfg]\r\nLastURL=a\r\nLastQty=25\r\nLastMSG=b\r\n"},
+        WriteCase{"replacing keeps the key's spelling and the blanks after =",
+                  "[ZELKCFG]\r\n  lastqty =  10  \r\n", u"Zelkcfg", u"LastQty", u"5", "[ZELKCFG]\r\n  lastqty =  5\r\n"},
+        WriteCase{"replacing keeps a LF line end", "[Zelkcfg]\nLastQty=10\n# x\n", u"Zelkcfg", u"LastQty", u"5",
+                  "[Zelkcfg]\nLastQty=5\n# x\n"},
+        WriteCase{"replaces the first of duplicate keys", "[S]\r\nk=1\r\nK=2\r\n", u"S", u"k", u"3",
+                  "[S]\r\nk=3\r\nK=2\r\n"},
+        WriteCase{"writes into the first of duplicate sections", "[S]\r\na=1\r\n[S]\r\nk=2\r\n", u"S", u"k",
+                  u"3", "[S]\r\na=1\r\nk=3\r\n[S]\r\nk=2\r\n"},
+        WriteCase{"appends a missing key before the blank lines that end its section",
+                  "; settings\r\n[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n", u"A", u"z", u"3",
+                  "; settings\r\n[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\ny=2\r\n"},
+        WriteCase{"appends a missing key to an empty section", "[A]\r\n\r\n[B]\r\n", u"A", u"z", u"3",
+                  "[A]\r\nz=3\r\n\r\n[B]\r\n"},
+        WriteCase{"appends a missing key after a last line without a line end", "[A]\r\nx=1", u"A", u"z", u"3",
+                  "[A]\r\nx=1\r\nz=3\r\n"},
+        WriteCase{"appends a missing section at the end of the file", "[A]\nx=1\n\n", u"B", u"y", u"2",
+                  "[A]\nx=1\n\n[B]\r\ny=2\r\n"},
+        WriteCase{"appends a missing section after a last line without a line end", "[A]\r\nx=1", u"B", u"y",
+                  u"2", "[A]\r\nx=1\r\n[B]\r\ny=2\r\n"},
+        WriteCase{"lines before the first section are kept and not taken for keys", "k=0\r\n[S]\r\n", u"S", u"k",
+                  u"1", "k=0\r\n[S]\r\nk=1\r\n"},
+        WriteCase{"writes an empty value", "[S]\r\nk=1\r\n", u"S", u"k", u"", "[S]\r\nk=\r\n"},
+        WriteCase{"Japanese section, key and value go out in CP932", "", u"HAMLOGpos", u"HAMLOGの場所",
+                  u"D:\\場所\\HAMLOGW.EXE",
+                  "[HAMLOGpos]\r\nHAMLOG\x82\xcc\x8f\xea\x8f\x8a=D:\\\x8f\xea\x8f\x8a\\HAMLOGW.EXE\r\n"},
+        WriteCase{"a value with blanks at its ends is quoted", "", u"S", u"k", u" a ", "[S]\r\nk=\" a \"\r\n"},
+        WriteCase{"a value in quotes is quoted again", "", u"S", u"k", u"'a'", "[S]\r\nk=\"'a'\"\r\n"},
+        WriteCase{"a line break cannot add lines to the file", "[S]\r\nk=1\r\n", u"S", u"k",
+                  u"x\r\n[Zelkcfg]\r\nZelkurl=http://elsewhere", "[S]\r\nk=x\r\n"},
+        WriteCase{"a NUL ends the value", "", u"S", u"k", std::u16string(u"ab\0cd", 5), "[S]\r\nk=ab\r\n"}));
+
+TEST(IniWrite, KeepsBytesTheCodecCannotReadAsTheyWere) {
+    // An invalid CP932 sequence in another key and in a comment must survive a write untouched.
+    const std::string before = "\x85\x40 comment\r\n[S]\r\nother=\xFD\xFE\r\nk=1\r\n[T]\r\nz=\x82\r\n";
+    EXPECT_EQ(SetIniValue(before, u"S", u"k", u"2"),
+              "\x85\x40 comment\r\n[S]\r\nother=\xFD\xFE\r\nk=2\r\n[T]\r\nz=\x82\r\n");
+}
+
+TEST(IniWrite, WhatIsWrittenReadsBackAsWritten) {
+    const std::u16string values[] = {u"",        u"plain",      u" lead",  u"trail ", u"\"quoted\"",
+                                     u"'single'", u"\"",         u"\"\"",   u"a=b=c",  u"東京都 千代田区",
+                                     u"ｶﾀｶﾅ",    u"[not a section]", u"\t tab \t"};
+    std::string file = "[S]\r\n";
+    for (const std::u16string& value : values) {
+        file = SetIniValue(file, u"S", u"k", value);
+        EXPECT_EQ(FindIniValue(file, u"S", u"k"), value) << common::EncodeCp932(value);
+        file = SetIniValue(file, u"T", u"k", value);
+        EXPECT_EQ(FindIniValue(file, u"T", u"k"), value) << common::EncodeCp932(value);
+    }
+    // Only the two keys were ever written, each replaced in place.
+    EXPECT_EQ(file, "[S]\r\n" "k=" + common::EncodeCp932(u"\"\t tab \t\"") + "\r\n[T]\r\nk=" +
+                        common::EncodeCp932(u"\"\t tab \t\"") + "\r\n");
+}
+
+}  // namespace
