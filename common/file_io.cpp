@@ -1,7 +1,6 @@
 #include "common/file_io.h"
 
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace common {
@@ -44,7 +43,12 @@ std::optional<std::string> ReadWholeFile(const fs::path& path) {
     if (fs::is_directory(path, ec)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open()) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    char chunk[8192];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+        if (in.eof()) break;
+    }
     if (in.bad()) return std::nullopt;
     return bytes;
 }

@@ -1,5 +1,6 @@
 #include "common/ini_file.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -87,6 +88,7 @@ IniLine ClassifyLine(std::string_view text, std::string_view ending) {
 
 std::vector<IniLine> SplitLines(std::string_view file) {
     std::vector<IniLine> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(file.begin(), file.end(), '\n')) + 1);
     std::size_t start = 0;
     while (start < file.size()) {
         const std::size_t lf = file.find('\n', start);
@@ -143,7 +145,10 @@ std::string ValueForFile(std::u16string_view value) {
     if (stop != std::u16string_view::npos) value = value.substr(0, stop);
     std::string bytes = EncodeCp932(value);
     const std::string_view kept = StripQuotes(TrimBytes(bytes));
-    if (kept.size() != bytes.size()) bytes = '"' + bytes + '"';
+    if (kept.size() != bytes.size()) {
+        bytes.insert(bytes.begin(), '"');
+        bytes.push_back('"');
+    }
     return bytes;
 }
 
@@ -169,7 +174,11 @@ std::string SetIniValue(std::string_view file, std::u16string_view section, std:
     if (!place.sectionFound) {
         out.append(file);
         if (!out.empty() && out.back() != '\n') out += "\r\n";
-        out += "[" + EncodeCp932(section) + "]\r\n" + keyLine + "\r\n";
+        out += '[';
+        out += EncodeCp932(section);
+        out += "]\r\n";
+        out += keyLine;
+        out += "\r\n";
         return out;
     }
 
@@ -195,7 +204,8 @@ std::string SetIniValue(std::string_view file, std::u16string_view section, std:
         out.append(line.ending);
         if (!place.keyFound && i == after) {
             if (line.ending.empty()) out += "\r\n";
-            out += keyLine + "\r\n";
+            out += keyLine;
+            out += "\r\n";
         }
     }
     return out;
