@@ -1,0 +1,57 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/standins/site/reference_data.h"
+#include "tools/standins/site/site_clock.h"
+#include "tools/standins/site/site_state.h"
+
+namespace standin {
+
+// The values of a query whose keys must come exactly in this order, each
+// value percent-decoded from CP932. A key written without "=" has an empty
+// value. Nothing when a key is missing, extra, out of order, or a value does
+// not decode.
+std::optional<std::vector<std::u16string>> ReadOrderedQuery(std::string_view query,
+                                                            const std::vector<std::u16string_view>& keys);
+
+// The keys of a post or delete request to zelk.asp, in their order.
+const std::vector<std::u16string_view>& PostingKeys();
+
+// The password a request must carry, when the site has one. Compared without
+// an early exit, so the answer time tells nothing of it.
+bool PasswordMatches(std::u16string_view given, const std::optional<std::u16string>& expected);
+
+// The answer page of zelk.asp to the raw query of the request: on "SUBMIT"
+// the spot joins the list and the answer holds "投稿を書き込みました"; on
+// "DELETE" the poster's newest spot leaves it and the answer holds
+// "RECORD DELETED". A request the site cannot read is answered with its input
+// form ("<BR>" message "<INPUT …"); a refused one with "<ERROR>…</ERROR>".
+std::u16string AnswerPosting(std::string_view query, SiteState& state, const ReferenceData& data,
+                             const std::optional<std::u16string>& password, SiteTime now);
+
+// The relay service's own account: its form page shows the call and, for
+// it, the password.
+struct RelayAccount {
+  std::u16string call;
+  std::optional<std::u16string> password;
+};
+
+// The relay form page: the own call, and the password input written
+// NAME="password" VALUE="…" SIZE=… as the sender reads it.
+std::u16string RenderRelayForm(const RelayAccount& account);
+
+// The answer to a relay report (call, freq1, freq3, rmks, from, password,
+// submit): "YOUR REPORT HAS BEEN SENT" and the spot on the list, or a page
+// saying why not.
+std::u16string AnswerRelayReport(std::string_view query, SiteState& state, const RelayAccount& account,
+                                 SiteTime now);
+
+// A message-board body: "n=<name>&m=<message>" posts, "u=ok" takes the newest
+// message back. Plain CP932, nothing escaped. Returns the answer page.
+std::u16string AnswerBoardPost(std::string_view body, SiteState& state, SiteTime now);
+
+}  // namespace standin
