@@ -1,0 +1,82 @@
+#pragma once
+
+// The embedded web browser as a control model. The page engine (a real
+// browser component, or the headless scripted one) sits behind
+// BrowserEngine, attached by the shell; it reports back through the
+// Browser's Dispatch* entry points, which raise the four events the
+// features handle.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/forms.h"
+
+namespace platform {
+
+// What a shell's page engine does for a Browser. Navigation is asynchronous:
+// the engine reports progress later, from the event loop.
+class BrowserEngine {
+public:
+    virtual ~BrowserEngine() = default;
+    virtual void Navigate(const std::u16string& address) = 0;
+    // Reloads the current page.
+    virtual void Refresh() = 0;
+    // Ends the navigation in progress (a download complete follows).
+    virtual void Stop() = 0;
+    // History steps; false (and nothing happens) when the history cannot make them.
+    virtual bool GoBack() = 0;
+    virtual bool GoForward() = 0;
+    // The inner HTML of the shown page's body; nullopt when there is no document.
+    virtual std::optional<std::u16string> BodyInnerHtml() = 0;
+    // Scripts off for pages we build ourselves from site text.
+    virtual void SetScriptsEnabled(bool enabled) = 0;
+    // Keyboard focus into the page.
+    virtual void Focus() = 0;
+};
+
+class Browser : public Control {
+public:
+    Browser(Form& form, std::u16string name, int index = -1);
+
+    // The shell attaches its engine when it creates the form (nullptr detaches).
+    void AttachEngine(BrowserEngine* engine) { engine_ = engine; }
+    BrowserEngine* Engine() const { return engine_; }
+
+    // Commands; each is ignored without an engine. A history step the
+    // history cannot make is ignored.
+    void Navigate(const std::u16string& address);
+    void Refresh();
+    void Stop();
+    void GoBack();
+    void GoForward();
+    void SetScriptsEnabled(bool enabled);
+
+    // Address and title of the shown document.
+    const std::u16string& LocationURL() const { return location_; }
+    const std::u16string& LocationName() const { return title_; }
+    // The body's inner HTML, nullopt when there is no document (or engine).
+    std::optional<std::u16string> BodyInnerHtml() const;
+
+    // The four events: navigation start (target address), title change (new
+    // title), status text change (new text), download complete.
+    std::function<void(const std::u16string& address)> onBeforeNavigate;
+    std::function<void(const std::u16string& title)> onTitleChange;
+    std::function<void(const std::u16string& text)> onStatusTextChange;
+    std::function<void()> onDownloadComplete;
+
+    // Engine reports, in the order the engine makes them.
+    void DispatchBeforeNavigate(const std::u16string& address);
+    // The document at `address` is now shown (no event of its own).
+    void DispatchNavigateComplete(const std::u16string& address);
+    void DispatchTitleChange(const std::u16string& title);
+    void DispatchStatusTextChange(const std::u16string& text);
+    void DispatchDownloadComplete();
+
+private:
+    BrowserEngine* engine_ = nullptr;
+    std::u16string location_;
+    std::u16string title_;
+};
+
+}  // namespace platform

@@ -1,0 +1,25 @@
+#pragma once
+
+// The facilities an application object receives, as one bundle of
+// references: main() fills it from the shell of its build, a test from the
+// headless implementations.
+
+#include "platform/browser.h"
+#include "platform/clipboard.h"
+#include "platform/dialogs.h"
+#include "platform/environment.h"
+#include "platform/forms.h"
+#include "platform/grid.h"
+#include "platform/window_services.h"
+
+namespace platform {
+
+struct Platform {
+    Shell& shell;
+    Dialogs& dialogs;
+    Environment& environment;
+    Clipboard& clipboard;
+    WindowServices& windows;
+};
+
+}  // namespace platform

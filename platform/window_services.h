@@ -1,0 +1,99 @@
+#pragma once
+
+// Talking to other programs' top-level windows: find them, send them
+// copy-data texts, close them, front them, type into them; and the hook by
+// which our own window sees the messages others send it. Win32 maps each
+// member to the real call; Linux runs a window bus of our own; the headless
+// bus is an in-process registry for tests.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Opaque window handle; 0 is "no window".
+using WindowHandle = std::uint64_t;
+
+// A copy-data message: the sender's window, the data tag, and the bytes as
+// they travel (the CopyDataText form builds them).
+struct CopyDataMessage {
+    WindowHandle from = 0;
+    std::uint64_t tag = 0;
+    std::string bytes;
+};
+
+// One keystroke for SendKeys: a key code (keys:: in forms.h, letters as
+// upper-case ASCII) with the Shift/Ctrl/Alt mask held while it is pressed.
+struct KeyStroke {
+    int keyCode = 0;
+    int shift = 0;
+    bool operator==(const KeyStroke&) const = default;
+};
+
+// What reaches a window's message hook.
+struct WindowMessage {
+    enum class Kind { CopyData, Close, MouseWheel, Keys };
+    Kind kind = Kind::CopyData;
+    CopyDataMessage copyData;        // Kind::CopyData
+    int wheelDelta = 0;              // Kind::MouseWheel: > 0 away from the user
+    std::vector<KeyStroke> keys;     // Kind::Keys (delivered to the front window)
+};
+
+// A hook answers a message (its result) or passes it on (nullopt), as a
+// window procedure that calls the previous one does.
+using MessageHook = std::function<std::optional<std::int64_t>(const WindowMessage&)>;
+
+// The Windows platform families that choose the process queries.
+enum class OsPlatform { Win32s = 0, Windows9x = 1, WindowsNT = 2 };
+
+// A file's version resource: major.minor.build.revision.
+struct FileVersion {
+    int major = 0;
+    int minor = 0;
+    int build = 0;
+    int revision = 0;
+    bool operator==(const FileVersion&) const = default;
+};
+
+class WindowServices {
+public:
+    virtual ~WindowServices() = default;
+    // A top-level window of this class (any title); 0 when none.
+    virtual WindowHandle FindWindowByClass(std::u16string_view className) = 0;
+    // A top-level window with exactly this title (any class); 0 when none.
+    virtual WindowHandle FindWindowByTitle(std::u16string_view title) = 0;
+    // The window's title; nullopt when the handle is no window.
+    virtual std::optional<std::u16string> WindowTitle(WindowHandle window) = 0;
+    // Whether the window is minimised, and minimising it.
+    virtual bool IsMinimized(WindowHandle window) = 0;
+    virtual bool Minimize(WindowHandle window) = 0;
+    // Sends a copy-data message and waits for the result; messages sent to
+    // our own windows meanwhile are handled at once, nested. nullopt: no
+    // such window, or no answer in time (a hung peer never freezes us).
+    virtual std::optional<std::int64_t> SendCopyData(WindowHandle to, const CopyDataMessage& message) = 0;
+    // Posts the close message; no waiting. False when there is no window.
+    virtual bool PostClose(WindowHandle window) = 0;
+    // Brings the window with exactly this title to the front; false if none.
+    virtual bool BringToFront(std::u16string_view title) = 0;
+    // Types the keystrokes into whatever window is in front.
+    virtual bool SendKeys(const std::vector<KeyStroke>& keys) = 0;
+    // Makes a top-level window topmost or not.
+    virtual bool SetTopMost(WindowHandle window, bool topMost) = 0;
+    // Our own window's hook: sees every message sent to it before the default
+    // handling. One per window; installing again replaces it.
+    virtual bool InstallMessageHook(WindowHandle ownWindow, MessageHook hook) = 0;
+    // Puts the default handling back; harmless when no hook is installed.
+    virtual void RemoveMessageHook(WindowHandle ownWindow) = 0;
+    // The platform family the logbook access chooses its queries by.
+    virtual OsPlatform QueryOsPlatform() = 0;
+    // Full path of the executable that owns the window; nullopt when unknown.
+    virtual std::optional<std::u16string> ModulePathOfWindow(WindowHandle window) = 0;
+    // The version resource of an executable; nullopt when it has none.
+    virtual std::optional<FileVersion> FileVersionOf(std::u16string_view path) = 0;
+};
+
+}  // namespace platform
