@@ -78,6 +78,13 @@ FileOps& SystemFileOps() {
 }
 
 bool WriteWholeFileAtomic(const fs::path& path, std::string_view bytes, FileOps& ops) {
+    // A file the user made read-only stays as it is, as it would under an
+    // in-place write; the rename would otherwise replace it regardless.
+    std::error_code ec;
+    const fs::file_status old = fs::status(path, ec);
+    const bool replacing = !ec && fs::is_regular_file(old);
+    if (replacing && (old.permissions() & fs::perms::owner_write) == fs::perms::none) return false;
+
     fs::path temp = path;
     temp += ".tmp";
     if (!ops.WriteFile(temp, bytes)) {
@@ -85,9 +92,7 @@ bool WriteWholeFileAtomic(const fs::path& path, std::string_view bytes, FileOps&
         return false;
     }
     // The new file keeps the access rights the old one had.
-    std::error_code ec;
-    const fs::file_status old = fs::status(path, ec);
-    if (!ec && fs::is_regular_file(old)) fs::permissions(temp, old.permissions(), ec);
+    if (replacing) fs::permissions(temp, old.permissions(), ec);
     if (!ops.Rename(temp, path)) {
         ops.Remove(temp);
         return false;

@@ -45,7 +45,7 @@ FileOps& SystemFileOps();
 // Saves the whole file to a temporary file in the same folder and renames it
 // over the old one, so a crash or a full disk never leaves a half-written
 // file: either the new contents are in place or the old file is untouched.
-// Returns false when the save did not happen.
+// A read-only file is not replaced. Returns false when the save did not happen.
 bool WriteWholeFileAtomic(const std::filesystem::path& path, std::string_view bytes,
                           FileOps& ops = SystemFileOps());
 

@@ -98,6 +98,33 @@ TEST(WriteWholeFileAtomic, FailsWithoutAFolder) {
     EXPECT_FALSE(fs::exists(temp.Path() / "no-folder"));
 }
 
+TEST(WriteWholeFileAtomic, LeavesAReadOnlyFileAsItIs) {
+    TempFolder temp;
+    const fs::path file = temp.Path() / "Zelk.INI";
+    WriteBytes(file, "old");
+    const fs::perms writable = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    fs::permissions(file, writable, fs::perm_options::remove);
+    EXPECT_FALSE(common::WriteWholeFileAtomic(file, "new"));
+    EXPECT_EQ(ReadBytes(file), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(temp.Path()), fs::directory_iterator{}), 1);
+
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_TRUE(common::WriteWholeFileAtomic(file, "new"));
+    EXPECT_EQ(ReadBytes(file), "new");
+}
+
+#ifndef _WIN32
+TEST(WriteWholeFileAtomic, TheNewFileKeepsTheOldAccessRights) {
+    TempFolder temp;
+    const fs::path file = temp.Path() / "Zelk.INI";
+    WriteBytes(file, "old");
+    const fs::perms rights = fs::perms::owner_read | fs::perms::owner_write;
+    fs::permissions(file, rights);
+    ASSERT_TRUE(common::WriteWholeFileAtomic(file, "new"));
+    EXPECT_EQ(fs::status(file).permissions(), rights);
+}
+#endif
+
 struct FaultCase {
     const char* what;
     int failWriteAt;
