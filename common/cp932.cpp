@@ -26,6 +26,7 @@ bool IsSingleByteChar(unsigned char b) { return b < 0x80 || (b >= 0xA1 && b <= 0
 char16_t WindowsForm(char16_t c) {
     switch (c) {
         case u'\u301C': return u'\uFF5E';  // wave dash -> full-width tilde
+        case u'\u2014': return u'\u2015';  // em dash -> horizontal bar
         case u'\u2016': return u'\u2225';  // double vertical line -> parallel to
         case u'\u2212': return u'\uFF0D';  // minus sign -> full-width hyphen-minus
         case u'\u00A2': return u'\uFFE0';  // cent sign

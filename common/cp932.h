@@ -8,9 +8,10 @@
 // - A character CP932 cannot hold encodes to "?" (0x3F), one per code point,
 //   never to a look-alike ASCII byte (no best fit: U+00A5 stays "?", not "\").
 // - The JIS characters Unicode has twice (wave dash U+301C and full-width tilde
-//   U+FF5E, U+2016/U+2225, U+2212/U+FF0D, U+00A2/U+FFE0, U+00A3/U+FFE1,
-//   U+00AC/U+FFE2) encode to the same byte pair; decoding gives the form
-//   Windows gives (U+FF5E, U+2225, U+FF0D, U+FFE0, U+FFE1, U+FFE2).
+//   U+FF5E, U+2014/U+2015, U+2016/U+2225, U+2212/U+FF0D, U+00A2/U+FFE0,
+//   U+00A3/U+FFE1, U+00AC/U+FFE2) encode to the same byte pair; decoding
+//   gives the form Windows gives (U+FF5E, U+2015, U+2225, U+FF0D, U+FFE0,
+//   U+FFE1, U+FFE2).
 // - Decoding never reads past the end: a byte that starts no valid character,
 //   a lead byte whose pair is unassigned, and a lead byte cut off at the end
 //   each give one U+FFFD; a bad trail byte is read again as a fresh character.

@@ -241,6 +241,7 @@ std::size_t InStr(std::u16string_view text, std::u16string_view what, std::size_
 std::size_t InStrRev(std::u16string_view text, std::u16string_view what, std::size_t start) {
     if (start == 0) return 0;
     const std::u16string_view head = text.substr(0, std::min(start, text.size()));
+    if (what.empty()) return head.size();
     if (what.size() > head.size()) return 0;
     const std::size_t found = head.rfind(what);
     return found == std::u16string_view::npos ? 0 : found + 1;
@@ -308,7 +309,6 @@ double Val(std::u16string_view text) {
     bool seenDigit = false;
     bool seenPoint = false;
     bool inExponent = false;
-    bool exponentSign = false;
     std::size_t exponentStart = 0;
     for (char16_t c : text) {
         if (c == u' ' || c == u'\t' || c == u'\n') continue;
@@ -319,7 +319,6 @@ double Val(std::u16string_view text) {
         if (IsAsciiDigit(c)) {
             number += static_cast<char>(c);
             if (!inExponent) seenDigit = true;
-            exponentSign = true;  // no sign after a digit of the exponent
             continue;
         }
         if (c == u'.' && !seenPoint && !inExponent) {
@@ -333,9 +332,9 @@ double Val(std::u16string_view text) {
             number += 'e';
             continue;
         }
-        if (inExponent && !exponentSign && number.size() == exponentStart + 1 && (c == u'+' || c == u'-')) {
+        // A sign right after the exponent mark only.
+        if (inExponent && number.size() == exponentStart + 1 && (c == u'+' || c == u'-')) {
             number += static_cast<char>(c);
-            exponentSign = true;
             continue;
         }
         break;
@@ -498,7 +497,13 @@ std::u16string FromUtf8(std::string_view utf8) {
                 ++got;
             }
         }
-        if (length == 0 || got < length || cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        if (length != 0 && got < length) {
+            // A sequence cut short is one bad character.
+            out += u'\uFFFD';
+            i += got;
+            continue;
+        }
+        if (length == 0 || cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
             // One replacement for the bad lead byte; what follows is read anew.
             out += u'\uFFFD';
             ++i;

@@ -20,7 +20,8 @@ inline constexpr std::size_t kToEnd = static_cast<std::size_t>(-1);
 std::size_t InStr(std::u16string_view text, std::u16string_view what, std::size_t start = 1);
 
 // The last `what` that lies wholly within the first `start` characters (start
-// beyond the text counts as the whole text); 0 when absent or start is 0.
+// beyond the text counts as the whole text); 0 when absent or start is 0. An
+// empty `what` is found at the end of that part.
 std::size_t InStrRev(std::u16string_view text, std::u16string_view what, std::size_t start = kToEnd);
 
 // Characters from `start` (0 counts as 1), at most `length`; empty when start
@@ -80,8 +81,8 @@ std::u16string FormatSingle(float value, std::u16string_view pattern);
 // for values of ten million and more or below 0.00001.
 std::u16string ShortestDecimal7(double value);
 
-// UTF-8 at the edges that speak it (paths, Qt); invalid sequences and lone
-// surrogates become U+FFFD.
+// UTF-8 at the edges that speak it (paths, Qt). A sequence cut short, a byte
+// that starts none, and a lone surrogate each become one U+FFFD.
 std::u16string FromUtf8(std::string_view utf8);
 std::string ToUtf8(std::u16string_view text);
 
