@@ -44,6 +44,13 @@ bool IsCallSign(std::u16string_view call, std::size_t maxLength) {
   return true;
 }
 
+bool IsDigits(std::u16string_view text) {
+  for (char16_t c : text) {
+    if (c < u'0' || c > u'9') return false;
+  }
+  return !text.empty();
+}
+
 std::u16string ErrorAnswer(std::u16string_view message) {
   return RenderPage(u"Orvane 投稿", u"<ERROR>" + EscapeHtml(message) + u"<BR></ERROR>\n<P><A href=\"/\">戻る</A></P>\n");
 }
@@ -209,9 +216,13 @@ std::u16string AnswerRelayReport(std::string_view query, SiteState& state, const
   }
   const std::u16string call = common::UCase(common::Trim(v[0]));
   if (!IsCallSign(call, 12)) return refused(u"the call is not a call sign.");
-  const std::u16string freq = common::Trim(v[1]) + u"." + common::Trim(v[2]);
-  const auto khz = common::ToDouble(freq);
-  if (!khz || *khz <= 0 || common::Trim(v[2]).size() != 1) return refused(u"the frequency is not kHz with one decimal.");
+  // kHz in two parts, whole and one decimal digit: 7050 and 5 for 7050.5.
+  const std::u16string whole = common::Trim(v[1]);
+  const std::u16string tenth = common::Trim(v[2]);
+  if (!IsDigits(whole) || whole.size() > 8 || !IsDigits(tenth) || tenth.size() != 1 || common::Val(whole) <= 0) {
+    return refused(u"the frequency is not kHz with one decimal.");
+  }
+  const std::u16string freq = whole + u"." + tenth;
   Spot spot;
   spot.time = now;
   spot.freq = freq;
