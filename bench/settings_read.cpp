@@ -77,7 +77,9 @@ std::string RealisticFile(const std::vector<Key>& keys) {
     }
     std::string file;
     for (const std::u16string& section : order) {
-        file += "[" + common::EncodeCp932(section) + "]\r\n";
+        file += '[';
+        file += common::EncodeCp932(section);
+        file += "]\r\n";
         for (const Key& k : keys) {
             if (k.section == section) file += common::EncodeCp932(k.key + u"=" + k.value) + "\r\n";
         }
