@@ -205,8 +205,10 @@ public:
     void DispatchMouseUp(int button, int shift, int x, int y);
 
     // The renderer of this control (one per control): told of every change
-    // made by code. Edits that come from the user through Dispatch*/User*
-    // entry points are not told back, so a widget is never re-entered.
+    // the model makes, also those the key chain makes (the shell lets no
+    // widget edit itself on a key it dispatched). Edits the widget already
+    // made and reports through the User* entry points are not told back, so
+    // a widget is never re-entered.
     void SetObserver(std::function<void(Property)> observer) { observer_ = std::move(observer); }
 
     // The key chain's last steps, run by Form::Dispatch*: the control's own
@@ -220,6 +222,7 @@ protected:
     virtual void Changed(Property property);
 
 private:
+    friend class Form;  // the form announces focus moves it makes
     Form* form_;
     ControlKind kind_;
     std::u16string name_;
@@ -330,8 +333,8 @@ public:
     const std::vector<std::u16string>& Items() const { return items_; }
     // -1: nothing selected.
     int ListIndex() const { return listIndex_; }
-    // Code selects an item (out of range selects nothing): Click when it
-    // changes; the text follows.
+    // Code selects an item (-1 selects none; other out-of-range values are
+    // ignored): Click when it changes; the text follows.
     void SetListIndex(int position);
     // The selected item's text, or the free text of the editable style.
     std::u16string Text() const;
@@ -374,10 +377,10 @@ public:
     const std::u16string& Caption() const { return caption_; }
     void SetCaption(std::u16string caption);
     bool Value() const { return value_; }
-    // True switches the others of the group off and fires Click here (also
-    // when it was already on, as the toolkit does); false just clears it.
+    // True switches the others of the group off and fires Click here when
+    // it was off; false just clears it.
     void SetValue(bool value);
-    // The user's click: the button goes on, then Click.
+    // The user's click: the button goes on (the others off), then Click.
     void DispatchClick() override;
 
 private:

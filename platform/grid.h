@@ -126,6 +126,10 @@ public:
     void UserColWidth(int col, int twips);
     void UserTopRow(int row);
 
+protected:
+    // Colours, font, size and visibility repaint as cell changes do.
+    void Changed(Property property) override;
+
 private:
     struct Cell {
         std::u16string text;
