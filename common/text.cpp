@@ -137,9 +137,8 @@ std::u16string FormatDigits(const DecimalDigits& d, std::u16string_view pattern)
     while (fracPart.size() > static_cast<std::size_t>(p.minDecimals) && fracPart.back() == '0') fracPart.pop_back();
     if (p.grouping && intPart.size() > 3) {
         std::string grouped;
-        const std::size_t lead = intPart.size() % 3;
         for (std::size_t i = 0; i < intPart.size(); ++i) {
-            if (i != 0 && (i - lead) % 3 == 0) grouped += ',';
+            if (i != 0 && (intPart.size() - i) % 3 == 0) grouped += ',';
             grouped += intPart[i];
         }
         intPart = grouped;
@@ -368,7 +367,8 @@ std::optional<long long> ToInteger(std::u16string_view text) {
     if (!ascii) return std::nullopt;
     // Plain integers are read exactly, beyond the 15 digits a double holds.
     std::string_view s(*ascii);
-    if (!s.empty() && s.find_first_not_of("+-0123456789") == std::string_view::npos) {
+    const std::size_t sign = !s.empty() && (s[0] == '+' || s[0] == '-') ? 1 : 0;
+    if (s.size() > sign && s.find_first_not_of("0123456789", sign) == std::string_view::npos) {
         std::string_view digits = s;
         if (digits[0] == '+') digits.remove_prefix(1);
         long long value = 0;
@@ -378,13 +378,11 @@ std::optional<long long> ToInteger(std::u16string_view text) {
     }
     const auto number = ParseStrictNumber(s);
     if (!number) return std::nullopt;
-    const double rounded = std::nearbyint(*number) == *number ? *number : [&] {
-        const double floor = std::floor(*number);
-        const double diff = *number - floor;
-        if (diff < 0.5) return floor;
-        if (diff > 0.5) return floor + 1;
-        return std::fmod(floor, 2.0) == 0 ? floor : floor + 1;
-    }();
+    // Half to even: 12.5 gives 12, 13.5 gives 14.
+    const double floor = std::floor(*number);
+    const double fraction = *number - floor;
+    double rounded = floor;
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(floor, 2.0) != 0)) rounded = floor + 1;
     // 2^63 itself is out of range; every double below it fits.
     if (rounded >= 9223372036854775808.0 || rounded < -9223372036854775808.0) return std::nullopt;
     return static_cast<long long>(rounded);

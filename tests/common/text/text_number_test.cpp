@@ -101,7 +101,7 @@ TEST(ToInteger, ReadsIntegersExactlyAndRoundsFractionsHalfToEven) {
         EXPECT_EQ(common::ToInteger(c.text), std::optional<long long>(c.expected)) << common::ToUtf8(c.text);
     }
     const std::u16string rejected[] = {
-        u"", u"  ", u"12a", u"1,000", u"1 000", u"-", u"+", u"--1", u"9223372036854775808",
+        u"", u"  ", u"12a", u"1,000", u"1 000", u"-", u"+", u"--1", u"+-1", u"-+1", u"5-", u"9223372036854775808",
         u"-9223372036854775809", u"1e19", u"７", u"abc",
     };
     for (const auto& text : rejected) {
