@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 
 namespace {
@@ -66,12 +67,17 @@ const CodecCase kRoundTrips[] = {
      "Orvane Last 25 for Hamlog (ALT+MH \x82\xC5 on/off \x82\xC5\x82\xAB\x82\xDC\x82\xB7)"},
 };
 
+void ExpectEncodes(std::span<const CodecCase> cases) {
+    for (const auto& c : cases) EXPECT_EQ(common::EncodeCp932(c.text), c.bytes) << c.what;
+}
+
+void ExpectDecodes(std::span<const CodecCase> cases) {
+    for (const auto& c : cases) EXPECT_EQ(common::DecodeCp932(c.bytes), c.text) << c.what;
+}
+
 TEST(Cp932, EncodesAndDecodesTheCharactersTheFeaturesMeet) {
-    for (const auto& c : kRoundTrips) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(common::EncodeCp932(c.text), c.bytes);
-        EXPECT_EQ(common::DecodeCp932(c.bytes), c.text);
-    }
+    ExpectEncodes(kRoundTrips);
+    ExpectDecodes(kRoundTrips);
 }
 
 TEST(Cp932, WritesCharactersHeldTwiceAtThePlaceWindowsWrites) {
@@ -89,9 +95,7 @@ TEST(Cp932, WritesCharactersHeldTwiceAtThePlaceWindowsWrites) {
         {"because", u"∵", "\x81\xE6"},
         {"kanji of the NEC-selected IBM rows", u"纊", "\xFA\x5C"},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(common::EncodeCp932(c.text), c.bytes) << c.what;
-    }
+    ExpectEncodes(cases);
 }
 
 TEST(Cp932, ReadsEachPlaceOfACharacterHeldTwiceAsWindowsDoes) {
@@ -106,9 +110,7 @@ TEST(Cp932, ReadsEachPlaceOfACharacterHeldTwiceAsWindowsDoes) {
         {"NEC-selected IBM kanji", u"纊", "\xED\x40"},
         {"the same kanji in the IBM rows", u"纊", "\xFA\x5C"},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(common::DecodeCp932(c.bytes), c.text) << c.what;
-    }
+    ExpectDecodes(cases);
 }
 
 TEST(Cp932, WritesAQuestionMarkForEachCharacterItCannotHold) {
@@ -126,9 +128,7 @@ TEST(Cp932, WritesAQuestionMarkForEachCharacterItCannotHold) {
         {"high surrogate at the end", u"a\xD800", "a?"},
         {"a refused character amid Japanese", u"東京€港区", "\x93\x8C\x8B\x9E?\x8D\x60\x8B\xE6"},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(common::EncodeCp932(c.text), c.bytes) << c.what;
-    }
+    ExpectEncodes(cases);
 }
 
 TEST(Cp932, ReadsBadBytesAsReplacementCharactersWithoutLosingWhatFollows) {
@@ -144,9 +144,7 @@ TEST(Cp932, ReadsBadBytesAsReplacementCharactersWithoutLosingWhatFollows) {
         {"unassigned pair amid kanji", u"東\uFFFD京", "\x93\x8C\xEB\x40\x8B\x9E"},
         {"lead byte with a trail byte that is ASCII", u"、", "\x81\x41"},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(common::DecodeCp932(c.bytes), c.text) << c.what;
-    }
+    ExpectDecodes(cases);
 }
 
 TEST(Cp932, NeverReadsPastTheEndOfTheBytes) {
