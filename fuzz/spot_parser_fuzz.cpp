@@ -1,10 +1,13 @@
 // libFuzzer target: any page text, as the browser may deliver it or a broken
 // proxy may mangle it, must be cut without a crash, without reading past the
-// end, and into at most 25 records.
+// end, and into at most 25 records. The parser finds a record's tags in one
+// pass; here the same records are also read the plain way, one search per
+// tag, and both must agree.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/text.h"
 #include "viewer/feed/spot_parser.h"
@@ -17,14 +20,83 @@ void Require(bool condition) {
     }
 }
 
+using common::InStr;
+
+std::u16string PlainField(std::u16string_view stretch, std::u16string_view open,
+                          std::u16string_view close, std::size_t offset) {
+    const std::size_t a = InStr(stretch, open) + offset;
+    const std::size_t b = InStr(stretch, close);
+    return b > a ? common::Mid(stretch, a, b - a) : std::u16string();
+}
+
+viewer::SpotRecord PlainRecord(std::u16string_view stretch) {
+    viewer::SpotRecord r;
+    r.IsAnnouncement = InStr(stretch, u"<ANNAUNCE>") != 0;
+    r.DateTime = PlainField(stretch, u"<DATE>", u"</DATE>", 11) + u" " +
+                 PlainField(stretch, u"<TIME>", u"</TIME>", 6);
+    if (r.IsAnnouncement) {
+        r.Freq = viewer::kAnnouncementFreq;
+        r.CallSignTo = viewer::kAnnouncementCallSignTo;
+        r.Qth = viewer::kAnnouncementQth;
+        r.QthName = viewer::kAnnouncementQthName;
+        r.Mode = viewer::kAnnouncementMode;
+        r.Comments = viewer::kAnnouncementComments;
+    } else {
+        r.Freq = PlainField(stretch, u"<FREQ>", u"</FREQ>", 6);
+        r.CallSignTo = PlainField(stretch, u"<CALLSIGNTO>", u"</CALLSIGNTO>", 12);
+        r.Qth = PlainField(stretch, u"<QTH>", u"</QTH>", 5);
+        r.QthName = PlainField(stretch, u"<QTHNAME>", u"</QTHNAME>", 9);
+        r.Mode = PlainField(stretch, u"<MODE>", u"</MODE>", 6);
+        r.Comments = common::Replace(
+            common::Replace(common::Replace(PlainField(stretch, u"<COMMENTS>", u"</COMMENTS>", 10),
+                                            u"&LT;", u"<"),
+                            u"&GT;", u">"),
+            u"&AMP;", u"&");
+    }
+    r.CallSignFrom = PlainField(stretch, u"<CALLSIGNFROM>", u"</CALLSIGNFROM>", 14);
+    std::u16string id = PlainField(stretch, u"<LINESTART>", u"</LINESTART>", 11);
+    for (std::u16string_view mark : {u"<", u"!", u"-", u">"}) {
+        id = common::Replace(id, mark, u"");
+    }
+    r.PostId = r.IsAnnouncement ? common::Replace(id, u"&AMP;", u"&") : id;
+    return r;
+}
+
+std::vector<viewer::SpotRecord> PlainParse(std::u16string_view text) {
+    std::vector<viewer::SpotRecord> records;
+    std::size_t s = InStr(text, u"<LINESTART>");
+    std::size_t e = s == 0 ? 0 : InStr(text, u"<LINESTART>", s + 1);
+    if (s != 0 && e == 0) {
+        e = InStr(text, u"<LINEEND>", s + 1);
+    }
+    if (s == 0 || e <= s) {
+        return records;
+    }
+    records.push_back(PlainRecord(text.substr(s - 1, e - s)));
+    while (records.size() < 25) {
+        s = InStr(text, u"<LINESTART>", e);
+        if (s == 0) {
+            break;
+        }
+        e = InStr(text, u"<LINEEND>", s + 1) + 9;
+        if (e <= s) {
+            break;
+        }
+        records.push_back(PlainRecord(text.substr(s - 1, e - s)));
+    }
+    return records;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::u16string page =
         common::FromUtf8(std::string_view(reinterpret_cast<const char*>(data), size));
 
-    const auto records = viewer::ParseSpotPage(common::UCase(page));
+    const std::u16string upper = common::UCase(page);
+    const auto records = viewer::ParseSpotPage(upper);
     Require(records.size() <= viewer::kMaxSpotRecords);
+    Require(records == PlainParse(upper));
     for (const auto& record : records) {
         for (char16_t c : record.PostId) {
             Require(c != u'<' && c != u'!' && c != u'-' && c != u'>');

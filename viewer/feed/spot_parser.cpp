@@ -1,5 +1,7 @@
 #include "viewer/feed/spot_parser.h"
 
+#include <array>
+
 #include "common/text.h"
 
 namespace viewer {
@@ -20,14 +22,59 @@ std::u16string_view Stretch(std::u16string_view text, std::size_t from, std::siz
     return text.substr(from - 1, to - from);
 }
 
+// The tags a record's fields are read by, opening and closing tag of each
+// field side by side. None is a prefix of another, so at any position at
+// most one of them starts.
+enum Tag : std::size_t {
+    kSerialOpen, kSerialClose, kDateOpen, kDateClose, kTimeOpen, kTimeClose,
+    kFreqOpen, kFreqClose, kCallToOpen, kCallToClose, kQthOpen, kQthClose,
+    kQthNameOpen, kQthNameClose, kModeOpen, kModeClose, kCommentsOpen, kCommentsClose,
+    kCallFromOpen, kCallFromClose, kTagCount
+};
+constexpr std::u16string_view kTagTexts[kTagCount] = {
+    kLineStart, u"</LINESTART>", u"<DATE>", u"</DATE>", u"<TIME>", u"</TIME>",
+    u"<FREQ>", u"</FREQ>", u"<CALLSIGNTO>", u"</CALLSIGNTO>", u"<QTH>", u"</QTH>",
+    u"<QTHNAME>", u"</QTHNAME>", u"<MODE>", u"</MODE>", u"<COMMENTS>", u"</COMMENTS>",
+    u"<CALLSIGNFROM>", u"</CALLSIGNFROM>",
+};
+
+// For every tag, the position of its first occurrence in the record, as
+// InStr from 1 gives it (0 when absent). One pass over the record's "<"
+// characters finds them all, where a search per tag would walk the record
+// twenty times; the pass stops once every tag has been seen.
+using TagPositions = std::array<std::size_t, kTagCount>;
+
+TagPositions LocateTags(std::u16string_view stretch) {
+    TagPositions first{};
+    std::size_t missing = kTagCount;
+    for (std::size_t at = stretch.find(u'<'); at != std::u16string_view::npos && missing != 0;
+         at = stretch.find(u'<', at + 1)) {
+        const std::u16string_view rest = stretch.substr(at);
+        if (rest.size() < 5) {
+            return first;  // shorter than the shortest tag
+        }
+        for (std::size_t tag = 0; tag < kTagCount; ++tag) {
+            const std::u16string_view text = kTagTexts[tag];
+            if (rest[1] == text[1] && rest[2] == text[2] && rest.starts_with(text)) {
+                if (first[tag] == 0) {
+                    first[tag] = at + 1;
+                    --missing;
+                }
+                break;
+            }
+        }
+    }
+    return first;
+}
+
 // A field of one record: from the opening tag's position plus `offset` up to
-// the closing tag, both searched from the record's start. The site's date
-// tag skips five characters of the date this way. An absent opening tag is
-// not noticed: the value then starts at `offset` itself.
-std::u16string FieldValue(std::u16string_view stretch, std::u16string_view open,
-                          std::u16string_view close, std::size_t offset) {
-    const std::size_t a = InStr(stretch, open) + offset;
-    const std::size_t b = InStr(stretch, close);
+// the closing tag, both the first in the record. The site's date tag skips
+// five characters of the date this way. An absent opening tag is not
+// noticed: the value then starts at `offset` itself.
+std::u16string FieldValue(std::u16string_view stretch, const TagPositions& at, Tag open,
+                          std::size_t offset) {
+    const std::size_t a = at[open] + offset;
+    const std::size_t b = at[open + 1];
     if (b <= a) {
         return {};
     }
@@ -54,10 +101,11 @@ std::u16string CleanSerial(std::u16string text, bool isAnnouncement) {
 }
 
 SpotRecord ReadRecord(std::u16string_view stretch) {
+    const TagPositions at = LocateTags(stretch);
     SpotRecord record;
     record.IsAnnouncement = InStr(stretch, kAnnounceTag) != 0;
-    record.DateTime = FieldValue(stretch, u"<DATE>", u"</DATE>", 11) + u" " +
-                      FieldValue(stretch, u"<TIME>", u"</TIME>", 6);
+    record.DateTime = FieldValue(stretch, at, kDateOpen, 11) + u" " +
+                      FieldValue(stretch, at, kTimeOpen, 6);
     if (record.IsAnnouncement) {
         record.Freq = kAnnouncementFreq;
         record.CallSignTo = kAnnouncementCallSignTo;
@@ -66,16 +114,15 @@ SpotRecord ReadRecord(std::u16string_view stretch) {
         record.Mode = kAnnouncementMode;
         record.Comments = kAnnouncementComments;
     } else {
-        record.Freq = FieldValue(stretch, u"<FREQ>", u"</FREQ>", 6);
-        record.CallSignTo = FieldValue(stretch, u"<CALLSIGNTO>", u"</CALLSIGNTO>", 12);
-        record.Qth = FieldValue(stretch, u"<QTH>", u"</QTH>", 5);
-        record.QthName = FieldValue(stretch, u"<QTHNAME>", u"</QTHNAME>", 9);
-        record.Mode = FieldValue(stretch, u"<MODE>", u"</MODE>", 6);
-        record.Comments = DecodeRemarks(FieldValue(stretch, u"<COMMENTS>", u"</COMMENTS>", 10));
+        record.Freq = FieldValue(stretch, at, kFreqOpen, 6);
+        record.CallSignTo = FieldValue(stretch, at, kCallToOpen, 12);
+        record.Qth = FieldValue(stretch, at, kQthOpen, 5);
+        record.QthName = FieldValue(stretch, at, kQthNameOpen, 9);
+        record.Mode = FieldValue(stretch, at, kModeOpen, 6);
+        record.Comments = DecodeRemarks(FieldValue(stretch, at, kCommentsOpen, 10));
     }
-    record.CallSignFrom = FieldValue(stretch, u"<CALLSIGNFROM>", u"</CALLSIGNFROM>", 14);
-    record.PostId = CleanSerial(FieldValue(stretch, kLineStart, u"</LINESTART>", 11),
-                                record.IsAnnouncement);
+    record.CallSignFrom = FieldValue(stretch, at, kCallFromOpen, 14);
+    record.PostId = CleanSerial(FieldValue(stretch, at, kSerialOpen, 11), record.IsAnnouncement);
     return record;
 }
 
