@@ -4,6 +4,7 @@
 
 #include "common/text.h"
 #include "tools/standins/site/pages.h"
+#include "tools/standins/site/site_paths.h"
 #include "tools/standins/site/site_state.h"
 #include "viewer/feed/spot_parser.h"
 
@@ -143,6 +144,29 @@ TEST(StandinListPage, MarkupInPostedFieldsIsEscaped) {
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].Comments, u"</COMMENTS><LINEEND>");
   EXPECT_EQ(records[0].CallSignFrom, u"JA1B");
+}
+
+// The viewer's rule for a cluster page address: "HTML" in it, and none of
+// "INDEX", "LIST", "LASTONAIR" (all in upper case).
+bool PassesClusterPageRule(std::u16string_view address) {
+  const std::u16string upper = common::UCase(address);
+  return common::InStr(upper, u"HTML") > 0 && common::InStr(upper, u"INDEX") == 0 &&
+         common::InStr(upper, u"LIST") == 0 && common::InStr(upper, u"LASTONAIR") == 0;
+}
+
+TEST(StandinAddresses, ListPagesPassTheClusterPageRuleAndTheIndexDoesNot) {
+  const std::u16string base = u"http://127.0.0.1:8080";
+  const struct {
+    const char* path;
+    bool cluster;
+  } cases[] = {{paths::kJapaneseList, true}, {paths::kEnglishList, true},  {paths::kIndex, false},
+               {paths::kTop, false},         {paths::kNotice, false},      {paths::kHelp, false},
+               {paths::kCoffeeBreak, true},  {paths::kPosting, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(PassesClusterPageRule(base + common::FromUtf8(c.path)), c.cluster) << c.path;
+  }
+  EXPECT_NE(common::InStr(common::UCase(common::FromUtf8(paths::kEnglishList)), u"ENG.HTML"), 0u);
+  EXPECT_EQ(common::InStr(common::UCase(common::FromUtf8(paths::kJapaneseList)), u"ENG.HTML"), 0u);
 }
 
 }  // namespace
