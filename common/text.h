@@ -52,7 +52,8 @@ double Val(std::u16string_view text);
 
 // Strict conversions: the whole text, blanks around it allowed, must be one
 // number (optional sign, digits with one decimal point, optional E exponent);
-// anything else, an empty text or a value out of range gives nullopt.
+// anything else, an empty text or a value too large for a double gives
+// nullopt (one too small to hold reads as 0).
 std::optional<double> ToDouble(std::u16string_view text);
 // As ToDouble; a fraction is rounded half to even ("12.5" gives 12, "13.5"
 // gives 14) as the classic integer conversion does.
@@ -68,7 +69,8 @@ std::u16string ToText(long long value);
 // "," (thousands separators) and "." (the decimal point), with literal text
 // around it: "#.0000", "#0.0000", "#,##0.0", "###,###.0", "#00", "00".
 // Rounds half away from zero on the decimal value (15 significant digits), so
-// 0.00005 with "#.0000" gives ".0001". A result of zero carries no minus sign.
+// 0.00005 with "#.0000" gives ".0001". A result of zero carries no minus sign;
+// NaN and infinities give an empty text.
 std::u16string FormatNumber(double value, std::u16string_view pattern);
 
 // Single precision, for the algorithms that round through it.
