@@ -1,0 +1,43 @@
+#include "platform/headless/headless_environment.h"
+
+namespace platform::headless {
+
+bool HeadlessEnvironment::AnotherInstanceRunning(std::u16string_view instanceName) {
+    if (runningInstances.count(instanceName) != 0) return true;
+    runningInstances.emplace(instanceName);  // held by this instance from now on
+    return false;
+}
+
+bool HeadlessEnvironment::StartProgram(std::u16string_view executable, std::u16string_view arguments, ProgramWindow window) {
+    if (!startSucceeds) return false;
+    const StartedProgram program{std::u16string(executable), std::u16string(arguments), window};
+    started_.push_back(program);
+    if (onStart) onStart(program);
+    return true;
+}
+
+bool HeadlessEnvironment::OpenDocument(std::u16string_view path) {
+    if (!startSucceeds) return false;
+    documents_.emplace_back(path);
+    return true;
+}
+
+bool HeadlessEnvironment::OpenHelp(std::u16string_view helpFile, int context) {
+    helps_.push_back(HelpRequest{std::u16string(helpFile), context});
+    return true;
+}
+
+bool HeadlessClipboard::PutText(std::u16string_view newText) {
+    picture.reset();
+    text = std::u16string(newText);
+    return true;
+}
+
+bool HeadlessClipboard::Clear() {
+    picture.reset();
+    text.reset();
+    ++clears;
+    return true;
+}
+
+}  // namespace platform::headless

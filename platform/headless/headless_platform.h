@@ -1,0 +1,35 @@
+#pragma once
+
+// Every headless facility in one object, wired together, and the Platform
+// bundle an application object takes. Declare it before the forms it
+// serves, so it outlives them.
+
+#include "platform/headless/driver.h"
+#include "platform/headless/event_queue.h"
+#include "platform/headless/headless_environment.h"
+#include "platform/headless/headless_shell.h"
+#include "platform/headless/recorded_dialogs.h"
+#include "platform/headless/scripted_browser.h"
+#include "platform/headless/window_bus.h"
+#include "platform/platform.h"
+
+namespace platform::headless {
+
+struct HeadlessPlatform {
+    EventQueue queue;
+    HeadlessWindowBus windows{queue};
+    ScriptedWeb web;
+    HeadlessShell shell{queue, windows, web};
+    RecordedDialogs dialogs;
+    HeadlessEnvironment environment;
+    HeadlessClipboard clipboard;
+    HeadlessDriver driver{shell};
+
+    HeadlessPlatform() = default;
+    HeadlessPlatform(const HeadlessPlatform&) = delete;
+    HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
+
+    platform::Platform Bundle() { return platform::Platform{shell, dialogs, environment, clipboard, windows}; }
+};
+
+}  // namespace platform::headless

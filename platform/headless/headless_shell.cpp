@@ -1,0 +1,179 @@
+#include "platform/headless/headless_shell.h"
+
+#include <algorithm>
+
+#include "platform/browser.h"
+#include "platform/grid.h"
+
+namespace platform::headless {
+
+namespace {
+
+// Frame borders, caption and menu bar, in twips at 15 twips a pixel.
+constexpr int kFrameWidth = 120;
+constexpr int kFrameHeight = 405;
+constexpr int kMenuBarHeight = 285;
+
+}  // namespace
+
+HeadlessShell::HeadlessShell(EventQueue& queue, HeadlessWindowBus& bus, ScriptedWeb& web)
+    : queue_(&queue), bus_(&bus), web_(&web) {}
+
+HeadlessShell::~HeadlessShell() {
+    for (auto& [form, window] : forms_) {
+        for (Control* c : form->Controls()) {
+            if (c->Kind() == ControlKind::Browser) static_cast<Browser*>(c)->AttachEngine(nullptr);
+        }
+        bus_->UnregisterWindow(window.handle);
+    }
+}
+
+void HeadlessShell::AdvanceClock(std::int64_t ms) {
+    const std::int64_t target = now_ + std::max<std::int64_t>(0, ms);
+    while (!ended_) {
+        auto next = timers_.end();
+        for (auto it = timers_.begin(); it != timers_.end(); ++it) {
+            if (it->second.at > target) continue;
+            if (next == timers_.end() || it->second.at < next->second.at ||
+                (it->second.at == next->second.at && it->second.sequence < next->second.sequence)) {
+                next = it;
+            }
+        }
+        if (next == timers_.end()) break;
+        Timer* timer = next->first;
+        now_ = next->second.at;
+        next->second = Due{now_ + timer->Interval(), ++timerSequence_};
+        timer->DispatchTimer();
+        DoEvents();
+    }
+    now_ = target;
+    DoEvents();
+}
+
+std::optional<std::int64_t> HeadlessShell::NextTick(const Timer& timer) const {
+    const auto it = timers_.find(const_cast<Timer*>(&timer));
+    if (it == timers_.end()) return std::nullopt;
+    return it->second.at;
+}
+
+void HeadlessShell::OnModalShow(std::u16string formName, std::function<void(Form&)> script) {
+    modalScripts_.emplace(std::move(formName), std::move(script));
+}
+
+bool HeadlessShell::IsShown(const Form& form) const {
+    const auto it = forms_.find(&form);
+    return it != forms_.end() && it->second.shown;
+}
+
+ScriptedBrowserEngine* HeadlessShell::EngineOf(const Browser& browser) const {
+    return dynamic_cast<ScriptedBrowserEngine*>(browser.Engine());
+}
+
+void HeadlessShell::CreateForm(Form& form) {
+    FormWindow window;
+    window.handle = bus_->RegisterWindow(
+        formClassName_, form.Caption(),
+        [&form](const WindowMessage& message) -> std::optional<std::int64_t> {
+            if (message.kind != WindowMessage::Kind::Close) return std::nullopt;
+            form.DispatchClose(UnloadReason::CloseBox);
+            return 0;
+        },
+        modulePath_);
+    bool hasMenu = false;
+    for (Control* c : form.Controls()) {
+        if (c->Kind() == ControlKind::MenuItem) hasMenu = true;
+        if (c->Kind() != ControlKind::Browser) continue;
+        auto* browser = static_cast<Browser*>(c);
+        window.engines.push_back(std::make_unique<ScriptedBrowserEngine>(*browser, *web_, *queue_));
+        browser->AttachEngine(window.engines.back().get());
+    }
+    form.SetNonClientSize(kFrameWidth, kFrameHeight + (hasMenu ? kMenuBarHeight : 0));
+    const WindowHandle handle = window.handle;
+    form.SetObserver([this, &form, handle](FormProperty property) {
+        if (property == FormProperty::Caption) bus_->SetTitle(handle, form.Caption());
+        if (property == FormProperty::TopMost) bus_->SetTopMost(handle, form.TopMost());
+    });
+    bus_->SetTopMost(handle, form.TopMost());
+    forms_[&form] = std::move(window);
+}
+
+void HeadlessShell::ShowForm(Form& form, ShowMode mode, Form* owner) {
+    if (ended_) return;
+    const auto it = forms_.find(&form);
+    if (it == forms_.end()) return;
+    it->second.shown = true;
+    bus_->Raise(it->second.handle);
+    shows_.push_back(ShowRecord{form.Name(), mode, owner != nullptr ? owner->Name() : std::u16string()});
+    form.DispatchActivate();
+    if (form.ActiveControl() == nullptr) {
+        // The control first in tab order that can take the focus gets it.
+        Control* first = nullptr;
+        for (Control* c : form.Controls()) {
+            if (c->CanFocus() && (first == nullptr || c->TabIndex() < first->TabIndex())) first = c;
+        }
+        if (first != nullptr) form.DispatchFocus(first);
+    }
+    if (mode != ShowMode::Modal) return;
+    const auto script = modalScripts_.find(form.Name());
+    if (script == modalScripts_.end()) return;
+    auto run = std::move(script->second);
+    modalScripts_.erase(script);
+    run(form);
+    DoEvents();
+}
+
+void HeadlessShell::HideForm(Form& form) {
+    const auto it = forms_.find(&form);
+    if (it != forms_.end()) it->second.shown = false;
+}
+
+void HeadlessShell::DestroyForm(Form& form) {
+    const auto it = forms_.find(&form);
+    if (it == forms_.end()) return;
+    // While the form is destroyed its controls are gone already, and the list is empty.
+    for (Control* c : form.Controls()) {
+        if (c->Kind() == ControlKind::Browser) static_cast<Browser*>(c)->AttachEngine(nullptr);
+    }
+    form.SetObserver(nullptr);
+    bus_->UnregisterWindow(it->second.handle);
+    forms_.erase(it);
+}
+
+void HeadlessShell::TimerChanged(Timer& timer) {
+    if (timer.Running() && !ended_) {
+        timers_[&timer] = Due{now_ + timer.Interval(), ++timerSequence_};
+    } else {
+        timers_.erase(&timer);
+    }
+}
+
+void HeadlessShell::TimerRemoved(Timer& timer) { timers_.erase(&timer); }
+
+void HeadlessShell::DoEvents() {
+    for (int round = 0; round < 1000 && !ended_; ++round) {
+        queue_->RunPending();
+        FlushPaints();
+        if (queue_->Empty()) break;
+    }
+}
+
+void HeadlessShell::FlushPaints() {
+    for (auto& entry : forms_) {
+        for (Control* c : entry.first->Controls()) {
+            if (c->Kind() == ControlKind::Grid) static_cast<Grid*>(c)->FlushPaint();
+        }
+    }
+}
+
+WindowHandle HeadlessShell::WindowOf(const Form& form) const {
+    const auto it = forms_.find(&form);
+    return it == forms_.end() ? 0 : it->second.handle;
+}
+
+void HeadlessShell::EndProgram() {
+    ended_ = true;
+    queue_->Clear();
+    timers_.clear();
+}
+
+}  // namespace platform::headless
