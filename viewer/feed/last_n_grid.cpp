@@ -1,0 +1,398 @@
+#include "viewer/feed/last_n_grid.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "common/cp932.h"
+#include "common/text.h"
+#include "viewer/feed/announcements.h"
+#include "viewer/feed/spot_parser.h"
+
+namespace viewer {
+namespace {
+
+using platform::GridAlignment;
+
+constexpr std::u16string_view kSection = u"Zelkcfg";
+constexpr int kNChoices[5] = {5, 10, 15, 20, 25};
+
+struct ColumnDesign {
+    std::u16string_view header;
+    GridAlignment alignment;
+    int width;         // Japanese pages
+    int englishWidth;  // the English page hides location name and remarks
+};
+constexpr ColumnDesign kColumns[kLastNColumnCount] = {
+    {u"Date Time", GridAlignment::RightCenter, 1470, 1470},
+    {u"Frequency", GridAlignment::RightCenter, 1200, 1200},
+    {u"CALL", GridAlignment::LeftCenter, 1200, 1200},
+    {u"CODE", GridAlignment::LeftCenter, 900, 900},
+    {u"QTH", GridAlignment::LeftCenter, 3015, 0},
+    {u"MODE", GridAlignment::CenterCenter, 585, 585},
+    {u"Remarks", GridAlignment::LeftCenter, 3915, 0},
+    {u"Reporter", GridAlignment::LeftCenter, 1090, 1090},
+    {u"Post-ID", GridAlignment::General, 0, 0},
+};
+
+std::u16string WidthKey(bool englishPage, int col) {
+    return (englishPage ? u"ColWidthEng" : u"ColWidth") + common::ToText(col);
+}
+
+// The fields of a record in grid column order.
+std::array<const std::u16string*, kLastNColumnCount> Fields(const SpotRecord& r) {
+    return {&r.DateTime, &r.Freq,     &r.CallSignTo,   &r.Qth,   &r.QthName,
+            &r.Mode,     &r.Comments, &r.CallSignFrom, &r.PostId};
+}
+
+}  // namespace
+
+LastNGrid::LastNGrid(platform::Form& mainWindow, platform::Grid& MSFlexGrid1,
+                     platform::Frame& Frame2, std::array<platform::MenuItem*, 5> fwLastItems,
+                     platform::MenuItem& hlwind, common::SettingsStore& settings,
+                     platform::Clipboard& clipboard, Announcements& announcements)
+    : form_(mainWindow),
+      grid_(MSFlexGrid1),
+      frame_(Frame2),
+      nItems_(fwLastItems),
+      hlwind_(hlwind),
+      store_(settings),
+      clipboard_(clipboard),
+      announcements_(announcements) {
+    for (std::size_t i = 0; i < nItems_.size(); ++i) {
+        if (nItems_[i] != nullptr) {
+            nItems_[i]->onClick = [this, i] {
+                SetLastN(kNChoices[i], hooks_.lastPageText ? hooks_.lastPageText() : std::u16string());
+            };
+        }
+    }
+    hlwind_.onClick = [this] { ToggleFrame(); };
+    frame_.onClick = [this] { grid_.SetFocus(); };
+    grid_.onGotFocus = [this] {
+        state_.gridFocus = true;
+        frame_.SetBackColor(kFocusFrameBack);
+        frame_.SetForeColor(platform::kSystemWindowBackground);
+    };
+    grid_.onLostFocus = [this] {
+        state_.gridFocus = false;
+        frame_.SetBackColor(kFrameBack);
+        frame_.SetForeColor(kOldRowText);
+    };
+    grid_.onMouseUp = [this](int button, int, int, int) { OnGridMouseUp(button); };
+}
+
+int LastNGrid::GridHeightFor(int n) {
+    switch (n) {
+        case 5: return 1730;
+        case 10: return 3055;
+        case 15: return 4430;
+        case 20: return 5755;
+        case 25: return 7130;
+        default: return 0;
+    }
+}
+
+void LastNGrid::TickN(int n) {
+    for (std::size_t i = 0; i < nItems_.size(); ++i) {
+        if (nItems_[i] != nullptr) {
+            nItems_[i]->SetChecked(kNChoices[i] == n);
+        }
+    }
+}
+
+void LastNGrid::ReadLastN() {
+    std::u16string stored = store_.ReadSetting(kSection, u"LastQty");
+    if (stored == kSection) {
+        stored = u"10";
+    }
+    const auto value = common::ToInteger(stored);
+    n_ = value && GridHeightFor(static_cast<int>(*value)) != 0 ? static_cast<int>(*value) : 0;
+    TickN(n_);
+}
+
+void LastNGrid::SetFrameCaption(bool meronLink) {
+    frame_.SetCaption(std::u16string(meronLink ? kFrameCaptionMeron : kFrameCaptionHamlog));
+}
+
+void LastNGrid::LoadColumnWidths(bool englishPage) {
+    std::array<int, kLastNColumnCount> widths{};
+    bool complete = true;
+    for (int col = 0; col < kColPostId && complete; ++col) {
+        const std::u16string stored = store_.ReadSetting(kSection, WidthKey(englishPage, col));
+        if (stored == kSection) {
+            complete = false;
+            break;
+        }
+        // A stored width that is no number leaves the column as it is.
+        const auto value = common::ToInteger(stored);
+        widths[static_cast<std::size_t>(col)] = value ? static_cast<int>(*value) : grid_.ColWidth(col);
+    }
+    for (int col = 0; col < kColPostId; ++col) {
+        const ColumnDesign& design = kColumns[col];
+        grid_.SetColWidth(col, complete ? widths[static_cast<std::size_t>(col)]
+                                        : (englishPage ? design.englishWidth : design.width));
+    }
+    grid_.SetColWidth(kColPostId, 0);
+}
+
+void LastNGrid::SaveColumnWidths(bool englishPage) {
+    for (int col = 0; col < kColPostId; ++col) {
+        store_.WriteSetting(kSection, WidthKey(englishPage, col), common::ToText(grid_.ColWidth(col)));
+    }
+}
+
+void LastNGrid::Stripe() {
+    for (int row = 2; row <= 24; row += 2) {
+        for (int col = 0; col < kLastNColumnCount; ++col) {
+            grid_.SetCellBackColor(row, col, kStripeBack);
+        }
+    }
+}
+
+void LastNGrid::SelectFirstRow() {
+    grid_.SetRow(1);
+    grid_.SetCol(0);
+    grid_.SetRowSel(1);
+    grid_.SetColSel(kColPostId);
+}
+
+void LastNGrid::EndBulkChange() {
+    grid_.SetTopRow(1);
+    grid_.SetRedraw(true);
+    grid_.Refresh();
+}
+
+void LastNGrid::SetupLastNGrid(bool meronLink) {
+    grid_.SetRedraw(false);
+    grid_.SetFocusRect(false);
+    grid_.SetCols(kLastNColumnCount);
+    grid_.SetRows(kLastNDataRows + 1);
+    grid_.SetFixedRows(1);
+    grid_.SetFixedCols(0);
+    LoadColumnWidths(state_.englishPage);
+    for (int col = 0; col < kLastNColumnCount; ++col) {
+        grid_.SetColAlignment(col, kColumns[col].alignment);
+        grid_.SetTextMatrix(0, col, std::u16string(kColumns[col].header));
+    }
+    if (GridHeightFor(n_) != 0) {
+        grid_.SetHeight(GridHeightFor(n_));
+    }
+    if (hooks_.sizeBrowser) {
+        hooks_.sizeBrowser();
+    }
+
+    int width = 0;
+    if (state_.englishPage) {
+        width = n_ == 25 ? 6550 : 6800;
+    } else {
+        const int full = n_ == 25 ? 13480 : 13730;
+        const int outer = form_.Width();
+        width = outer >= 14115 ? full : full - (14115 - outer);
+    }
+    grid_.SetWidth(std::max(0, width));
+    const int frameHeight = grid_.Height() + 280;
+    frame_.Move(frame_.Left(), form_.ScaleHeight() - frameHeight - 300, grid_.Width() + 195, frameHeight);
+
+    SetFrameCaption(meronLink);
+    grid_.SetToolTipText(std::u16string(kGridToolTip));
+    frame_.SetToolTipText(std::u16string(kFrameToolTip));
+    SelectFirstRow();
+    grid_.SetBackColorSel(kSelectedRowBack);
+    Stripe();
+    grid_.SetRedraw(true);
+    grid_.Refresh();
+}
+
+void LastNGrid::SetLastN(int n, std::u16string_view lastPageText) {
+    n_ = n;
+    TickN(n);
+    grid_.SetRedraw(false);
+    Stripe();
+    if (GridHeightFor(n) != 0) {
+        grid_.SetHeight(GridHeightFor(n));
+    }
+    grid_.SetRedraw(true);
+    grid_.Refresh();
+    if (hooks_.layoutMainWindow) {
+        hooks_.layoutMainWindow();
+    }
+    store_.WriteSetting(kSection, u"LastQty", common::ToText(n));
+    RefreshLastN(lastPageText);
+}
+
+void LastNGrid::LayoutGridAndFrame() {
+    int sum = 0;
+    for (int col = 0; col < kColPostId; ++col) {
+        sum += grid_.ColWidth(col);
+    }
+    const int outer = form_.Width();
+    int width = 0;
+    if (n_ == 25) {
+        width = sum + 735 > outer ? outer - 635 : sum + 100;
+    } else {
+        width = outer < sum + 1000 ? outer - 650 : sum + 350;
+    }
+    grid_.SetWidth(std::max(0, width));
+    const int frameHeight = grid_.Height() + 280;
+    frame_.Move(frame_.Left(), form_.ScaleHeight() - frameHeight - 300, grid_.Width() + 195, frameHeight);
+}
+
+void LastNGrid::ColourRows(int newCount) {
+    for (int col = 0; col < kLastNColumnCount; ++col) {
+        for (int row = 1; row <= kLastNDataRows; ++row) {
+            if (row <= newCount) {
+                grid_.SetCellBackColor(row, col, kNewRowBack);
+                grid_.SetCellForeColor(row, col, kNewRowText);
+            } else {
+                const bool striped = (row - newCount) % 2 == 1;
+                grid_.SetCellBackColor(row, col, striped ? kStripeBack : platform::kSystemWindowBackground);
+                grid_.SetCellForeColor(row, col, kOldRowText);
+            }
+        }
+    }
+}
+
+std::vector<NewSpot> LastNGrid::BuildBatch(int count) const {
+    // The roadside data file is looked for once per batch, and only when a
+    // code cell holds a station name (a double-byte text).
+    std::optional<bool> roadsideData;
+    std::vector<NewSpot> batch;
+    for (int row = 1; row <= count; ++row) {
+        NewSpot spot{grid_.TextMatrix(row, kColDateTime), grid_.TextMatrix(row, kColFreq),
+                     grid_.TextMatrix(row, kColCall),     grid_.TextMatrix(row, kColCode),
+                     grid_.TextMatrix(row, kColQth),      grid_.TextMatrix(row, kColMode)};
+        if (!spot.Qth.empty() && common::IsDoubleByteChar(spot.Qth.front())) {
+            if (!roadsideData) {
+                roadsideData = !settings_.roadsideDataFile.empty() &&
+                               common::SettingsStore::FileExists(settings_.roadsideDataFile);
+            }
+            if (*roadsideData && hooks_.roadsideLookup) {
+                spot.Qth = hooks_.roadsideLookup(spot.Qth);
+            }
+        }
+        batch.push_back(std::move(spot));
+    }
+    return batch;
+}
+
+void LastNGrid::RefreshLastN(std::u16string_view upperPageText) {
+    grid_.SetRedraw(false);
+    const std::vector<SpotRecord> records = ParseSpotPage(upperPageText);
+    int row = 1;
+    for (const SpotRecord& record : records) {
+        if (record.IsAnnouncement) {
+            announcements_.CheckAnnouncement(record);
+        }
+        const auto fields = Fields(record);
+        for (int col = 0; col < kLastNColumnCount; ++col) {
+            grid_.SetTextMatrix(row, col, common::Trim(*fields[static_cast<std::size_t>(col)]));
+        }
+        ++row;
+    }
+
+    if (state_.firstFill) {
+        // A fresh list's first page: rows in page order, nothing counted.
+        SelectFirstRow();
+        EndBulkChange();
+        state_.newestSerial = state_.lastTopSerial;
+        state_.firstFill = records.size() < kMaxSpotRecords;
+        return;
+    }
+
+    grid_.Sort(kColPostId, platform::GridSort::GenericDescending);
+    SelectFirstRow();
+    if (const auto top = common::ToInteger(grid_.TextMatrix(1, kColPostId))) {
+        state_.lastTopSerial = *top;
+    }
+    const long long newestTop = state_.lastTopSerial;
+    if (state_.newestSerial == 0) {
+        state_.newestSerial = newestTop;
+    }
+
+    if (newestTop <= state_.newestSerial) {
+        ColourRows(state_.newCount);
+        SelectFirstRow();
+        EndBulkChange();
+        state_.newestSerial = newestTop;
+        return;
+    }
+
+    // Rows down to the previously newest spot are new; a serial that is no
+    // number ends the walk like an older one.
+    int count = 0;
+    for (int r = 1; r <= kLastNDataRows; ++r) {
+        const auto serial = common::ToInteger(grid_.TextMatrix(r, kColPostId));
+        if (!serial || *serial < state_.newestSerial) {
+            break;
+        }
+        count = r - 1;
+    }
+    count = std::max(count, 1);
+    state_.newCount = count;
+    lastBatch_ = BuildBatch(count);
+
+    ColourRows(count);
+    SelectFirstRow();
+    EndBulkChange();
+    state_.newestSerial = newestTop;
+
+    if (settings_.updateSound == u"2" && !(hooks_.hitWindowOpen && hooks_.hitWindowOpen())) {
+        if (hooks_.playFile) {
+            hooks_.playFile(settings_.updateSoundFile);
+        }
+        form_.Shell().DoEvents();
+    }
+    if (hooks_.runWatch) {
+        hooks_.runWatch(lastBatch_);
+    }
+}
+
+void LastNGrid::MouseWheel(bool towardUser) {
+    if (!state_.gridFocus) {
+        return;
+    }
+    // The grid ignores a first row outside its range.
+    grid_.SetTopRow(grid_.TopRow() + (towardUser ? 1 : -1));
+}
+
+void LastNGrid::OnGridMouseUp(int button) {
+    const int row = grid_.MouseRow();
+    const int col = grid_.MouseCol();
+    if (row == 0) {
+        // The user may have dragged a column border in the header.
+        if (hooks_.layoutMainWindow) {
+            hooks_.layoutMainWindow();
+        }
+        return;
+    }
+    if (row < 1 || col < 0) {
+        return;
+    }
+    if (button == platform::kRightButton) {
+        const std::u16string text = grid_.TextMatrix(row, col);
+        const std::u16string changed = lowerCaseNext_ ? common::LCase(text) : common::UCase(text);
+        lowerCaseNext_ = !lowerCaseNext_;
+        grid_.SetTextMatrix(row, col, changed);
+        clipboard_.Clear();
+        clipboard_.PutText(changed);
+    } else if (button == platform::kLeftButton &&
+               grid_.TextMatrix(row, kColQth) == kAnnouncementQthName) {
+        announcements_.RowClicked(grid_.TextMatrix(row, kColDateTime));
+    }
+}
+
+void LastNGrid::ToggleFrame() {
+    if (hlwind_.Checked()) {
+        hlwind_.SetChecked(false);
+        frame_.SetVisible(false);
+        store_.WriteSetting(u"HLwindow", u"HLwindowon", u"0");
+    } else {
+        hlwind_.SetChecked(true);
+        frame_.SetVisible(true);
+        store_.WriteSetting(u"HLwindow", u"HLwindowon", u"1");
+        if (hooks_.reloadPage) {
+            hooks_.reloadPage();
+        }
+    }
+}
+
+}  // namespace viewer
