@@ -1,0 +1,403 @@
+#include "viewer/shell/frm_browser.h"
+
+#include <climits>
+#include <optional>
+
+#include "common/file_io.h"
+#include "common/text.h"
+#include "viewer/shell/sub_window.h"
+#include "viewer/shell/viewer_app.h"
+#include "viewer/shell/window_placement.h"
+
+namespace viewer {
+
+namespace {
+
+constexpr std::u16string_view kZelkcfg = u"Zelkcfg";
+constexpr std::u16string_view kWwwPos = u"WWWPOS";
+constexpr std::u16string_view kHamlogPos = u"HAMLOGpos";
+constexpr std::u16string_view kLogbookPathKey = u"HAMLOGの場所";
+
+// The browser leaves room for the Last-N frame and the status bar.
+constexpr int kBrowserWidthMargin = 50;
+constexpr int kBrowserHeightMargin = 280;
+
+// Item 0 is the prompt; items 1 to 10 are the cluster modes.
+constexpr std::array<std::u16string_view, 13> kModeList = {
+    u"Mode選択", u"SSB", u"CW", u"FM", u"AM", u"RTTY", u"PSK", u"SSTV", u"WS", u"WiRES", u"ATV", u"BEACON", u"TV Stn"};
+
+std::optional<std::u16string> Stored(const common::SettingsStore& settings, std::u16string_view section,
+                                     std::u16string_view key) {
+    std::u16string value = settings.ReadSetting(section, key);
+    if (value == section) return std::nullopt;
+    return value;
+}
+
+std::optional<int> AsInteger(std::u16string_view text) {
+    const std::optional<long long> value = common::ToInteger(text);
+    if (!value || *value < INT_MIN || *value > INT_MAX) return std::nullopt;
+    return static_cast<int>(*value);
+}
+
+}  // namespace
+
+frmBrowser::frmBrowser(ViewerApp& app)
+    : Form(app.Facilities().shell, u"frmBrowser"),
+      brwWebBrowser(*this, u"brwWebBrowser"),
+      Frame2(*this, u"Frame2", std::u16string(kFrameCaptionHamlog)),
+      MSFlexGrid1(*this, u"MSFlexGrid1", 26, 9),
+      StatusBar1(*this, u"StatusBar1", 5),
+      Timer3(*this, u"Timer3"),
+      Picture1(*this, u"Picture1"),
+      Combo3(*this, u"Combo3"),
+      Pend(*this, u"Pend", u"終了(&X)"),
+      setting(*this, u"setting", u"設定(&M)"),
+      setHAMLOGpos(*this, u"setHAMLOGpos", u"Turbo HAMLOGの場所指定", &setting),
+      ModecfgShow(*this, u"ModecfgShow", u"HAMLOGモード表記設定", &setting),
+      CODECHKonoff(*this, u"CODECHKonoff", u"HAMLOGへの転送時ｺｰﾄﾞﾁｪｯｸを開く", &setting),
+      setMICHIpos(*this, u"setMICHIpos", u"道の駅データの場所指定", &setting),
+      toRem1(*this, u"toRem1", u"道の駅データはRem1へ", &setting),
+      toRem2(*this, u"toRem2", u"道の駅データはRem2へ", &setting),
+      Line1(*this, u"Line1", u"-", &setting),
+      Winpos(*this, u"Winpos", u"配置", &setting),
+      alwsfrnt(*this, u"alwsfrnt", u"常に手前", &Winpos),
+      minwait(*this, u"minwait", u"最小化で待機", &Winpos),
+      beeponoff(*this, u"beeponoff", u"更新時に音", &setting),
+      beepoff(*this, u"beepoff", u"鳴らさない", &beeponoff),
+      sndon(*this, u"sndon", u"鳴らす(サウンド）", &beeponoff),
+      Line2(*this, u"Line2", u"-", &setting),
+      setSound5(*this, u"setSound5", u"サウンド設定", &setting),
+      Sound_Test5(*this, u"Sound_Test5", u"サウンド試聴", &setting),
+      Sound_TestStop(*this, u"Sound_TestStop", u"サウンド停止", &setting),
+      Line3(*this, u"Line3", u"-", &setting),
+      hlwind(*this, u"hlwind", u"Hamlog用Dataウィンドウの表示(&H)", &setting),
+      Line4(*this, u"Line4", u"-", &setting),
+      fwLast05(*this, u"fwLast05", u"転送ｳｨﾝﾄﾞｳ=Last 5", &setting),
+      fwLast10(*this, u"fwLast10", u"転送ｳｨﾝﾄﾞｳ=Last 10", &setting),
+      fwLast15(*this, u"fwLast15", u"転送ｳｨﾝﾄﾞｳ=Last 15", &setting),
+      fwLast20(*this, u"fwLast20", u"転送ｳｨﾝﾄﾞｳ=Last 20", &setting),
+      fwLast25(*this, u"fwLast25", u"転送ｳｨﾝﾄﾞｳ=Last 25", &setting),
+      line_dxs(*this, u"line_dxs", u"-", &setting),
+      setMAIL(*this, u"setMAIL", u"待ち受け設定", &setting),
+      Line_Meron(*this, u"Line_Meron", u"-", &setting),
+      Link_Meron(*this, u"Link_Meron", u"Meronとの連携", &setting),
+      reload(*this, u"reload", u"手動 リロード(&R)"),
+      goTOP(*this, u"goTOP", u"TOP頁へ(&Z)"),
+      Goback(*this, u"Goback", u"戻る(&B)"),
+      Gonext(*this, u"Gonext", u"進む(&N)"),
+      OSHIRASE(*this, u"OSHIRASE", u"お知らせサービス"),
+      goSrch(*this, u"goSrch", u"検索(&S)"),
+      sendDxspot(*this, u"sendDxspot", u"Post Info(&P)"),
+      cbk(*this, u"cbk", u"コーヒーブレイク"),
+      HLPMNU(*this, u"HLPMNU", u"Ｈｅｌｐ(&H)"),
+      Guideline(*this, u"Guideline", u"Orvane使用ｶﾞｲﾄﾞﾗｲﾝ", &HLPMNU),
+      VERDSP(*this, u"VERDSP", u"Zelkバージョン", &HLPMNU),
+      HLP(*this, u"HLP", u"Ｚｅｌｋ-Ｈｅｌｐ", &HLPMNU),
+      announcements(app.Facilities().shell, *this, app.Settings(), app.Facilities().environment.ProgramFolder()),
+      lastN(*this, MSFlexGrid1, Frame2, {&fwLast05, &fwLast10, &fwLast15, &fwLast20, &fwLast25}, hlwind,
+            app.Settings(), app.Facilities().clipboard, announcements),
+      app_(app) {
+    SetCaption(u"Zelk");
+    Move(kMainWindowDesigned.left, kMainWindowDesigned.top, kMainWindowDesigned.width, kMainWindowDesigned.height);
+
+    // Designed layout: the browser on top, the framed grid below it.
+    brwWebBrowser.Move(0, 0, 7755, 2880);
+    brwWebBrowser.SetTabIndex(1);
+    Frame2.Move(0, 2400, 7650, 3415);
+    Frame2.SetToolTipText(std::u16string(kFrameToolTip));
+    MSFlexGrid1.SetContainer(&Frame2);
+    MSFlexGrid1.Move(100, 200, 7455, 3135);
+    MSFlexGrid1.SetTabIndex(0);
+    Picture1.SetVisible(false);
+    Combo3.SetVisible(false);
+
+    onLoad = [this] { Form_Load(); };
+    onQueryUnload = [this](bool&, platform::UnloadReason reason) { Form_QueryUnload(reason); };
+    onUnload = [this](bool&) { Form_Unload(); };
+    onResize = [this] { LayoutMainWindow(); };
+    onKeyDown = [this](int& keyCode, int shift) { Form_KeyDown(keyCode, shift); };
+    onDragOver = [this] { Form_DragOver(); };
+
+    brwWebBrowser.onBeforeNavigate = [this](const std::u16string& address) { BeforeNavigate(address); };
+    brwWebBrowser.onTitleChange = [this](const std::u16string& title) { TitleChange(title); };
+    brwWebBrowser.onStatusTextChange = [this](const std::u16string& text) { StatusTextChange(text); };
+    brwWebBrowser.onDownloadComplete = [this] { OnPageComplete(); };
+    Timer3.onTimer = [this] { brwWebBrowser.Refresh(); };
+
+    Pend.onClick = [this] { Pend_Click(); };
+    alwsfrnt.onClick = [this] { alwsfrnt_Click(); };
+    minwait.onClick = [this] { minwait_Click(); };
+    reload.onClick = [this] { reload_Click(); };
+    goTOP.onClick = [this] { goTOP_Click(); };
+    Goback.onClick = [this] { Goback_Click(); };
+    Gonext.onClick = [this] { Gonext_Click(); };
+    sendDxspot.onClick = [this] { sendDxspot_Click(); };
+    OSHIRASE.onClick = [this] { OpenSiteWindow(app_.Deployment().siteUrl + std::u16string(kNoticePage)); };
+    goSrch.onClick = [this] { OpenSiteWindow(app_.Deployment().siteUrl + std::u16string(kSearchPage)); };
+    cbk.onClick = [this] { OpenSiteWindow(app_.Deployment().siteUrl + std::u16string(kCoffeeBreakPage)); };
+    Guideline.onClick = [this] { OpenSiteWindow(app_.Deployment().siteUrl + std::u16string(kGuidelinePage)); };
+    VERDSP.onClick = [this] { VERDSP_Click(); };
+    HLP.onClick = [this] { HLP_Click(); };
+
+    LastNHooks& hooks = lastN.Hooks();
+    hooks.layoutMainWindow = [this] { LayoutMainWindow(); };
+    hooks.sizeBrowser = [this] { SizeBrowser(); };
+    hooks.reloadPage = [this] { brwWebBrowser.Refresh(); };
+    hooks.lastPageText = [this] { return app_.State().lastPageText; };
+}
+
+void frmBrowser::Form_Load() {
+    platform::WindowServices& windows = app_.Facilities().windows;
+    ViewerState& state = app_.State();
+    common::SettingsStore& settings = app_.Settings();
+
+    // 1. Every key press reaches the window before its controls.
+    SetKeyPreview(true);
+    // 2. The message hook: the grid's wheel scrolling, and the copy-data
+    // texts that the logbook sends back.
+    windows.InstallMessageHook(Shell().WindowOf(*this),
+                               [this](const platform::WindowMessage& message) -> std::optional<std::int64_t> {
+                                   if (message.kind == platform::WindowMessage::Kind::MouseWheel &&
+                                       message.wheelDelta != 0) {
+                                       lastN.MouseWheel(message.wheelDelta < 0);
+                                   }
+                                   if (app_.Hooks().receiveMessage) return app_.Hooks().receiveMessage(message);
+                                   return std::nullopt;
+                               });
+    // 3.
+    state.osPlatform = windows.QueryOsPlatform();
+    // 4. The award-progress link is off until the command line offers it.
+    Link_Meron.SetVisible(false);
+    Line_Meron.SetVisible(false);
+    state.meronLink = false;
+    StatusBar1.SetPanelVisible(5, false);
+    // 5.
+    lastN.State() = RefreshState{};
+    state.lastPageText.clear();
+    // 6.
+    lastN.ReadLastN();
+    // 7.
+    hlwind.SetChecked(FrameShownOnClusterPages());
+    // 8.
+    state.codeCheck = settings.ReadSetting(u"HLcodeCHKwindow", u"CodeCheck") == u"1";
+    CODECHKonoff.SetChecked(state.codeCheck);
+    // 9.
+    MSFlexGrid1.SetToolTipText(std::u16string(kGridToolTip));
+    // 10 to 12.
+    ReadSiteAddresses();
+    // 13.
+    ReadLogbookAndRoadsidePaths();
+    // 14.
+    const std::u16string beep = settings.ReadSetting(u"WWWBeep", u"WWWBeepon");
+    lastN.Settings().updateSound = beep == u"2" ? u"2" : u"0";
+    sndon.SetChecked(beep == u"2");
+    beepoff.SetChecked(beep != u"2");
+    // 15.
+    ApplyWindowPlacement();
+    // 16.
+    state.toRemarks = settings.ReadSetting(u"MichiName", u"toRemarks") == u"2" ? 2 : 1;
+    toRem1.SetChecked(state.toRemarks == 1);
+    toRem2.SetChecked(state.toRemarks == 2);
+    // 17.
+    ReadSoundAndWatchSettings();
+    // 18.
+    const bool topMost = settings.ReadSetting(kWwwPos, u"WWWWinpos") == u"True";
+    alwsfrnt.SetChecked(topMost);
+    SetTopMost(topMost);
+    // 19.
+    sendDxspot.SetEnabled(true);
+    hlwind.SetEnabled(true);
+    // 20.
+    lastN.SetupLastNGrid(state.meronLink);
+    // 21 and 22.
+    FillModeList();
+    ReadModeNames();
+    // 23.
+    announcements.ReadLastShown();
+    // 24.
+    brwWebBrowser.Navigate(state.currentAddress);
+    // 25 and 26.
+    ApplyCommandLine();
+    // 27: the window shows once the load is over.
+}
+
+void frmBrowser::ReadSiteAddresses() {
+    ViewerState& state = app_.State();
+    common::SettingsStore& settings = app_.Settings();
+    const DeploymentSettings& deployment = app_.Deployment();
+
+    if (std::optional<std::u16string> zelkUrl = Stored(settings, kZelkcfg, u"Zelkurl")) {
+        state.zelkUrl = *zelkUrl;
+    } else {
+        state.zelkUrl = deployment.siteUrl;
+        settings.WriteSetting(kZelkcfg, u"Zelkurl", state.zelkUrl);
+    }
+    announcements.SetSiteAddress(state.zelkUrl);
+
+    // The posting address must lie on the site's service: a value without
+    // the site's host name is replaced by the built-in one.
+    state.postUrl = settings.ReadSetting(kZelkcfg, u"OrvanespotURL");
+    const std::u16string host = common::UCase(HostNameOf(deployment.siteUrl));
+    if (state.postUrl == kZelkcfg || host.empty() || common::InStr(common::UCase(state.postUrl), host) == 0) {
+        state.postUrl = deployment.postUrl;
+        settings.WriteSetting(kZelkcfg, u"OrvanespotURL", state.postUrl);
+    }
+
+    state.currentAddress = Stored(settings, kZelkcfg, u"LastURL").value_or(state.zelkUrl);
+    lastN.State().englishPage = IsEnglishPage(state.currentAddress);
+    state.englishPagePrevious = lastN.State().englishPage;
+}
+
+void frmBrowser::ReadLogbookAndRoadsidePaths() {
+    common::SettingsStore& settings = app_.Settings();
+    std::u16string logbook = settings.ReadSetting(kHamlogPos, kLogbookPathKey);
+    if (common::InStr(common::UCase(logbook), u"HAMLOGW.EXE") == 0) logbook.clear();
+    app_.State().logbookPath = std::move(logbook);
+    std::u16string roadside = settings.ReadSetting(kHamlogPos, u"道の駅データ");
+    if (common::InStr(common::UCase(roadside), u".MCSV") == 0) roadside.clear();
+    lastN.Settings().roadsideDataFile = std::move(roadside);
+}
+
+void frmBrowser::ReadSoundAndWatchSettings() {
+    common::SettingsStore& settings = app_.Settings();
+    WatchSettings& watch = app_.State().watch;
+    lastN.Settings().updateSoundFile = Stored(settings, u"WAVPOS", u"WAVFPOS5").value_or(u"");
+    watch.hitSoundFile = Stored(settings, u"WAVPOS", u"SpecialSound").value_or(u"");
+    watch.listChk = 0;
+    if (const auto stored = Stored(settings, u"MailConfig", u"ListChk")) {
+        if (const auto value = AsInteger(*stored)) watch.listChk = *value;
+    }
+    watch.soundLoop = 0;
+    if (const auto stored = Stored(settings, u"MailConfig", u"Soundloop")) {
+        if (const auto value = AsInteger(*stored)) watch.soundLoop = *value;
+    }
+    watch.chkout = Stored(settings, u"MailConfig", u"Chkout").value_or(u"off");
+    watch.cdTrack = Stored(settings, u"WAVPOS", u"CDTrack").value_or(u"1");
+    if (watch.cdTrack.empty()) watch.cdTrack = u"1";
+    watch.cdSound = settings.ReadSetting(u"WAVPOS", u"CDSound") == u"1";
+}
+
+void frmBrowser::ApplyWindowPlacement() {
+    const common::SettingsStore& settings = app_.Settings();
+    const StoredPlacement stored{Stored(settings, kWwwPos, u"WWWPOSTop"), Stored(settings, kWwwPos, u"WWWPOSLeft"),
+                                 Stored(settings, kWwwPos, u"WWWPOSWidth"), Stored(settings, kWwwPos, u"WWWPOSHeight")};
+    const platform::ScreenInfo screen = Shell().Screen();
+    const Placement placement = MainWindowPlacement(stored, screen.width, screen.height);
+    Move(placement.left, placement.top, placement.width, placement.height);
+}
+
+void frmBrowser::FillModeList() {
+    Combo3.Clear();
+    for (std::u16string_view mode : kModeList) Combo3.AddItem(std::u16string(mode));
+}
+
+void frmBrowser::ReadModeNames() {
+    common::SettingsStore& settings = app_.Settings();
+    for (int i = 1; i <= 10; ++i) {
+        const std::u16string key = u"Mode" + common::ToText(i);
+        app_.State().modeNames[static_cast<std::size_t>(i - 1)] =
+            Stored(settings, u"Modecfg", key).value_or(common::UCase(common::Left(Combo3.List(i), 3)));
+    }
+}
+
+void frmBrowser::ApplyCommandLine() {
+    ViewerState& state = app_.State();
+    const std::u16string commandLine = app_.Facilities().environment.CommandLine();
+    state.commandLineMode = ReadCommandLineMode(commandLine);
+    if (OffersMeronLink(commandLine)) {
+        Link_Meron.SetVisible(true);
+        Line_Meron.SetVisible(true);
+        const std::u16string link = app_.Settings().ReadSetting(kZelkcfg, u"Meron_Link");
+        state.meronLink = link != kZelkcfg && link != u"0";
+        Link_Meron.SetChecked(state.meronLink);
+    }
+    lastN.SetFrameCaption(state.meronLink);
+}
+
+void frmBrowser::SizeBrowser() {
+    brwWebBrowser.Move(brwWebBrowser.Left(), brwWebBrowser.Top(), ScaleWidth() - kBrowserWidthMargin,
+                       ScaleHeight() - kBrowserHeightMargin);
+}
+
+void frmBrowser::LayoutMainWindow() {
+    SizeBrowser();
+    lastN.LayoutGridAndFrame();
+}
+
+void frmBrowser::CloseSender() {
+    platform::WindowServices& windows = app_.Facilities().windows;
+    const platform::WindowHandle sender = windows.FindWindowByTitle(kSenderWindowTitle);
+    if (sender != 0) windows.PostClose(sender);
+}
+
+void frmBrowser::RemoveMessageHook() { app_.Facilities().windows.RemoveMessageHook(Shell().WindowOf(*this)); }
+
+void frmBrowser::WritePlacement() {
+    common::SettingsStore& settings = app_.Settings();
+    settings.WriteSetting(kWwwPos, u"WWWPOSTop", common::ToText(Top()));
+    settings.WriteSetting(kWwwPos, u"WWWPOSLeft", common::ToText(Left()));
+    settings.WriteSetting(kWwwPos, u"WWWPOSWidth", common::ToText(Width()));
+    settings.WriteSetting(kWwwPos, u"WWWPOSHeight", common::ToText(Height()));
+}
+
+void frmBrowser::WriteStartAddress() {
+    const std::u16string& address = app_.State().currentAddress;
+    if (IsStorableStartAddress(address)) app_.Settings().WriteSetting(kZelkcfg, u"LastURL", address);
+}
+
+void frmBrowser::Form_QueryUnload(platform::UnloadReason reason) {
+    // The close box closes the sender and gives the window its own message
+    // handling back first; a shutdown runs the unload steps alone.
+    if (reason != platform::UnloadReason::CloseBox) return;
+    CloseSender();
+    RemoveMessageHook();
+}
+
+void frmBrowser::Form_Unload() {
+    CloseSender();
+    if (app_.Hooks().closeSoundFile) app_.Hooks().closeSoundFile();
+    if (app_.Hooks().unloadOtherWindows) app_.Hooks().unloadOtherWindows();
+    app_.SiteWindow().Unload();
+    announcements.CloseWindow();
+    brwWebBrowser.Stop();
+    RemoveMessageHook();
+    WriteStartAddress();
+    app_.Settings().WriteSetting(kHamlogPos, kLogbookPathKey, app_.State().logbookPath);
+    WritePlacement();
+    lastN.SaveColumnWidths(lastN.State().englishPage);
+}
+
+void frmBrowser::Pend_Click() {
+    CloseSender();
+    RemoveMessageHook();
+    WritePlacement();
+    Unload();
+    // Windows that the unload leaves open (the watch-hit window) end too.
+    Shell().EndProgram();
+}
+
+void frmBrowser::alwsfrnt_Click() {
+    alwsfrnt.SetChecked(!alwsfrnt.Checked());
+    SetTopMost(alwsfrnt.Checked());
+    app_.Settings().WriteSetting(kWwwPos, u"WWWWinpos", alwsfrnt.Checked() ? u"True" : u"False");
+}
+
+void frmBrowser::minwait_Click() {
+    if (WindowState() != platform::WindowState::Minimized) SetWindowState(platform::WindowState::Minimized);
+}
+
+void frmBrowser::Form_DragOver() {
+    // Something dragged over the viewer brings it above the other windows
+    // for the drop; only the always-on-top command undoes this.
+    SetTopMost(true);
+}
+
+bool frmBrowser::FrameShownOnClusterPages() const {
+    return Stored(app_.Settings(), u"HLwindow", u"HLwindowon").value_or(u"1") == u"1";
+}
+
+std::u16string frmBrowser::ProgramFile(std::u16string_view name) const {
+    return common::JoinFolderAndName(app_.Facilities().environment.ProgramFolder(), name);
+}
+
+}  // namespace viewer

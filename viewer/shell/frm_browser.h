@@ -1,0 +1,163 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "platform/browser.h"
+#include "platform/forms.h"
+#include "platform/grid.h"
+#include "viewer/feed/announcements.h"
+#include "viewer/feed/last_n_grid.h"
+
+namespace viewer {
+
+class ViewerApp;
+
+// The sender's window title, the rendezvous by which the viewer finds it.
+inline constexpr std::u16string_view kSenderWindowTitle = u"Quillet for Zelk/Tolp";
+// The screenshot file that Alt+P saves in the viewer's folder.
+inline constexpr std::u16string_view kScreenshotFile = u"Zelk画面.bmp";
+// The help file in the viewer's folder, and the context it opens at.
+inline constexpr std::u16string_view kHelpFile = u"Zelk.HLP";
+inline constexpr int kHelpContext = 1;
+// The auto-refresh interval of a waiting page, and the status texts that
+// start and stop it.
+inline constexpr int kAutoRefreshMs = 60000;
+inline constexpr std::u16string_view kStatusWaiting = u"待機中";
+inline constexpr std::u16string_view kStatusPageShown = u"ページが表示されました";
+// The subsidiary pages, opened on the built-in site address.
+inline constexpr std::u16string_view kNoticePage = u"/notice.asp";
+inline constexpr std::u16string_view kSearchPage = u"/search.asp";
+inline constexpr std::u16string_view kCoffeeBreakPage = u"/help/CoffeeBreak.html";
+inline constexpr std::u16string_view kGuidelinePage = u"/help/";
+
+// The main window: the browser on the site, the Last-N list below it, the
+// status bar, the menus and the auto-refresh timer.
+class frmBrowser : public platform::Form {
+public:
+    explicit frmBrowser(ViewerApp& app);
+
+    platform::Browser brwWebBrowser;
+    platform::Frame Frame2;
+    platform::Grid MSFlexGrid1;
+    platform::StatusBar StatusBar1;
+    platform::Timer Timer3;
+    // Holds the clipboard picture that Alt+P saves.
+    platform::PictureBox Picture1;
+    // The mode list the logbook transfer reads (item 0 is the prompt).
+    platform::ComboBox Combo3;
+
+    // Menu bar.
+    platform::MenuItem Pend;
+    platform::MenuItem setting;
+    platform::MenuItem setHAMLOGpos;
+    platform::MenuItem ModecfgShow;
+    platform::MenuItem CODECHKonoff;
+    platform::MenuItem setMICHIpos;
+    platform::MenuItem toRem1;
+    platform::MenuItem toRem2;
+    platform::MenuItem Line1;
+    platform::MenuItem Winpos;
+    platform::MenuItem alwsfrnt;
+    platform::MenuItem minwait;
+    platform::MenuItem beeponoff;
+    platform::MenuItem beepoff;
+    platform::MenuItem sndon;
+    platform::MenuItem Line2;
+    platform::MenuItem setSound5;
+    platform::MenuItem Sound_Test5;
+    platform::MenuItem Sound_TestStop;
+    platform::MenuItem Line3;
+    platform::MenuItem hlwind;
+    platform::MenuItem Line4;
+    platform::MenuItem fwLast05;
+    platform::MenuItem fwLast10;
+    platform::MenuItem fwLast15;
+    platform::MenuItem fwLast20;
+    platform::MenuItem fwLast25;
+    platform::MenuItem line_dxs;
+    platform::MenuItem setMAIL;
+    platform::MenuItem Line_Meron;
+    platform::MenuItem Link_Meron;
+    platform::MenuItem reload;
+    platform::MenuItem goTOP;
+    platform::MenuItem Goback;
+    platform::MenuItem Gonext;
+    platform::MenuItem OSHIRASE;
+    platform::MenuItem goSrch;
+    platform::MenuItem sendDxspot;
+    platform::MenuItem cbk;
+    platform::MenuItem HLPMNU;
+    platform::MenuItem Guideline;
+    platform::MenuItem VERDSP;
+    platform::MenuItem HLP;
+
+    // The spot feed's modules, working on the controls above.
+    Announcements announcements;
+    LastNGrid lastN;
+
+    // Browser and Last-N frame follow the window's client area.
+    void LayoutMainWindow();
+    // Posts the close message to the sender's window, when there is one.
+    void CloseSender();
+    // The page-complete pipeline of every download complete.
+    void OnPageComplete();
+    // The subsidiary pages' window, freshly loaded on `address`.
+    void OpenSiteWindow(const std::u16string& address);
+
+    // Menu commands.
+    void Pend_Click();
+    void alwsfrnt_Click();
+    void minwait_Click();
+    void reload_Click();
+    void goTOP_Click();
+    void Goback_Click();
+    void Gonext_Click();
+    void sendDxspot_Click();
+    void VERDSP_Click();
+    void HLP_Click();
+
+    // The key table of the key-down handler (key preview).
+    void Form_KeyDown(int keyCode, int shift);
+    // Alt+P: the clipboard's picture into the screenshot file.
+    void SaveClipboardPicture();
+    // Ctrl+Alt+Z: stores the start page and the placement and ends at once.
+    void EmergencyExit();
+
+private:
+    void Form_Load();
+    void Form_QueryUnload(platform::UnloadReason reason);
+    void Form_Unload();
+    void Form_DragOver();
+
+    // Start-up steps that read and apply groups of settings.
+    void ReadSiteAddresses();
+    void ReadLogbookAndRoadsidePaths();
+    void ReadSoundAndWatchSettings();
+    void ApplyWindowPlacement();
+    void FillModeList();
+    void ReadModeNames();
+    void ApplyCommandLine();
+
+    void WritePlacement();
+    void WriteStartAddress();
+    void SizeBrowser();
+    void RemoveMessageHook();
+    // Back, forward and top page: the widths of this page kind are kept and
+    // the next page fills a fresh list.
+    void SaveWidthsAndRestartList();
+
+    // Browser events.
+    void BeforeNavigate(const std::u16string& address);
+    void TitleChange(const std::u16string& title);
+    void StatusTextChange(const std::u16string& text);
+
+    // HLwindowon: the Last-N frame shows on cluster pages ("1" when missing).
+    bool FrameShownOnClusterPages() const;
+    std::u16string ProgramFile(std::u16string_view name) const;
+
+    ViewerApp& app_;
+};
+
+}  // namespace viewer

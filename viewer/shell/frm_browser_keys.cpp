@@ -1,0 +1,68 @@
+#include "common/text.h"
+#include "platform/picture.h"
+#include "viewer/shell/frm_browser.h"
+#include "viewer/shell/page_rules.h"
+#include "viewer/shell/viewer_app.h"
+
+namespace viewer {
+
+namespace {
+
+constexpr int kAltOnly = platform::kAltMask;
+constexpr int kCtrlAltOnly = platform::kCtrlMask | platform::kAltMask;
+
+}  // namespace
+
+void frmBrowser::Form_KeyDown(int keyCode, int shift) {
+    // Modifiers are tested exactly; no key is swallowed, so Alt+P also
+    // reaches the menu's access key.
+    switch (keyCode) {
+    case platform::keys::kReturn: {
+        const int row = MSFlexGrid1.Row();
+        const TransferCells cells{MSFlexGrid1.TextMatrix(row, kColFreq), MSFlexGrid1.TextMatrix(row, kColCall),
+                                  MSFlexGrid1.TextMatrix(row, kColCode), MSFlexGrid1.TextMatrix(row, kColMode),
+                                  MSFlexGrid1.TextMatrix(row, kColQth)};
+        if (app_.Hooks().transferSpot) app_.Hooks().transferSpot(row, cells);
+        break;
+    }
+    case platform::keys::kEscape:
+        CloseSender();
+        break;
+    case 'G':
+        if (shift == kAltOnly) MSFlexGrid1.SetFocus();
+        break;
+    case 'O':
+        if (shift == kAltOnly) brwWebBrowser.SetFocus();
+        break;
+    case 'P':
+        if (shift == kAltOnly) SaveClipboardPicture();
+        break;
+    case 'Z':
+        if (shift == kCtrlAltOnly) EmergencyExit();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmBrowser::SaveClipboardPicture() {
+    platform::Clipboard& clipboard = app_.Facilities().clipboard;
+    if (!clipboard.HasBitmap()) return;
+    Picture1.SetPicture(clipboard.TakeBitmap());
+    if (!Picture1.Picture()) return;
+    // The clipboard is emptied only once the file is saved, so a failed save
+    // keeps the capture for another try.
+    if (platform::SavePictureFile(*Picture1.Picture(), ProgramFile(kScreenshotFile))) clipboard.Clear();
+}
+
+void frmBrowser::EmergencyExit() {
+    brwWebBrowser.SetFocus();
+    CloseSender();
+    RemoveMessageHook();
+    WriteStartAddress();
+    WritePlacement();
+    // No unload: the logbook path and the column widths stay as stored.
+    Shell().EndProgram();
+}
+
+}  // namespace viewer

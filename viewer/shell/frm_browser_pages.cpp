@@ -1,0 +1,108 @@
+#include "common/text.h"
+#include "platform/dialogs.h"
+#include "viewer/shell/frm_browser.h"
+#include "viewer/shell/page_rules.h"
+#include "viewer/shell/sub_window.h"
+#include "viewer/shell/viewer_app.h"
+
+namespace viewer {
+
+void frmBrowser::BeforeNavigate(const std::u16string& address) {
+    ViewerState& state = app_.State();
+    // Only pages of the site become the current address; leaving the site
+    // keeps the last site page, which is what is stored at closing.
+    if (IsInsideSite(address, app_.Deployment().siteUrl)) state.currentAddress = address;
+    StatusBar1.SetPanelText(1, state.currentAddress);
+}
+
+void frmBrowser::TitleChange(const std::u16string& title) {
+    StatusBar1.SetPanelVisible(5, app_.State().watch.listChk == 1);
+    SetCaption(WindowCaption(CurrentBuildVersion(), title));
+}
+
+void frmBrowser::StatusTextChange(const std::u16string& text) {
+    if (common::InStr(text, kStatusWaiting) > 0) {
+        // Each waiting text restarts the countdown to the reload.
+        Timer3.SetInterval(kAutoRefreshMs);
+        Timer3.SetEnabled(true);
+    } else if (common::InStr(text, kStatusPageShown) > 0) {
+        Timer3.SetEnabled(false);
+        Timer3.SetInterval(0);
+    }
+    if (!text.empty()) StatusBar1.SetPanelText(1, text + u"( " + app_.State().currentAddress + u" )");
+}
+
+void frmBrowser::OnPageComplete() {
+    ViewerState& state = app_.State();
+    RefreshState& refresh = lastN.State();
+    if (!IsClusterPage(state.currentAddress)) {
+        Frame2.SetVisible(false);
+        CloseSender();
+        sendDxspot.SetEnabled(false);
+        refresh.englishPage = false;
+        return;
+    }
+    refresh.englishPage = IsEnglishPage(state.currentAddress);
+    if (FrameShownOnClusterPages()) Frame2.SetVisible(true);
+    sendDxspot.SetEnabled(true);
+    if (refresh.firstFill) lastN.LoadColumnWidths(refresh.englishPage);
+
+    // No document counts as an empty page.
+    const std::u16string body = brwWebBrowser.BodyInnerHtml().value_or(u"");
+    state.lastPageText = common::UCase(body);
+    if (common::InStr(state.lastPageText, u"NOT FOUND") > 0) return;
+    announcements.CaptureAnnouncement(body);
+    lastN.RefreshLastN(state.lastPageText);
+    if (refresh.englishPage != state.englishPagePrevious) LayoutMainWindow();
+    state.englishPagePrevious = refresh.englishPage;
+}
+
+void frmBrowser::SaveWidthsAndRestartList() {
+    lastN.SaveColumnWidths(lastN.State().englishPage);
+    lastN.State().RestartFirstFill();
+}
+
+void frmBrowser::reload_Click() { brwWebBrowser.Refresh(); }
+
+void frmBrowser::goTOP_Click() {
+    SaveWidthsAndRestartList();
+    lastN.State().englishPage = false;
+    brwWebBrowser.Stop();
+    brwWebBrowser.Navigate(app_.State().zelkUrl);
+}
+
+void frmBrowser::Goback_Click() {
+    SaveWidthsAndRestartList();
+    brwWebBrowser.GoBack();
+}
+
+void frmBrowser::Gonext_Click() {
+    SaveWidthsAndRestartList();
+    brwWebBrowser.GoForward();
+}
+
+void frmBrowser::sendDxspot_Click() {
+    if (app_.Hooks().toggleSender) app_.Hooks().toggleSender();
+}
+
+void frmBrowser::OpenSiteWindow(const std::u16string& address) {
+    subWindow_Zelk& window = app_.SiteWindow();
+    // A command always gets a freshly loaded window; the old one stores its
+    // placement as it goes.
+    if (window.IsLoaded()) window.Unload();
+    window.SetAddress(address);
+    window.Show(platform::ShowMode::Modeless);
+}
+
+void frmBrowser::VERDSP_Click() {
+    platform::MessageBoxRequest request;
+    request.text = VersionBoxText(CurrentBuildVersion());
+    request.title = u"Zelk";
+    request.buttons = platform::MessageButtons::Ok;
+    request.owner = this;
+    app_.Facilities().dialogs.ShowMessage(request);
+}
+
+void frmBrowser::HLP_Click() { app_.Facilities().environment.OpenHelp(ProgramFile(kHelpFile), kHelpContext); }
+
+}  // namespace viewer

@@ -1,0 +1,43 @@
+#include "viewer/shell/window_placement.h"
+
+#include <climits>
+
+#include "common/text.h"
+
+namespace viewer {
+
+namespace {
+
+std::optional<int> AsInteger(const std::optional<std::u16string>& text) {
+    if (!text) return std::nullopt;
+    const std::optional<long long> value = common::ToInteger(*text);
+    if (!value || *value < INT_MIN || *value > INT_MAX) return std::nullopt;
+    return static_cast<int>(*value);
+}
+
+}  // namespace
+
+Placement MainWindowPlacement(const StoredPlacement& stored, int screenWidth, int screenHeight) {
+    Placement placement = kMainWindowDesigned;
+    if (!stored.top) {
+        return {0, 0, kMainWindowDefaultWidth, kMainWindowDefaultHeight};
+    }
+    if (const std::optional<int> top = AsInteger(stored.top)) {
+        placement.top = (*top >= 0 && *top < screenHeight) ? *top : 0;
+    }
+    const std::optional<int> left = AsInteger(stored.left);
+    if (left && *left >= 0 && *left < screenWidth) {
+        placement.left = *left;
+        const std::optional<std::u16string> widthText =
+            stored.width ? stored.width : std::optional<std::u16string>(common::ToText(kMainWindowWidthWhenMissing));
+        if (const std::optional<int> width = AsInteger(widthText)) placement.width = *width;
+        if (const std::optional<int> height = AsInteger(stored.height)) placement.height = *height;
+    } else {
+        placement.left = 0;
+        placement.width = kMainWindowDefaultWidth;
+        placement.height = kMainWindowDefaultHeight;
+    }
+    return placement;
+}
+
+}  // namespace viewer
