@@ -31,6 +31,7 @@ bool IsLowSurrogate(char16_t ch) { return ch >= 0xDC00 && ch <= 0xDFFF; }
 
 Control::Control(Form& form, ControlKind kind, std::u16string name, int index)
     : form_(&form), kind_(kind), name_(std::move(name)), index_(index) {
+    tabIndex_ = static_cast<int>(form_->Controls().size());  // design order, as controls are placed
     form_->Register(this);
 }
 

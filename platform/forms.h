@@ -172,6 +172,7 @@ public:
     void SetTop(int top) { Move(left_, top, width_, height_); }
     void SetWidth(int width) { Move(left_, top_, width, height_); }
     void SetHeight(int height) { Move(left_, top_, width_, height); }
+    // Tab order; a new control comes after those built before it.
     int TabIndex() const { return tabIndex_; }
     void SetTabIndex(int index);
     // The frame the control sits in (nullptr: the form). Option buttons are

@@ -56,6 +56,15 @@ MenuItem* ItemByAccessKey(const Form& form, const MenuItem* parent, int keyCode)
 
 bool HasItems(const Form& form, const MenuItem& item) { return !form.MenuChildren(&item).empty(); }
 
+// Visible and enabled on a shown form, with every frame around it.
+bool Reachable(const Control& control) {
+    if (!control.Parent().Visible()) return false;
+    for (const Control* c = &control; c != nullptr; c = c->Container()) {
+        if (!c->Visible() || !c->Enabled()) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void HeadlessDriver::Type(Form& form, std::u16string_view text) {
@@ -143,11 +152,11 @@ void HeadlessDriver::MoveFocusInTabOrder(Form& form, bool backwards) {
 }
 
 void HeadlessDriver::Click(Control& control) {
-    if (!control.Visible() || !control.Enabled() || !control.Parent().Visible()) return;
     if (control.Kind() == ControlKind::MenuItem) {
         ClickMenu(static_cast<MenuItem&>(control));
         return;
     }
+    if (!Reachable(control)) return;
     if (control.Kind() == ControlKind::Grid) {
         auto& grid = static_cast<Grid&>(control);
         ClickCell(grid, grid.Row(), grid.Col());

@@ -1,0 +1,144 @@
+#include "platform/qt/qt_convert.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPalette>
+#include <QScreen>
+
+#include <cmath>
+
+namespace platform::qt {
+
+namespace {
+
+QPalette::ColorRole SystemRole(unsigned index) {
+    switch (index) {
+    case 0x05: return QPalette::Base;             // window background
+    case 0x08: return QPalette::Text;             // window text
+    case 0x07: return QPalette::WindowText;       // menu text
+    case 0x0D: return QPalette::Highlight;
+    case 0x0E: return QPalette::HighlightedText;
+    case 0x10: return QPalette::Mid;              // button shadow
+    case 0x11: return QPalette::PlaceholderText;  // grey text
+    case 0x12: return QPalette::ButtonText;
+    case 0x14: return QPalette::Light;            // button highlight
+    case 0x17: return QPalette::ToolTipText;
+    case 0x18: return QPalette::ToolTipBase;
+    default: return QPalette::Button;             // button face and the rest
+    }
+}
+
+int Scale(int value, double numerator, double denominator) {
+    return static_cast<int>(std::lround(value * numerator / denominator));
+}
+
+}  // namespace
+
+QColor ToQColor(Color color) {
+    if (IsSystemColor(color)) return QGuiApplication::palette().color(SystemRole(color & 0xFFu));
+    return QColor(static_cast<int>(color & 0xFFu), static_cast<int>((color >> 8) & 0xFFu), static_cast<int>((color >> 16) & 0xFFu));
+}
+
+QString ColorName(Color color) { return ToQColor(color).name(QColor::HexRgb); }
+
+int Units::ToPixelsX(int twips) const { return Scale(twips, dpiX, 1440); }
+int Units::ToPixelsY(int twips) const { return Scale(twips, dpiY, 1440); }
+int Units::ToTwipsX(int pixels) const { return Scale(pixels, 1440, dpiX); }
+int Units::ToTwipsY(int pixels) const { return Scale(pixels, 1440, dpiY); }
+
+Units ScreenUnits() {
+    Units units;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        if (screen->logicalDotsPerInchX() > 0) units.dpiX = screen->logicalDotsPerInchX();
+        if (screen->logicalDotsPerInchY() > 0) units.dpiY = screen->logicalDotsPerInchY();
+    }
+    return units;
+}
+
+QString FallbackJapaneseFamily() {
+    static const QString family = [] {
+        const QStringList families = QFontDatabase::families(QFontDatabase::Japanese);
+        // A proportional gothic reads most like the forms' design font.
+        for (const char* preferred : {"IPAPGothic", "Noto Sans CJK JP", "IPAGothic", "Noto Sans JP"}) {
+            if (families.contains(QString::fromLatin1(preferred))) return QString::fromLatin1(preferred);
+        }
+        return families.isEmpty() ? QString() : families.first();
+    }();
+    return family;
+}
+
+QFont ToQFont(const Font& font) {
+    QFont qfont(ToQString(font.name));
+    if (font.size > 0) qfont.setPointSizeF(font.size);
+    qfont.setBold(font.bold);
+    if (!QFontInfo(qfont).exactMatch() || QFontInfo(qfont).family() != qfont.family()) {
+        const QString fallback = FallbackJapaneseFamily();
+        if (!fallback.isEmpty()) qfont.setFamily(fallback);
+    }
+    return qfont;
+}
+
+int ToShiftMask(Qt::KeyboardModifiers modifiers) {
+    int mask = 0;
+    if (modifiers & Qt::ShiftModifier) mask |= kShiftMask;
+    if (modifiers & Qt::ControlModifier) mask |= kCtrlMask;
+    if (modifiers & Qt::AltModifier) mask |= kAltMask;
+    return mask;
+}
+
+int ToKeyCode(const QKeyEvent& event) {
+    const int key = event.key();
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) return key;  // same ASCII codes
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return keys::kF1 + (key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Backspace: return keys::kBack;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return keys::kTab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return keys::kReturn;
+    case Qt::Key_Shift: return keys::kShift;
+    case Qt::Key_Control: return keys::kControl;
+    case Qt::Key_Alt: return keys::kMenu;
+    case Qt::Key_Escape: return keys::kEscape;
+    case Qt::Key_Space: return keys::kSpace;
+    case Qt::Key_PageUp: return keys::kPageUp;
+    case Qt::Key_PageDown: return keys::kPageDown;
+    case Qt::Key_End: return keys::kEnd;
+    case Qt::Key_Home: return keys::kHome;
+    case Qt::Key_Left: return keys::kLeft;
+    case Qt::Key_Up: return keys::kUp;
+    case Qt::Key_Right: return keys::kRight;
+    case Qt::Key_Down: return keys::kDown;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return keys::kDelete;
+    case Qt::Key_Pause: return 19;
+    case Qt::Key_CapsLock: return 20;
+    case Qt::Key_Semicolon:
+    case Qt::Key_Colon: return 186;
+    case Qt::Key_Equal:
+    case Qt::Key_Plus: return 187;
+    case Qt::Key_Comma:
+    case Qt::Key_Less: return 188;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore: return 189;
+    case Qt::Key_Period:
+    case Qt::Key_Greater: return 190;
+    case Qt::Key_Slash:
+    case Qt::Key_Question: return 191;
+    case Qt::Key_At:
+    case Qt::Key_QuoteLeft: return 192;
+    case Qt::Key_BracketLeft:
+    case Qt::Key_BraceLeft: return 219;
+    case Qt::Key_Backslash:
+    case Qt::Key_Bar: return 220;
+    case Qt::Key_BracketRight:
+    case Qt::Key_BraceRight: return 221;
+    case Qt::Key_Apostrophe:
+    case Qt::Key_QuoteDbl: return 222;
+    default: return 0;
+    }
+}
+
+}  // namespace platform::qt

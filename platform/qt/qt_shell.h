@@ -1,0 +1,86 @@
+#pragma once
+
+// The Linux shell: each loaded form becomes a Qt main window and each of its
+// controls a widget, kept in step with the model both ways. Native input goes
+// to the model's Dispatch* entry points, which own the order of the events;
+// this shell only translates.
+
+#include <QObject>
+#include <QPointer>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "platform/forms.h"
+#include "platform/window_services.h"
+
+class QTimer;
+class QWidget;
+
+namespace platform::qt {
+
+class FormWindow;
+
+class QtShell : public Shell {
+public:
+    // Sets the page engine's switches (no sandbox when running as root, no
+    // GPU) and the shared GL contexts it needs; call before QApplication.
+    static void PrepareEnvironment();
+
+    // Needs a QApplication.
+    QtShell();
+    ~QtShell() override;
+    QtShell(const QtShell&) = delete;
+    QtShell& operator=(const QtShell&) = delete;
+
+    void CreateForm(Form& form) override;
+    void ShowForm(Form& form, ShowMode mode, Form* owner) override;
+    void HideForm(Form& form) override;
+    void DestroyForm(Form& form) override;
+    void TimerChanged(Timer& timer) override;
+    void TimerRemoved(Timer& timer) override;
+    void DoEvents() override;
+    ScreenInfo Screen() const override;
+    WindowHandle WindowOf(const Form& form) const override;
+    void EndProgram() override;
+
+    // Where messages for our own windows go (the window bus's hook
+    // delivery): the shell hands it each mouse-wheel turn over a window. The
+    // answer is the hook's, nullopt when it passed the message on.
+    using MessageSink = std::function<std::optional<std::int64_t>(WindowHandle, const WindowMessage&)>;
+    void SetMessageSink(MessageSink sink) { sink_ = std::move(sink); }
+
+    // Runs the event loop until the last form unloads or the program ends.
+    int Run();
+    bool Ended() const { return ended_; }
+
+    // The native window of a loaded form and the widget of a control;
+    // nullptr when there is none (tests and screenshots look at them).
+    QWidget* WindowWidget(const Form& form) const;
+    QWidget* ControlWidget(const Control& control) const;
+
+    // Grids whose repaint waits for the event loop get it here.
+    void FlushPaints();
+
+private:
+    class InputFilter;
+    friend class InputFilter;
+    friend class FormWindow;
+
+    FormWindow* WindowFor(const Form& form) const;
+    // The form window and control a widget belongs to (the nearest mapped ancestor).
+    FormWindow* Locate(QObject* object, Control** control) const;
+
+    std::map<const Form*, std::unique_ptr<FormWindow>> windows_;
+    std::map<Timer*, std::unique_ptr<QTimer>> timers_;
+    std::unique_ptr<InputFilter> filter_;
+    QMetaObject::Connection focusConnection_;
+    QMetaObject::Connection idleConnection_;
+    MessageSink sink_;
+    bool ended_ = false;
+};
+
+}  // namespace platform::qt

@@ -1,0 +1,406 @@
+#include "platform/win32/browser_host.h"
+
+// clang-format off
+#include <ole2.h>
+#include <exdisp.h>
+#include <exdispid.h>
+#include <mshtml.h>
+#include <mshtmdid.h>
+#include <oleidl.h>
+// clang-format on
+
+#include <string>
+
+#include "platform/win32/wide_text.h"
+
+namespace platform::win32 {
+
+namespace {
+
+void RegisterHostClass() {
+    static const bool registered = [] {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof(wc);
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+        wc.lpszClassName = BrowserHost::kClassName;
+        return RegisterClassExW(&wc) != 0;
+    }();
+    (void)registered;
+}
+
+std::u16string FromVariant(const VARIANT* value) {
+    if (value == nullptr) return {};
+    if (V_VT(value) == (VT_BYREF | VT_VARIANT)) return FromVariant(V_VARIANTREF(value));
+    if (V_VT(value) == VT_BSTR && V_BSTR(value) != nullptr) return FromWide(std::wstring_view(V_BSTR(value), SysStringLen(V_BSTR(value))));
+    return {};
+}
+
+std::u16string FromBstr(BSTR text) {
+    if (text == nullptr) return {};
+    return FromWide(std::wstring_view(text, SysStringLen(text)));
+}
+
+// The status texts the viewer's auto-refresh waits for, as a Japanese
+// system's control shows them.
+constexpr char16_t kWaitingText[] = u"待機中";
+constexpr char16_t kShownText[] = u"ページが表示されました";
+
+}  // namespace
+
+// The container side of the control: client site, in-place site and frame,
+// and the IDispatch that takes both the control's ambient property queries
+// and its DWebBrowserEvents2.
+class BrowserSite final : public IOleClientSite, public IOleInPlaceSite, public IOleInPlaceFrame, public IDispatch, public BrowserEngine {
+public:
+    BrowserSite(Browser& browser, HWND window) : browser_(&browser), window_(window) {}
+    virtual ~BrowserSite() = default;
+
+    bool Create() {
+        if (FAILED(CoCreateInstance(CLSID_WebBrowser, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject, reinterpret_cast<void**>(&object_))) ||
+            object_ == nullptr) {
+            return false;
+        }
+        if (FAILED(object_->SetClientSite(this))) return false;
+        OleSetContainedObject(object_, TRUE);
+        RECT rect;
+        GetClientRect(window_, &rect);
+        if (FAILED(object_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, this, 0, window_, &rect))) return false;
+        if (FAILED(object_->QueryInterface(IID_IWebBrowser2, reinterpret_cast<void**>(&web_))) || web_ == nullptr) return false;
+        IConnectionPointContainer* container = nullptr;
+        if (SUCCEEDED(object_->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container))) && container) {
+            if (SUCCEEDED(container->FindConnectionPoint(DIID_DWebBrowserEvents2, &events_)) && events_) {
+                events_->Advise(static_cast<IDispatch*>(this), &cookie_);
+            }
+            container->Release();
+        }
+        web_->put_Silent(VARIANT_TRUE);  // script errors of site pages raise no boxes
+        return cookie_ != 0;
+    }
+
+    void Close() {
+        browser_ = nullptr;
+        if (events_ != nullptr) {
+            if (cookie_ != 0) events_->Unadvise(cookie_);
+            events_->Release();
+            events_ = nullptr;
+        }
+        if (web_ != nullptr) {
+            web_->Stop();
+            web_->Release();
+            web_ = nullptr;
+        }
+        if (object_ != nullptr) {
+            object_->Close(OLECLOSE_NOSAVE);
+            object_->SetClientSite(nullptr);
+            object_->Release();
+            object_ = nullptr;
+        }
+    }
+
+    void Resize() {
+        if (object_ == nullptr) return;
+        IOleInPlaceObject* inPlace = nullptr;
+        if (SUCCEEDED(object_->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&inPlace))) && inPlace) {
+            RECT rect;
+            GetClientRect(window_, &rect);
+            inPlace->SetObjectRects(&rect, &rect);
+            inPlace->Release();
+        }
+    }
+
+    bool TranslateKey(MSG& message) {
+        if (web_ == nullptr) return false;
+        IOleInPlaceActiveObject* active = nullptr;
+        bool used = false;
+        if (SUCCEEDED(web_->QueryInterface(IID_IOleInPlaceActiveObject, reinterpret_cast<void**>(&active))) && active) {
+            used = active->TranslateAccelerator(&message) == S_OK;
+            active->Release();
+        }
+        return used;
+    }
+
+    bool Ready() const { return web_ != nullptr; }
+
+    // ---- BrowserEngine
+    void Navigate(const std::u16string& address) override {
+        if (web_ == nullptr) return;
+        BSTR url = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(address.data()), static_cast<UINT>(address.size()));
+        VARIANT empty;
+        VariantInit(&empty);
+        web_->Navigate(url, &empty, &empty, &empty, &empty);
+        SysFreeString(url);
+    }
+    void Refresh() override {
+        if (web_ != nullptr) web_->Refresh();
+    }
+    void Stop() override {
+        if (web_ != nullptr) web_->Stop();
+    }
+    bool GoBack() override { return web_ != nullptr && canGoBack_ && SUCCEEDED(web_->GoBack()); }
+    bool GoForward() override { return web_ != nullptr && canGoForward_ && SUCCEEDED(web_->GoForward()); }
+    std::optional<std::u16string> BodyInnerHtml() override {
+        if (web_ == nullptr) return std::nullopt;
+        std::optional<std::u16string> html;
+        IDispatch* dispatch = nullptr;
+        if (FAILED(web_->get_Document(&dispatch)) || dispatch == nullptr) return std::nullopt;
+        IHTMLDocument2* document = nullptr;
+        if (SUCCEEDED(dispatch->QueryInterface(IID_IHTMLDocument2, reinterpret_cast<void**>(&document))) && document) {
+            IHTMLElement* body = nullptr;
+            if (SUCCEEDED(document->get_body(&body)) && body) {
+                BSTR inner = nullptr;
+                if (SUCCEEDED(body->get_innerHTML(&inner))) html = FromBstr(inner);
+                SysFreeString(inner);
+                body->Release();
+            }
+            document->Release();
+        }
+        dispatch->Release();
+        return html;
+    }
+    void SetScriptsEnabled(bool enabled) override {
+        scriptsOff_ = !enabled;
+        if (object_ == nullptr) return;
+        IOleControl* control = nullptr;
+        if (SUCCEEDED(object_->QueryInterface(IID_IOleControl, reinterpret_cast<void**>(&control))) && control) {
+            control->OnAmbientPropertyChange(DISPID_AMBIENT_DLCONTROL);
+            control->Release();
+        }
+    }
+    void Focus() override {
+        if (object_ == nullptr) return;
+        RECT rect;
+        GetClientRect(window_, &rect);
+        object_->DoVerb(OLEIVERB_UIACTIVATE, nullptr, this, 0, window_, &rect);
+    }
+
+    // ---- IUnknown
+    STDMETHODIMP QueryInterface(REFIID riid, void** out) override {
+        if (out == nullptr) return E_POINTER;
+        *out = nullptr;
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IOleClientSite)) *out = static_cast<IOleClientSite*>(this);
+        else if (IsEqualIID(riid, IID_IOleWindow) || IsEqualIID(riid, IID_IOleInPlaceSite)) *out = static_cast<IOleInPlaceSite*>(this);
+        else if (IsEqualIID(riid, IID_IOleInPlaceFrame) || IsEqualIID(riid, IID_IOleInPlaceUIWindow)) *out = static_cast<IOleInPlaceFrame*>(this);
+        else if (IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, DIID_DWebBrowserEvents2)) *out = static_cast<IDispatch*>(this);
+        else return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
+    STDMETHODIMP_(ULONG) Release() override {
+        const ULONG left = --references_;
+        if (left == 0) delete this;
+        return left;
+    }
+
+    // ---- IOleClientSite
+    STDMETHODIMP SaveObject() override { return E_NOTIMPL; }
+    STDMETHODIMP GetMoniker(DWORD, DWORD, IMoniker**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetContainer(IOleContainer** container) override {
+        if (container) *container = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP ShowObject() override { return S_OK; }
+    STDMETHODIMP OnShowWindow(BOOL) override { return S_OK; }
+    STDMETHODIMP RequestNewObjectLayout() override { return E_NOTIMPL; }
+
+    // ---- IOleWindow (shared by the in-place site and the frame)
+    STDMETHODIMP GetWindow(HWND* window) override {
+        if (window == nullptr) return E_POINTER;
+        *window = window_;
+        return S_OK;
+    }
+    STDMETHODIMP ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+
+    // ---- IOleInPlaceSite
+    STDMETHODIMP CanInPlaceActivate() override { return S_OK; }
+    STDMETHODIMP OnInPlaceActivate() override { return S_OK; }
+    STDMETHODIMP OnUIActivate() override { return S_OK; }
+    STDMETHODIMP GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document, LPRECT position, LPRECT clip,
+                                  LPOLEINPLACEFRAMEINFO info) override {
+        if (frame) {
+            *frame = static_cast<IOleInPlaceFrame*>(this);
+            AddRef();
+        }
+        if (document) *document = nullptr;
+        if (position) GetClientRect(window_, position);
+        if (clip) GetClientRect(window_, clip);
+        if (info) {
+            info->fMDIApp = FALSE;
+            info->hwndFrame = GetAncestor(window_, GA_ROOT);
+            info->haccel = nullptr;
+            info->cAccelEntries = 0;
+        }
+        return S_OK;
+    }
+    STDMETHODIMP Scroll(SIZE) override { return E_NOTIMPL; }
+    STDMETHODIMP OnUIDeactivate(BOOL) override { return S_OK; }
+    STDMETHODIMP OnInPlaceDeactivate() override { return S_OK; }
+    STDMETHODIMP DiscardUndoState() override { return E_NOTIMPL; }
+    STDMETHODIMP DeactivateAndUndo() override { return E_NOTIMPL; }
+    STDMETHODIMP OnPosRectChange(LPCRECT) override { return S_OK; }
+
+    // ---- IOleInPlaceUIWindow / IOleInPlaceFrame
+    STDMETHODIMP GetBorder(LPRECT) override { return INPLACE_E_NOTOOLSPACE; }
+    STDMETHODIMP RequestBorderSpace(LPCBORDERWIDTHS) override { return INPLACE_E_NOTOOLSPACE; }
+    STDMETHODIMP SetBorderSpace(LPCBORDERWIDTHS) override { return S_OK; }
+    STDMETHODIMP SetActiveObject(IOleInPlaceActiveObject*, LPCOLESTR) override { return S_OK; }
+    STDMETHODIMP InsertMenus(HMENU, LPOLEMENUGROUPWIDTHS) override { return E_NOTIMPL; }
+    STDMETHODIMP SetMenu(HMENU, HOLEMENU, HWND) override { return S_OK; }
+    STDMETHODIMP RemoveMenus(HMENU) override { return E_NOTIMPL; }
+    STDMETHODIMP SetStatusText(LPCOLESTR) override { return S_OK; }
+    STDMETHODIMP EnableModeless(BOOL) override { return S_OK; }
+    STDMETHODIMP TranslateAccelerator(LPMSG, WORD) override { return S_FALSE; }
+
+    // ---- IDispatch: ambient properties and the control's events
+    STDMETHODIMP GetTypeInfoCount(UINT* count) override {
+        if (count) *count = 0;
+        return S_OK;
+    }
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result, EXCEPINFO*, UINT*) override {
+        if (id == DISPID_AMBIENT_DLCONTROL) {
+            if (result == nullptr) return E_POINTER;
+            V_VT(result) = VT_I4;
+            V_I4(result) = DLCTL_DLIMAGES | DLCTL_VIDEOS | DLCTL_BGSOUNDS |
+                           (scriptsOff_ ? (DLCTL_NO_SCRIPTS | DLCTL_NO_JAVA | DLCTL_NO_RUNACTIVEXCTLS | DLCTL_NO_DLACTIVEXCTLS) : 0);
+            return S_OK;
+        }
+        if (browser_ == nullptr) return S_OK;  // the form is going away
+        // Arguments arrive in reverse order.
+        auto arg = [params](UINT fromLast) -> VARIANT* {
+            if (params == nullptr || fromLast >= params->cArgs) return nullptr;
+            return &params->rgvarg[params->cArgs - 1 - fromLast];
+        };
+        switch (id) {
+        case DISPID_BEFORENAVIGATE2: {
+            const bool topLevel = IsOurs(arg(0));
+            browser_->DispatchBeforeNavigate(FromVariant(arg(1)));
+            if (topLevel && browser_ != nullptr) {
+                navigating_ = true;
+                browser_->DispatchStatusTextChange(kWaitingText);
+            }
+            break;
+        }
+        case DISPID_NAVIGATECOMPLETE2:
+            if (IsOurs(arg(0))) browser_->DispatchNavigateComplete(FromVariant(arg(1)));
+            break;
+        case DISPID_TITLECHANGE:
+            if (VARIANT* title = arg(0); title && V_VT(title) == VT_BSTR) browser_->DispatchTitleChange(FromBstr(V_BSTR(title)));
+            break;
+        case DISPID_STATUSTEXTCHANGE:
+            if (VARIANT* text = arg(0); text && V_VT(text) == VT_BSTR) browser_->DispatchStatusTextChange(FromBstr(V_BSTR(text)));
+            break;
+        case DISPID_DOWNLOADCOMPLETE:
+            if (navigating_) {
+                navigating_ = false;
+                browser_->DispatchStatusTextChange(kShownText);
+            }
+            if (browser_ != nullptr) browser_->DispatchDownloadComplete();
+            break;
+        case DISPID_COMMANDSTATECHANGE: {
+            VARIANT* command = arg(0);
+            VARIANT* enabled = arg(1);
+            if (command && enabled && V_VT(command) == VT_I4 && V_VT(enabled) == VT_BOOL) {
+                if (V_I4(command) == CSC_NAVIGATEBACK) canGoBack_ = V_BOOL(enabled) != VARIANT_FALSE;
+                if (V_I4(command) == CSC_NAVIGATEFORWARD) canGoForward_ = V_BOOL(enabled) != VARIANT_FALSE;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        return S_OK;
+    }
+
+private:
+    // Whether an event's first argument is our control itself (not a frame in the page).
+    bool IsOurs(VARIANT* dispatch) const {
+        if (dispatch == nullptr || web_ == nullptr) return false;
+        IUnknown* sender = nullptr;
+        if (V_VT(dispatch) == VT_DISPATCH && V_DISPATCH(dispatch) != nullptr) sender = V_DISPATCH(dispatch);
+        if (sender == nullptr) return false;
+        IUnknown* a = nullptr;
+        IUnknown* b = nullptr;
+        sender->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&a));
+        web_->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&b));
+        const bool same = a != nullptr && a == b;
+        if (a) a->Release();
+        if (b) b->Release();
+        return same;
+    }
+
+    Browser* browser_;
+    HWND window_;
+    ULONG references_ = 1;
+    IOleObject* object_ = nullptr;
+    IWebBrowser2* web_ = nullptr;
+    IConnectionPoint* events_ = nullptr;
+    DWORD cookie_ = 0;
+    bool scriptsOff_ = false;
+    bool navigating_ = false;
+    bool canGoBack_ = false;
+    bool canGoForward_ = false;
+};
+
+BrowserHost::BrowserHost(Browser& browser, HWND parent) : browser_(browser) {
+    RegisterHostClass();
+    window_ = CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_TABSTOP, 0, 0, 0, 0, parent, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+    if (window_ == nullptr) return;
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BrowserHost::WindowProc));
+    // OLE is set up by the shell; a failure anywhere here leaves an empty area.
+    site_ = new BrowserSite(browser, window_);
+    if (site_->Create()) {
+        browser_.AttachEngine(site_);
+    } else {
+        site_->Close();
+        site_->Release();
+        site_ = nullptr;
+    }
+}
+
+BrowserHost::~BrowserHost() {
+    Detach(false);
+    if (window_ != nullptr) {
+        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+        DestroyWindow(window_);
+    }
+}
+
+void BrowserHost::Detach(bool modelAlive) {
+    detached_ = true;
+    if (site_ == nullptr) return;
+    if (modelAlive && browser_.Engine() == site_) browser_.AttachEngine(nullptr);
+    site_->Close();
+    site_->Release();
+    site_ = nullptr;
+}
+
+bool BrowserHost::HasEngine() const { return site_ != nullptr && site_->Ready(); }
+
+bool BrowserHost::TranslateKey(MSG& message) { return site_ != nullptr && site_->TranslateKey(message); }
+
+LRESULT CALLBACK BrowserHost::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* host = reinterpret_cast<BrowserHost*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (host != nullptr && !host->detached_) {
+        switch (message) {
+        case WM_SIZE:
+            if (host->site_ != nullptr) host->site_->Resize();
+            return 0;
+        case WM_SETFOCUS:
+            host->browser_.Parent().DispatchFocus(&host->browser_);
+            if (host->site_ != nullptr) host->site_->Focus();
+            return 0;
+        default:
+            break;
+        }
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace platform::win32

@@ -1,0 +1,61 @@
+#include "platform/win32/units.h"
+
+namespace platform::win32 {
+
+namespace {
+
+using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+
+GetDpiForWindowFn DpiForWindowFunction() {
+    // Present from Windows 10 1607; older systems scale by the screen's DPI.
+    static const auto function = reinterpret_cast<GetDpiForWindowFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    return function;
+}
+
+}  // namespace
+
+Dpi ScreenDpi() {
+    Dpi dpi;
+    if (HDC screen = GetDC(nullptr)) {
+        dpi.x = GetDeviceCaps(screen, LOGPIXELSX);
+        dpi.y = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+    }
+    if (dpi.x <= 0) dpi.x = 96;
+    if (dpi.y <= 0) dpi.y = 96;
+    return dpi;
+}
+
+Dpi DpiOfWindow(HWND window) {
+    if (window != nullptr) {
+        if (auto function = DpiForWindowFunction()) {
+            const UINT value = function(window);
+            if (value > 0) return Dpi{static_cast<int>(value), static_cast<int>(value)};
+        }
+    }
+    return ScreenDpi();
+}
+
+COLORREF ResolveColor(Color color) {
+    if (IsSystemColor(color)) return GetSysColor(static_cast<int>(color & 0xFFu));
+    return static_cast<COLORREF>(color & 0x00FFFFFFu);
+}
+
+int KeyShiftMask() {
+    int mask = 0;
+    if (GetKeyState(VK_SHIFT) < 0) mask |= kShiftMask;
+    if (GetKeyState(VK_CONTROL) < 0) mask |= kCtrlMask;
+    if (GetKeyState(VK_MENU) < 0) mask |= kAltMask;
+    return mask;
+}
+
+int MouseShiftMask(WPARAM keyFlags) {
+    int mask = 0;
+    if (keyFlags & MK_SHIFT) mask |= kShiftMask;
+    if (keyFlags & MK_CONTROL) mask |= kCtrlMask;
+    if (GetKeyState(VK_MENU) < 0) mask |= kAltMask;
+    return mask;
+}
+
+}  // namespace platform::win32

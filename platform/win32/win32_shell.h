@@ -1,0 +1,79 @@
+#pragma once
+
+// The Windows shell: renders the form models with native windows and
+// controls, runs the message loop and feeds native input to the models'
+// Dispatch entry points. It decides nothing: the order of events and what
+// a key does live in the models.
+
+#include <windows.h>
+
+#include <map>
+#include <memory>
+
+#include "platform/forms.h"
+
+namespace platform::win32 {
+
+class FormWindow;
+class GridView;
+class BrowserHost;
+
+class Win32Shell : public platform::Shell {
+public:
+    // The window class every form's window has, so other programs (and the
+    // viewer's drag-over rule) find our windows by class.
+    static constexpr const wchar_t* kFormClassName = L"ZelkForm";
+
+    Win32Shell();
+    ~Win32Shell() override;
+    Win32Shell(const Win32Shell&) = delete;
+    Win32Shell& operator=(const Win32Shell&) = delete;
+
+    // Runs the event loop until EndProgram or until no form is loaded;
+    // returns the program's exit code.
+    int Run();
+    bool Ended() const { return ended_; }
+
+    // Native handles, for the facilities (message box owners) and the tests.
+    HWND NativeWindowOf(const Form& form) const;
+    HWND NativeControl(const Control& control) const;
+    GridView* GridViewOf(const Control& grid) const;
+    BrowserHost* BrowserHostOf(const Control& browser) const;
+    // The hidden window that owns the timers and the clipboard.
+    HWND MessageWindow() const { return messageWindow_; }
+
+    // One message from a queue: key preview and the browser's own keys first,
+    // then the usual translation and dispatch.
+    void ProcessMessage(MSG& message);
+
+    // ---- platform::Shell
+    void CreateForm(Form& form) override;
+    void ShowForm(Form& form, ShowMode mode, Form* owner) override;
+    void HideForm(Form& form) override;
+    void DestroyForm(Form& form) override;
+    void TimerChanged(Timer& timer) override;
+    void TimerRemoved(Timer& timer) override;
+    void DoEvents() override;
+    ScreenInfo Screen() const override;
+    WindowHandle WindowOf(const Form& form) const override;
+    void EndProgram() override;
+
+private:
+    friend class FormWindow;
+    static LRESULT CALLBACK MessageWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    FormWindow* FormOfWindow(HWND window) const;
+    // True when the key message went to the models and must not reach the control.
+    bool PreviewKey(MSG& message);
+    void FlushGridPaints();
+    bool PumpPending();
+
+    HWND messageWindow_ = nullptr;
+    bool oleReady_ = false;
+    bool ended_ = false;
+    std::map<const Form*, std::unique_ptr<FormWindow>> forms_;
+    std::map<UINT_PTR, Timer*> timers_;
+    std::map<const Timer*, UINT_PTR> timerIds_;
+    UINT_PTR nextTimerId_ = 1;
+};
+
+}  // namespace platform::win32
