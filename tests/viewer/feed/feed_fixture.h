@@ -1,0 +1,147 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/file_io.h"
+#include "common/settings_store.h"
+#include "common/text.h"
+#include "platform/forms.h"
+#include "platform/grid.h"
+#include "platform/headless/headless_platform.h"
+#include "viewer/feed/announcements.h"
+#include "viewer/feed/last_n_grid.h"
+
+namespace feed_test {
+
+// The part of the main window the Last-N list lives in.
+class MainWindow : public platform::Form {
+public:
+    explicit MainWindow(platform::Shell& shell) : Form(shell, u"frmBrowser") {
+        MSFlexGrid1.SetContainer(&Frame2);
+        hlwind.SetChecked(true);
+        Move(0, 0, 15000, 9000);
+    }
+    platform::MenuItem settingsMenu{*this, u"settingsMenu", u"設定(&M)"};
+    platform::MenuItem fwLast05{*this, u"fwLast05", u"転送ｳｨﾝﾄﾞｳ=Last 5", &settingsMenu};
+    platform::MenuItem fwLast10{*this, u"fwLast10", u"転送ｳｨﾝﾄﾞｳ=Last 10", &settingsMenu};
+    platform::MenuItem fwLast15{*this, u"fwLast15", u"転送ｳｨﾝﾄﾞｳ=Last 15", &settingsMenu};
+    platform::MenuItem fwLast20{*this, u"fwLast20", u"転送ｳｨﾝﾄﾞｳ=Last 20", &settingsMenu};
+    platform::MenuItem fwLast25{*this, u"fwLast25", u"転送ｳｨﾝﾄﾞｳ=Last 25", &settingsMenu};
+    platform::MenuItem hlwind{*this, u"hlwind", u"Hamlog用Dataウィンドウの表示(&H)", &settingsMenu};
+    platform::Frame Frame2{*this, u"Frame2"};
+    platform::Grid MSFlexGrid1{*this, u"MSFlexGrid1", 2, 2};
+    platform::CommandButton other{*this, u"other", u"other"};
+
+    std::array<platform::MenuItem*, 5> NItems() {
+        return {&fwLast05, &fwLast10, &fwLast15, &fwLast20, &fwLast25};
+    }
+};
+
+// A folder of its own for each test, removed afterwards.
+inline std::filesystem::path FreshFolder() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    auto dir = std::filesystem::temp_directory_path() /
+               (std::string("zelk_feed_") + info->test_suite_name() + "_" + info->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// One spot record of a list page, upper-cased as the page pipeline hands it on.
+inline std::u16string SpotRow(long long serial, std::u16string_view code = u"1001",
+                              std::u16string_view time = u"12:00") {
+    const std::u16string id = common::ToText(serial);
+    return u"<TR><TD><LINESTART><!--" + id + u"--></LINESTART><DATE>2026/12/20</DATE><TIME>" +
+           std::u16string(time) + u"</TIME></TD><TD><FREQ> 7025.0 </FREQ></TD><TD><CALLSIGNTO>JA" +
+           id + u"</CALLSIGNTO></TD><TD><QTH>" + std::u16string(code) +
+           u"</QTH></TD><TD><QTHNAME>千代田区</QTHNAME></TD><TD><MODE>CW</MODE></TD><TD><COMMENTS>"
+           u"TNX</COMMENTS></TD><TD><CALLSIGNFROM>JH1XYZ</CALLSIGNFROM><LINEEND></TD></TR>\n";
+}
+
+inline std::u16string AnnouncementRow(long long serial, std::u16string_view time,
+                                      std::u16string_view message) {
+    return u"<TR><TD><LINESTART>" + common::ToText(serial) +
+           u"</LINESTART><ANNAUNCE><DATE>2026/12/20</DATE><TIME>" + std::u16string(time) +
+           u"</TIME></TD><TD colspan=6>" + std::u16string(message) +
+           u"</TD><TD><CALLSIGNFROM>ADMIN</CALLSIGNFROM><LINEEND></TD></TR>\n";
+}
+
+inline std::u16string Page(const std::vector<long long>& serials) {
+    std::u16string page = u"<TABLE>\n";
+    for (long long s : serials) {
+        page += SpotRow(s);
+    }
+    return page + u"</TABLE>\n";
+}
+
+// Serials from `first` down to `last`, newest first as the site lists them.
+inline std::vector<long long> Serials(long long first, long long last) {
+    std::vector<long long> out;
+    for (long long s = first; s >= last; --s) {
+        out.push_back(s);
+    }
+    return out;
+}
+
+struct FeedFixture : ::testing::Test {
+    platform::headless::HeadlessPlatform hp;
+    std::filesystem::path dir = FreshFolder();
+    std::u16string folder = dir.u16string();
+    common::SettingsStore store{folder, std::u16string(common::kViewerSettingsFile)};
+    MainWindow main{hp.shell};
+    viewer::Announcements announcements{hp.shell, main, store, folder};
+    viewer::LastNGrid lastN{main,  main.MSFlexGrid1, main.Frame2, main.NItems(), main.hlwind,
+                            store, hp.clipboard,     announcements};
+    platform::Grid& grid = main.MSFlexGrid1;
+
+    int layouts = 0;
+    int reloads = 0;
+    std::vector<std::u16string> played;
+    std::vector<std::vector<viewer::NewSpot>> batches;
+    std::u16string lastPage;
+
+    FeedFixture() {
+        auto& hooks = lastN.Hooks();
+        hooks.layoutMainWindow = [this] {
+            ++layouts;
+            lastN.LayoutGridAndFrame();
+        };
+        hooks.reloadPage = [this] { ++reloads; };
+        hooks.playFile = [this](const std::u16string& path) { played.push_back(path); };
+        hooks.runWatch = [this](const std::vector<viewer::NewSpot>& batch) { batches.push_back(batch); };
+        hooks.lastPageText = [this] { return lastPage; };
+        announcements.SetSiteAddress(u"http://cluster.test");
+    }
+    ~FeedFixture() override {
+        announcements.CloseWindow();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+
+    // Start-up as the main window runs it: N, then the grid's set-up (on a
+    // window already shown, so its client area stays as the rules saw it).
+    void StartUp() {
+        main.Show();
+        lastN.ReadLastN();
+        lastN.SetupLastNGrid(false);
+    }
+    // A completed cluster page, as the page pipeline hands it on.
+    void Complete(const std::u16string& page) {
+        lastPage = common::UCase(page);
+        announcements.CaptureAnnouncement(page);
+        lastN.RefreshLastN(lastPage);
+    }
+    std::vector<std::u16string> Column(int col) const {
+        std::vector<std::u16string> out;
+        for (int row = 1; row <= viewer::kLastNDataRows; ++row) {
+            out.push_back(grid.TextMatrix(row, col));
+        }
+        return out;
+    }
+};
+
+}  // namespace feed_test
