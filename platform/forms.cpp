@@ -37,41 +37,17 @@ Control::Control(Form& form, ControlKind kind, std::u16string name, int index)
 
 Control::~Control() { form_->Unregister(this); }
 
-void Control::SetVisible(bool visible) {
-    if (visible_ == visible) return;
-    visible_ = visible;
-    Notify(Property::Visible);
-}
+void Control::SetVisible(bool visible) { Update(visible_, visible, Property::Visible); }
 
-void Control::SetEnabled(bool enabled) {
-    if (enabled_ == enabled) return;
-    enabled_ = enabled;
-    Notify(Property::Enabled);
-}
+void Control::SetEnabled(bool enabled) { Update(enabled_, enabled, Property::Enabled); }
 
-void Control::SetToolTipText(std::u16string text) {
-    if (toolTip_ == text) return;
-    toolTip_ = std::move(text);
-    Notify(Property::ToolTip);
-}
+void Control::SetToolTipText(std::u16string text) { Update(toolTip_, std::move(text), Property::ToolTip); }
 
-void Control::SetBackColor(Color color) {
-    if (backColor_ == color) return;
-    backColor_ = color;
-    Notify(Property::Colors);
-}
+void Control::SetBackColor(Color color) { Update(backColor_, color, Property::Colors); }
 
-void Control::SetForeColor(Color color) {
-    if (foreColor_ == color) return;
-    foreColor_ = color;
-    Notify(Property::Colors);
-}
+void Control::SetForeColor(Color color) { Update(foreColor_, color, Property::Colors); }
 
-void Control::SetFont(platform::Font font) {
-    if (font_ == font) return;
-    font_ = std::move(font);
-    Notify(Property::Font);
-}
+void Control::SetFont(platform::Font font) { Update(font_, std::move(font), Property::Font); }
 
 void Control::Move(int left, int top, int width, int height) {
     if (left == left_ && top == top_ && width == width_ && height == height_) return;
@@ -82,11 +58,7 @@ void Control::Move(int left, int top, int width, int height) {
     Notify(Property::Bounds);
 }
 
-void Control::SetTabIndex(int index) {
-    if (tabIndex_ == index) return;
-    tabIndex_ = index;
-    Notify(Property::TabIndex);
-}
+void Control::SetTabIndex(int index) { Update(tabIndex_, index, Property::TabIndex); }
 
 bool Control::CanFocus() const {
     if (!TakesFocus(kind_) || !form_->Visible()) return false;
@@ -138,17 +110,9 @@ void Control::Changed(Property) {}
 Label::Label(Form& form, std::u16string name, std::u16string caption, int index)
     : Control(form, ControlKind::Label, std::move(name), index), caption_(std::move(caption)) {}
 
-void Label::SetCaption(std::u16string caption) {
-    if (caption_ == caption) return;
-    caption_ = std::move(caption);
-    Notify(Property::Caption);
-}
+void Label::SetCaption(std::u16string caption) { Update(caption_, std::move(caption), Property::Caption); }
 
-void Label::SetAlignment(TextAlignment alignment) {
-    if (alignment_ == alignment) return;
-    alignment_ = alignment;
-    Notify(Property::Alignment);
-}
+void Label::SetAlignment(TextAlignment alignment) { Update(alignment_, alignment, Property::Alignment); }
 
 // ---- TextBox
 
@@ -178,41 +142,17 @@ void TextBox::SetSelLength(std::size_t length) {
 
 void TextBox::SetSelText(std::u16string_view text) { ReplaceSelection(text, true); }
 
-void TextBox::SetMaxLength(std::size_t length) {
-    if (maxLength_ == length) return;
-    maxLength_ = length;
-    Notify(Property::MaxLength);
-}
+void TextBox::SetMaxLength(std::size_t length) { Update(maxLength_, length, Property::MaxLength); }
 
-void TextBox::SetPasswordChar(char16_t ch) {
-    if (passwordChar_ == ch) return;
-    passwordChar_ = ch;
-    Notify(Property::PasswordChar);
-}
+void TextBox::SetPasswordChar(char16_t ch) { Update(passwordChar_, ch, Property::PasswordChar); }
 
-void TextBox::SetMultiLine(bool multiLine) {
-    if (multiLine_ == multiLine) return;
-    multiLine_ = multiLine;
-    Notify(Property::Text);
-}
+void TextBox::SetMultiLine(bool multiLine) { Update(multiLine_, multiLine, Property::Text); }
 
-void TextBox::SetLocked(bool locked) {
-    if (locked_ == locked) return;
-    locked_ = locked;
-    Notify(Property::Locked);
-}
+void TextBox::SetLocked(bool locked) { Update(locked_, locked, Property::Locked); }
 
-void TextBox::SetAlignment(TextAlignment alignment) {
-    if (alignment_ == alignment) return;
-    alignment_ = alignment;
-    Notify(Property::Alignment);
-}
+void TextBox::SetAlignment(TextAlignment alignment) { Update(alignment_, alignment, Property::Alignment); }
 
-void TextBox::SetImeMode(platform::ImeMode mode) {
-    if (imeMode_ == mode) return;
-    imeMode_ = mode;
-    Notify(Property::Text);
-}
+void TextBox::SetImeMode(platform::ImeMode mode) { Update(imeMode_, mode, Property::Text); }
 
 void TextBox::UserEdit(std::u16string text, std::size_t selStart, std::size_t selLength) {
     const bool changed = text != text_;
@@ -358,11 +298,7 @@ void ComboBox::UserSelectItem(int position) {
 CheckBox::CheckBox(Form& form, std::u16string name, std::u16string caption, int index)
     : Control(form, ControlKind::CheckBox, std::move(name), index), caption_(std::move(caption)) {}
 
-void CheckBox::SetCaption(std::u16string caption) {
-    if (caption_ == caption) return;
-    caption_ = std::move(caption);
-    Notify(Property::Caption);
-}
+void CheckBox::SetCaption(std::u16string caption) { Update(caption_, std::move(caption), Property::Caption); }
 
 void CheckBox::SetValue(int value) {
     value = std::clamp(value, 0, 2);
@@ -382,11 +318,7 @@ void CheckBox::DispatchClick() {
 OptionButton::OptionButton(Form& form, std::u16string name, std::u16string caption, int index)
     : Control(form, ControlKind::OptionButton, std::move(name), index), caption_(std::move(caption)) {}
 
-void OptionButton::SetCaption(std::u16string caption) {
-    if (caption_ == caption) return;
-    caption_ = std::move(caption);
-    Notify(Property::Caption);
-}
+void OptionButton::SetCaption(std::u16string caption) { Update(caption_, std::move(caption), Property::Caption); }
 
 void OptionButton::SetValue(bool value) {
     if (!value) {
@@ -421,26 +353,14 @@ void OptionButton::DispatchClick() {
 CommandButton::CommandButton(Form& form, std::u16string name, std::u16string caption, int index)
     : Control(form, ControlKind::CommandButton, std::move(name), index), caption_(std::move(caption)) {}
 
-void CommandButton::SetCaption(std::u16string caption) {
-    if (caption_ == caption) return;
-    caption_ = std::move(caption);
-    Notify(Property::Caption);
-}
+void CommandButton::SetCaption(std::u16string caption) { Update(caption_, std::move(caption), Property::Caption); }
 
-void CommandButton::SetGraphical(bool graphical) {
-    if (graphical_ == graphical) return;
-    graphical_ = graphical;
-    Notify(Property::Colors);
-}
+void CommandButton::SetGraphical(bool graphical) { Update(graphical_, graphical, Property::Colors); }
 
 Frame::Frame(Form& form, std::u16string name, std::u16string caption, int index)
     : Control(form, ControlKind::Frame, std::move(name), index), caption_(std::move(caption)) {}
 
-void Frame::SetCaption(std::u16string caption) {
-    if (caption_ == caption) return;
-    caption_ = std::move(caption);
-    Notify(Property::Caption);
-}
+void Frame::SetCaption(std::u16string caption) { Update(caption_, std::move(caption), Property::Caption); }
 
 // ---- Timer
 
@@ -468,17 +388,9 @@ void Timer::Changed(Property property) {
 MenuItem::MenuItem(Form& form, std::u16string name, std::u16string caption, MenuItem* parentMenu, int index)
     : Control(form, ControlKind::MenuItem, std::move(name), index), caption_(std::move(caption)), parentMenu_(parentMenu) {}
 
-void MenuItem::SetCaption(std::u16string caption) {
-    if (caption_ == caption) return;
-    caption_ = std::move(caption);
-    Notify(Property::Caption);
-}
+void MenuItem::SetCaption(std::u16string caption) { Update(caption_, std::move(caption), Property::Caption); }
 
-void MenuItem::SetChecked(bool checked) {
-    if (checked_ == checked) return;
-    checked_ = checked;
-    Notify(Property::Checked);
-}
+void MenuItem::SetChecked(bool checked) { Update(checked_, checked, Property::Checked); }
 
 char16_t MenuItem::AccessKey() const {
     for (std::size_t i = 0; i + 1 < caption_.size(); ++i) {

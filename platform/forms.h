@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/picture.h"
@@ -219,6 +220,14 @@ public:
 
 protected:
     void Notify(Property property);
+    // Stores a new value and tells of the change; false when it was the same.
+    template <class T, class U>
+    bool Update(T& field, U&& value, Property property) {
+        if (field == value) return false;
+        field = std::forward<U>(value);
+        Notify(property);
+        return true;
+    }
     // Called after every property change, before the renderer is told.
     virtual void Changed(Property property);
 

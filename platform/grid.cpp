@@ -91,42 +91,22 @@ Color Grid::CellForeColor(int row, int col) const {
 void Grid::SetCellBackColor(int row, int col, Color color) {
     if (!InRange(row, col)) return;
     auto& cell = cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
-    if (cell.back == color) return;
-    cell.back = color;
-    Touch();
+    Assign(cell.back, color);
 }
 
 void Grid::SetCellForeColor(int row, int col, Color color) {
     if (!InRange(row, col)) return;
     auto& cell = cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
-    if (cell.fore == color) return;
-    cell.fore = color;
-    Touch();
+    Assign(cell.fore, color);
 }
 
-void Grid::SetBackColorSel(Color color) {
-    if (backColorSel_ == color) return;
-    backColorSel_ = color;
-    Touch();
-}
+void Grid::SetBackColorSel(Color color) { Assign(backColorSel_, color); }
 
-void Grid::SetForeColorSel(Color color) {
-    if (foreColorSel_ == color) return;
-    foreColorSel_ = color;
-    Touch();
-}
+void Grid::SetForeColorSel(Color color) { Assign(foreColorSel_, color); }
 
-void Grid::SetBackColorFixed(Color color) {
-    if (backColorFixed_ == color) return;
-    backColorFixed_ = color;
-    Touch();
-}
+void Grid::SetBackColorFixed(Color color) { Assign(backColorFixed_, color); }
 
-void Grid::SetFocusRect(bool shown) {
-    if (focusRect_ == shown) return;
-    focusRect_ = shown;
-    Touch();
-}
+void Grid::SetFocusRect(bool shown) { Assign(focusRect_, shown); }
 
 int Grid::ColWidth(int col) const {
     if (col < 0 || col >= cols_) return 0;
@@ -307,6 +287,20 @@ void Grid::UserSelectCell(int row, int col) {
         Touch();
     }
     if (onClick) onClick();
+}
+
+void Grid::UserMoveCell(int row, int col) {
+    if (!InRange(row, col) || !Enabled() || row < fixedRows_ || col < fixedCols_) return;
+    // A row selection keeps its column span as it moves.
+    const bool spansRow = selectionMode_ == GridSelectionMode::ByRow || (colSel_ != col_ && rowSel_ == row_);
+    row_ = rowSel_ = row;
+    if (selectionMode_ == GridSelectionMode::ByRow) {
+        col_ = fixedCols_;
+        colSel_ = cols_ - 1;
+    } else if (!spansRow) {
+        col_ = colSel_ = col;
+    }
+    Touch();
 }
 
 }  // namespace platform

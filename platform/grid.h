@@ -122,6 +122,9 @@ public:
     void DispatchMouseMoveAt(int row, int col);
     // The user clicked a cell: it becomes current (its row in ByRow mode), then Click.
     void UserSelectCell(int row, int col);
+    // The user moved the current cell with the keys: it becomes current (its
+    // row in ByRow mode) and the selection follows; no Click.
+    void UserMoveCell(int row, int col);
     // The user dragged a column border or scrolled.
     void UserColWidth(int col, int twips);
     void UserTopRow(int row);
@@ -137,6 +140,13 @@ private:
         std::optional<Color> fore;
     };
     bool InRange(int row, int col) const;
+    // Stores a new value and repaints (or marks) when it differs.
+    template <class T, class U>
+    void Assign(T& field, const U& value) {
+        if (field == value) return;
+        field = value;
+        Touch();
+    }
     void Touch();
     void Paint();
     void ApplyColWidth(int col, int twips, bool notify);
