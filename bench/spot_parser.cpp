@@ -79,18 +79,33 @@ void PlainScan(benchmark::State& state, const std::u16string& page) {
                             static_cast<int64_t>(page.size() * sizeof(char16_t)));
 }
 
+// A second reference: one search with the parser's own find helper for a
+// tag that is not there, i.e. one pass at the helper's speed.
+void OneSearch(benchmark::State& state, const std::u16string& page) {
+    for (auto _ : state) {
+        auto at = common::InStr(page, u"<NOSUCHTAG>");
+        benchmark::DoNotOptimize(at);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(page.size() * sizeof(char16_t)));
+}
+
 void BM_ParseSpotPage_Realistic40k(benchmark::State& s) { Parse(s, RealisticPage()); }
 void BM_PlainScan_Realistic40k(benchmark::State& s) { PlainScan(s, RealisticPage()); }
+void BM_OneSearch_Realistic40k(benchmark::State& s) { OneSearch(s, RealisticPage()); }
 void BM_ParseSpotPage_ManyRecords1M(benchmark::State& s) { Parse(s, ManyRecordsPage()); }
 void BM_PlainScan_ManyRecords1M(benchmark::State& s) { PlainScan(s, ManyRecordsPage()); }
 void BM_ParseSpotPage_LongRecords1M(benchmark::State& s) { Parse(s, LongRecordsPage()); }
 void BM_PlainScan_LongRecords1M(benchmark::State& s) { PlainScan(s, LongRecordsPage()); }
+void BM_OneSearch_LongRecords1M(benchmark::State& s) { OneSearch(s, LongRecordsPage()); }
 
 }  // namespace
 
 BENCHMARK(BM_ParseSpotPage_Realistic40k);
 BENCHMARK(BM_PlainScan_Realistic40k);
+BENCHMARK(BM_OneSearch_Realistic40k);
 BENCHMARK(BM_ParseSpotPage_ManyRecords1M);
 BENCHMARK(BM_PlainScan_ManyRecords1M);
 BENCHMARK(BM_ParseSpotPage_LongRecords1M);
 BENCHMARK(BM_PlainScan_LongRecords1M);
+BENCHMARK(BM_OneSearch_LongRecords1M);

@@ -1,0 +1,93 @@
+// RefreshLastN on a page of 25 spots in the sorted state: parse, 25 rows of
+// nine cells, sort, colours, count, one repaint. Once without news (the
+// usual reload) and once with three new spots, which builds the batch too.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "common/settings_store.h"
+#include "common/text.h"
+#include "platform/grid.h"
+#include "platform/headless/headless_platform.h"
+#include "viewer/feed/announcements.h"
+#include "viewer/feed/last_n_grid.h"
+
+namespace {
+
+class MainWindow : public platform::Form {
+public:
+    explicit MainWindow(platform::Shell& shell) : Form(shell, u"frmBrowser") { Move(0, 0, 15000, 9000); }
+    platform::MenuItem fwLast10{*this, u"fwLast10", u"転送ｳｨﾝﾄﾞｳ=Last 10"};
+    platform::MenuItem hlwind{*this, u"hlwind", u"Hamlog用Dataウィンドウの表示(&H)"};
+    platform::Frame Frame2{*this, u"Frame2"};
+    platform::Grid MSFlexGrid1{*this, u"MSFlexGrid1"};
+};
+
+std::u16string ListPage(long long newest) {
+    std::u16string page = u"<TABLE class=list width=100%>\n";
+    for (long long serial = newest; serial > newest - 25; --serial) {
+        const std::u16string id = common::ToText(serial);
+        page += u"<TR class=spot><TD nowrap><LINESTART><!--" + id +
+                u"--></LINESTART><DATE>2026/12/20</DATE><TIME>13:45</TIME>12/20 13:45</TD><TD "
+                u"align=right><FREQ>7025.0</FREQ>7025.0</TD><TD><CALLSIGNTO>JA1ABC</CALLSIGNTO><A "
+                u"href=\"/search.asp?call=JA1ABC\">JA1ABC</A></TD><TD><QTH>100101</QTH>100101</TD>"
+                u"<TD><QTHNAME>千代田区丸の内</QTHNAME>千代田区丸の内</TD><TD><MODE>CW</MODE>CW</TD><TD>"
+                u"<COMMENTS>5NN TNX</COMMENTS>5NN TNX</TD><TD><CALLSIGNFROM>JH1XYZ</CALLSIGNFROM>"
+                u"JH1XYZ<LINEEND></TD></TR>\n";
+    }
+    return page + u"</TABLE>\n";
+}
+
+struct Viewer {
+    platform::headless::HeadlessPlatform hp;
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "zelk_bench_last_n";
+    common::SettingsStore store{(std::filesystem::create_directories(dir), dir.u16string()),
+                                std::u16string(common::kViewerSettingsFile)};
+    MainWindow main{hp.shell};
+    viewer::Announcements announcements{hp.shell, main, store, dir.u16string()};
+    viewer::LastNGrid lastN{main,  main.MSFlexGrid1, main.Frame2, {nullptr, &main.fwLast10, nullptr, nullptr, nullptr},
+                            main.hlwind, store, hp.clipboard, announcements};
+    const std::u16string page = ListPage(240330);
+
+    Viewer() {
+        main.Show();
+        lastN.SetupLastNGrid(false);
+        lastN.RefreshLastN(page);  // the quiet first fill
+        lastN.RefreshLastN(page);
+    }
+    ~Viewer() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+};
+
+void Report(benchmark::State& state, const Viewer& v) {
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(v.page.size() * sizeof(char16_t)));
+}
+
+void BM_RefreshLastN_NoNews(benchmark::State& state) {
+    Viewer v;
+    for (auto _ : state) {
+        v.lastN.RefreshLastN(v.page);
+    }
+    Report(state, v);
+}
+
+void BM_RefreshLastN_ThreeNew(benchmark::State& state) {
+    Viewer v;
+    std::size_t batch = 0;
+    v.lastN.Hooks().runWatch = [&batch](const std::vector<viewer::NewSpot>& spots) { batch = spots.size(); };
+    for (auto _ : state) {
+        v.lastN.State().newestSerial = 240327;
+        v.lastN.RefreshLastN(v.page);
+    }
+    state.counters["batch"] = static_cast<double>(batch);
+    Report(state, v);
+}
+
+}  // namespace
+
+BENCHMARK(BM_RefreshLastN_NoNews);
+BENCHMARK(BM_RefreshLastN_ThreeNew);
