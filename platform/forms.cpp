@@ -27,6 +27,31 @@ bool IsLowSurrogate(char16_t ch) { return ch >= 0xDC00 && ch <= 0xDFFF; }
 
 }  // namespace
 
+char16_t AccessKeyOf(std::u16string_view caption) {
+    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != u'&') continue;
+        const char16_t next = caption[i + 1];
+        if (next == u'&') {
+            ++i;
+            continue;
+        }
+        return (next >= u'a' && next <= u'z') ? static_cast<char16_t>(next - u'a' + u'A') : next;
+    }
+    return 0;
+}
+
+std::u16string PlainCaptionOf(std::u16string_view caption) {
+    std::u16string plain;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&') {
+            if (i + 1 == caption.size()) continue;
+            ++i;
+        }
+        plain.push_back(caption[i]);
+    }
+    return plain;
+}
+
 // ---- Control
 
 Control::Control(Form& form, ControlKind kind, std::u16string name, int index)
@@ -392,29 +417,6 @@ void MenuItem::SetCaption(std::u16string caption) { Update(caption_, std::move(c
 
 void MenuItem::SetChecked(bool checked) { Update(checked_, checked, Property::Checked); }
 
-char16_t MenuItem::AccessKey() const {
-    for (std::size_t i = 0; i + 1 < caption_.size(); ++i) {
-        if (caption_[i] != u'&') continue;
-        const char16_t next = caption_[i + 1];
-        if (next == u'&') {
-            ++i;
-            continue;
-        }
-        return (next >= u'a' && next <= u'z') ? static_cast<char16_t>(next - u'a' + u'A') : next;
-    }
-    return 0;
-}
-
-std::u16string MenuItem::PlainCaption() const {
-    std::u16string plain;
-    for (std::size_t i = 0; i < caption_.size(); ++i) {
-        if (caption_[i] == u'&' && i + 1 < caption_.size()) ++i;
-        else if (caption_[i] == u'&') continue;
-        plain.push_back(caption_[i]);
-    }
-    return plain;
-}
-
 void MenuItem::DispatchClick() {
     for (const MenuItem* m = this; m != nullptr; m = m->parentMenu_) {
         if (!m->Enabled() || !m->Visible()) return;
@@ -523,6 +525,12 @@ void Form::SetBackColor(Color color) {
     if (backColor_ == color) return;
     backColor_ = color;
     NotifyForm(FormProperty::Colors);
+}
+
+void Form::SetBorderStyle(FormBorder border) {
+    if (borderStyle_ == border) return;
+    borderStyle_ = border;
+    NotifyForm(FormProperty::Border);
 }
 
 void Form::Load() {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -74,6 +75,12 @@ inline constexpr int kDown = 40;
 inline constexpr int kDelete = 46;
 inline constexpr int kF1 = 112;
 }  // namespace keys
+
+// The access key of a caption: the character after a single "&",
+// upper-cased for ASCII; 0 when there is none ("&&" is a plain "&").
+char16_t AccessKeyOf(std::u16string_view caption);
+// The caption as shown, with the "&" markers taken out ("&&" gives "&").
+std::u16string PlainCaptionOf(std::u16string_view caption);
 
 struct Font {
     std::u16string name = u"ＭＳ Ｐゴシック";  // the forms' design default
@@ -455,10 +462,8 @@ public:
     bool Checked() const { return checked_; }
     void SetChecked(bool checked);
     bool IsSeparator() const { return caption_ == u"-"; }
-    // The character after a single "&", upper-cased for ASCII; 0 when none.
-    char16_t AccessKey() const;
-    // The caption as shown, with the "&" markers taken out ("&&" gives "&").
-    std::u16string PlainCaption() const;
+    char16_t AccessKey() const { return AccessKeyOf(caption_); }
+    std::u16string PlainCaption() const { return PlainCaptionOf(caption_); }
     MenuItem* ParentMenu() const { return parentMenu_; }
     // Click of an enabled, visible item whose menus are all enabled and visible.
     void DispatchClick() override;
@@ -503,12 +508,15 @@ private:
 };
 
 enum class ShowMode { Modeless = 0, Modal = 1 };
+// The window frame (the design's BorderStyle numbers): a tool window has a
+// small caption and no minimise or maximise button.
+enum class FormBorder { None = 0, FixedSingle = 1, Sizable = 2, FixedDialog = 3, FixedToolWindow = 4, SizableToolWindow = 5 };
 enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
 // Why a form is asked to unload (the toolkit's QueryUnload codes).
 enum class UnloadReason { CloseBox = 0, Code = 1, SystemShutdown = 2, TaskManager = 3, Owner = 5 };
 
 // What a form's renderer must copy into its native window.
-enum class FormProperty { Caption, Bounds, WindowState, TopMost, Visible, Colors, Menu };
+enum class FormProperty { Caption, Bounds, WindowState, TopMost, Visible, Colors, Menu, Border };
 
 // A window. Derive, hold the controls as members and set the handlers in
 // the constructor. Load runs the Load event once; Show loads first.
@@ -549,6 +557,8 @@ public:
     void SetKeyPreview(bool preview) { keyPreview_ = preview; }
     Color BackColor() const { return backColor_; }
     void SetBackColor(Color color);
+    FormBorder BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(FormBorder border);
 
     bool IsLoaded() const { return loaded_; }
     bool Visible() const { return visible_; }
@@ -621,6 +631,7 @@ private:
     bool topMost_ = false;
     bool keyPreview_ = false;
     Color backColor_ = kSystemButtonFace;
+    FormBorder borderStyle_ = FormBorder::Sizable;
     bool loaded_ = false;
     bool loading_ = false;
     bool visible_ = false;

@@ -56,6 +56,19 @@ MenuItem* ItemByAccessKey(const Form& form, const MenuItem* parent, int keyCode)
 
 bool HasItems(const Form& form, const MenuItem& item) { return !form.MenuChildren(&item).empty(); }
 
+std::u16string_view ButtonCaption(const Control& control) {
+    switch (control.Kind()) {
+    case ControlKind::CommandButton:
+        return static_cast<const CommandButton&>(control).Caption();
+    case ControlKind::CheckBox:
+        return static_cast<const CheckBox&>(control).Caption();
+    case ControlKind::OptionButton:
+        return static_cast<const OptionButton&>(control).Caption();
+    default:
+        return {};
+    }
+}
+
 // Visible and enabled on a shown form, with every frame around it.
 bool Reachable(const Control& control) {
     if (!control.Parent().Visible()) return false;
@@ -88,8 +101,16 @@ void HeadlessDriver::PressKey(Form& form, int keyCode, int shift) {
     }
     Key(form, keyCode, shift, CharacterOf(keyCode, shift));
     if ((shift & kAltMask) != 0 && (shift & kCtrlMask) == 0) {
-        // The key was not swallowed by the handlers (they cannot swallow the
-        // menu's share of it): Alt+letter opens or runs a menu-bar item.
+        // The handlers cannot swallow the access-key share of Alt+letter: a
+        // button with that access key is pressed, else a menu-bar item runs
+        // or opens.
+        for (Control* c : form.Controls()) {
+            if (AccessKeyOf(ButtonCaption(*c)) != static_cast<char16_t>(keyCode) || !Reachable(*c)) continue;
+            if (c->CanFocus()) form.DispatchFocus(c);
+            c->DispatchClick();
+            Settle();
+            return;
+        }
         if (MenuItem* item = ItemByAccessKey(form, nullptr, keyCode)) {
             if (HasItems(form, *item)) {
                 openMenu_ = item;

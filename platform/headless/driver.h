@@ -22,9 +22,10 @@ public:
     // focus: KeyDown (for keys that have a code), KeyPress, KeyUp.
     void Type(Form& form, std::u16string_view text);
     // One key with a Shift/Ctrl/Alt mask: KeyDown, the character it makes
-    // (none with Alt), KeyUp. Alt+letter then reaches the menu bar by its
-    // access key; while a menu is open, letters pick its items and Esc
-    // closes it. Tab and Shift+Tab move the focus in tab order.
+    // (none with Alt), KeyUp. Alt+letter then presses the button (command,
+    // check or option) with that access key, or else reaches the menu bar;
+    // while a menu is open, letters pick its items and Esc closes it. Tab
+    // and Shift+Tab move the focus in tab order.
     void PressKey(Form& form, int keyCode, int shift = 0);
     // A mouse click: focus for controls that take it, MouseDown, the click
     // itself, MouseUp (command buttons: MouseUp before Click).

@@ -174,6 +174,40 @@ TEST(MenuItems, KeyboardReachesNestedItemsAndDisabledMenusStayShut) {
     EXPECT_EQ(form.hlwindClicks, 1) << "an item of a disabled menu cannot be clicked";
 }
 
+TEST(AccessKeys, AltLetterPressesTheButtonOnceBeforeTheMenuBarSeesIt) {
+    HeadlessPlatform headless;
+    struct ButtonForm : Form {
+        explicit ButtonForm(platform::Shell& shell) : Form(shell, u"QuilletForm") {
+            SetKeyPreview(true);
+            Command1.onClick = [this] { log.push_back("Command1"); };
+            Command4.onClick = [this] { log.push_back("Command4"); };
+            Check1.onClick = [this] { log.push_back("Check1 " + std::to_string(Check1.Value())); };
+            menuW.onClick = [this] { log.push_back("menu"); };
+            menuQ.onClick = [this] { log.push_back("menuQ"); };
+            menuR.onClick = [this] { log.push_back("menuR"); };
+            onKeyDown = [this](int& key, int shift) {
+                if (shift == kAltMask) log.push_back("form down " + std::string(1, static_cast<char>(key)));
+            };
+        }
+        TextBox Text1{*this, u"Text1"};
+        CommandButton Command1{*this, u"Command1", u"書き込み(&W)"};
+        CommandButton Command4{*this, u"Command4", u"Hamlog からデータ取り込み(&R)"};
+        CheckBox Check1{*this, u"Check1", u"&Q check"};
+        MenuItem menuW{*this, u"menuW", u"&Write"};
+        MenuItem menuQ{*this, u"menuQ", u"&Quit"};
+        MenuItem menuR{*this, u"menuR", u"&Reload"};
+        std::vector<std::string> log;
+    } form{headless.shell};
+    form.Command4.SetEnabled(false);
+    form.Show();
+    headless.driver.PressKey(form, 'W', kAltMask);
+    EXPECT_TRUE(form.Command1.HasFocus());
+    headless.driver.PressKey(form, 'R', kAltMask);  // a disabled button leaves the key to the menu
+    headless.driver.PressKey(form, 'Q', kAltMask);
+    const std::vector<std::string> expected{"form down W", "Command1", "form down R", "menuR", "form down Q", "Check1 1"};
+    EXPECT_EQ(form.log, expected);
+}
+
 TEST(FormLifecycle, QueryUnloadCanCancelAndSeesTheReason) {
     HeadlessPlatform headless;
     Form form{headless.shell, u"frmBrowser"};

@@ -26,9 +26,9 @@ public:
         for (const char16_t* mode : {u"Mode選択", u"SSB", u"CW", u"FM"}) Combo3.AddItem(mode);
 
         onLoad = [this] { Combo3.SetListIndex(0); };
-        onKeyDown = [this](int& key, int shift) {
+        SetBorderStyle(FormBorder::FixedToolWindow);
+        onKeyDown = [this](int& key, int) {
             if (key == keys::kEscape) Text1.SetText(u"");
-            if (key == 'W' && shift == kAltMask) Command1_Click();
         };
         Text1.onKeyPress = [](char16_t& ch) {
             if (ch >= u'a' && ch <= u'z') ch = static_cast<char16_t>(ch - u'a' + u'A');
@@ -101,8 +101,9 @@ TEST(SampleForm, DrivenEndToEndThroughTheHeadlessShell) {
 
     drive.SelectItem(form.Combo3, 2);
     const std::size_t paints = form.MSFlexGrid1.RepaintCount();
-    drive.PressKey(form, 'W', kAltMask);
+    drive.PressKey(form, 'W', kAltMask);  // the button's access key
     EXPECT_EQ(form.MSFlexGrid1.RepaintCount(), paints + 1);
+    EXPECT_EQ(form.MSFlexGrid1.Rows(), 2);
     EXPECT_EQ(form.MSFlexGrid1.TextMatrix(1, 0), u"JA1ZLK/POR 7025");
     EXPECT_EQ(form.MSFlexGrid1.TextMatrix(1, 1), u"CW");
     EXPECT_FALSE(form.Command1.Enabled());
