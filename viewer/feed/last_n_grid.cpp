@@ -205,13 +205,13 @@ void LastNGrid::SetupLastNGrid(bool meronLink) {
 void LastNGrid::SetLastN(int n, std::u16string_view lastPageText) {
     n_ = n;
     TickN(n);
+    // Redrawing stays off through the layout pass and the rebuild, which
+    // ends with the one repaint of the whole change.
     grid_.SetRedraw(false);
     Stripe();
     if (GridHeightFor(n) != 0) {
         grid_.SetHeight(GridHeightFor(n));
     }
-    grid_.SetRedraw(true);
-    grid_.Refresh();
     if (hooks_.layoutMainWindow) {
         hooks_.layoutMainWindow();
     }

@@ -311,7 +311,9 @@ TEST_F(LastNGridTest, ChangeOfNRebuildsFromTheLastPage) {
     lastN.LayoutGridAndFrame();
     EXPECT_EQ(grid.Width(), kJapaneseWidthSum + 350);
 
+    const auto paints = grid.RepaintCount();
     hp.driver.ClickMenu(main.fwLast25);
+    EXPECT_EQ(grid.RepaintCount(), paints + 1);
     EXPECT_EQ(lastN.N(), 25);
     EXPECT_TRUE(main.fwLast25.Checked());
     EXPECT_FALSE(main.fwLast10.Checked());
