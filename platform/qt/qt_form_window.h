@@ -14,7 +14,6 @@
 #include "platform/qt/qt_convert.h"
 
 class QAction;
-class QEventLoop;
 class QMenu;
 
 namespace platform::qt {
@@ -52,6 +51,18 @@ protected:
     QWidget* widget_;
     FormWindow& window_;
     bool syncing_ = false;  // the model is writing into the widget
+};
+
+// An event filter that hands the events to a function (true: swallowed).
+class EventTap : public QObject {
+public:
+    EventTap(QObject* parent, std::function<bool(QObject*, QEvent*)> handler) : QObject(parent), handler_(std::move(handler)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override { return handler_(watched, event); }
+
+private:
+    std::function<bool(QObject*, QEvent*)> handler_;
 };
 
 // The main window: reports close, move, size, state and activation.
@@ -99,10 +110,6 @@ public:
     // Tab order by the controls' TabIndex.
     void ApplyTabOrder();
 
-    // Modal show: runs until the form is hidden or unloaded.
-    void RunModal();
-    void EndModal();
-
     // The form goes away: no more model calls from this window.
     void Detach();
 
@@ -120,7 +127,6 @@ private:
     std::map<const QWidget*, Control*> widgetControls_;
     std::map<const MenuItem*, QAction*> actions_;
     std::map<const MenuItem*, QMenu*> menus_;
-    QEventLoop* modalLoop_ = nullptr;
     bool applyingBounds_ = false;
     bool detached_ = false;
 };

@@ -17,6 +17,7 @@
 #include "platform/forms.h"
 #include "platform/window_services.h"
 
+class QEventLoop;
 class QTimer;
 class QWidget;
 
@@ -76,6 +77,7 @@ private:
 
     std::map<const Form*, std::unique_ptr<FormWindow>> windows_;
     std::map<Timer*, std::unique_ptr<QTimer>> timers_;
+    std::map<const Form*, QEventLoop*> modalLoops_;
     std::unique_ptr<InputFilter> filter_;
     QMetaObject::Connection focusConnection_;
     QMetaObject::Connection idleConnection_;

@@ -1,0 +1,115 @@
+#include "platform/qt/qt_dialogs.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QImage>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+
+#include "platform/qt/qt_convert.h"
+#include "platform/qt/qt_shell.h"
+
+namespace platform::qt {
+
+namespace {
+
+QWidget* OwnerWidget(QtShell& shell, Form* owner) {
+    if (owner != nullptr) {
+        if (QWidget* window = shell.WindowWidget(*owner)) return window;
+    }
+    return QApplication::activeWindow();
+}
+
+// Paths may come with the Windows separator.
+QString NativePath(std::u16string_view path) { return ToQString(path).replace(QLatin1Char('\\'), QLatin1Char('/')); }
+
+}  // namespace
+
+QStringList ToNameFilters(std::u16string_view filter) {
+    QStringList filters;
+    for (const FileFilter& entry : ParseFileFilter(filter)) {
+        QStringList masks;
+        for (const QString& mask : ToQString(entry.pattern).split(QLatin1Char(';'), Qt::SkipEmptyParts)) masks << mask.trimmed();
+        filters << QStringLiteral("%1 (%2)").arg(ToQString(entry.description), masks.join(QLatin1Char(' ')));
+    }
+    return filters;
+}
+
+MessageAnswer QtDialogs::ShowMessage(const MessageBoxRequest& request) {
+    QMessageBox box(OwnerWidget(shell_, request.owner));
+    box.setWindowTitle(ToQString(request.title));
+    box.setText(ToQString(request.text));
+    box.setTextFormat(Qt::PlainText);
+    switch (request.icon) {
+    case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MessageIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case MessageIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MessageIcon::None: break;
+    }
+    box.setWindowModality(Qt::ApplicationModal);
+    if (request.buttons == MessageButtons::YesNo) {
+        // The buttons read as the users' system labels them.
+        QPushButton* yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
+        QPushButton* no = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
+        box.setDefaultButton(yes);
+        box.setEscapeButton(no);
+        box.exec();
+        return box.clickedButton() == yes ? MessageAnswer::Yes : MessageAnswer::No;
+    }
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+    return MessageAnswer::Ok;
+}
+
+std::optional<std::u16string> QtDialogs::ShowFileOpen(const FileOpenRequest& request) {
+    QFileDialog dialog(OwnerWidget(shell_, request.owner), ToQString(request.title));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    // No case-sensitive flag: "HAMLOGW.EXE" also finds "hamlogw.exe".
+    dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::Drives | QDir::NoDotAndDotDot);
+    const QStringList filters = ToNameFilters(request.filter);
+    if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    if (!request.initialFolder.empty()) dialog.setDirectory(NativePath(request.initialFolder));
+    if (!request.fileName.empty()) dialog.selectFile(NativePath(request.fileName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return FromQString(QDir::toNativeSeparators(dialog.selectedFiles().first()));
+}
+
+bool QtClipboard::HasBitmap() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data != nullptr && data->hasImage();
+}
+
+std::optional<Picture> QtClipboard::TakeBitmap() {
+    if (!HasBitmap()) return std::nullopt;
+    const QImage image = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    if (image.isNull()) return std::nullopt;
+    Picture picture;
+    picture.width = image.width();
+    picture.height = image.height();
+    picture.pixels.reserve(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height));
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) picture.pixels.push_back(line[x] & 0x00FFFFFFu);
+    }
+    return picture;
+}
+
+bool QtClipboard::PutText(std::u16string_view text) {
+    QGuiApplication::clipboard()->setText(ToQString(text));
+    return true;
+}
+
+bool QtClipboard::Clear() {
+    QGuiApplication::clipboard()->clear();
+    return true;
+}
+
+}  // namespace platform::qt

@@ -1,0 +1,444 @@
+#include "platform/qt/qt_shell.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QEventLoop>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/grid.h"
+#include "platform/qt/qt_form_window.h"
+
+namespace platform::qt {
+
+namespace {
+
+int ToModelButton(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton: return kLeftButton;
+    case Qt::RightButton: return kRightButton;
+    case Qt::MiddleButton: return kMiddleButton;
+    default: return 0;
+    }
+}
+
+// The characters a key press gives the KeyPress step (none while Alt is held,
+// as the menu keys of the original toolkit give none).
+std::u16string KeyCharacters(const QKeyEvent& event) {
+    if (event.modifiers() & Qt::AltModifier) return {};
+    switch (event.key()) {
+    case Qt::Key_Backspace: return u"\b";
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return u"\r";
+    case Qt::Key_Escape: return u"\x1b";
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return {};
+    default: return FromQString(event.text());
+    }
+}
+
+bool IsStrictAncestor(const QObject* ancestor, const QObject* object) {
+    for (const QObject* o = object != nullptr ? object->parent() : nullptr; o != nullptr; o = o->parent()) {
+        if (o == ancestor) return true;
+    }
+    return false;
+}
+
+void AppendFlag(const char* name, const char* flag) {
+    std::string value = std::getenv(name) != nullptr ? std::getenv(name) : "";
+    if (value.find(flag) != std::string::npos) return;
+    if (!value.empty()) value += ' ';
+    value += flag;
+    setenv(name, value.c_str(), 1);
+}
+
+}  // namespace
+
+// Native input of every form window, on its way to the widgets: keys go
+// through the model's key chain first, wheel turns to the window's hook.
+class QtShell::InputFilter : public QObject {
+public:
+    explicit InputFilter(QtShell& shell) : shell_(shell) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride: return ShortcutOverride(watched, static_cast<QKeyEvent*>(event));
+        case QEvent::KeyPress: return KeyPress(watched, static_cast<QKeyEvent*>(event));
+        case QEvent::KeyRelease: return KeyRelease(watched, static_cast<QKeyEvent*>(event));
+        case QEvent::InputMethod: return InputMethod(watched, static_cast<QInputMethodEvent*>(event));
+        case QEvent::Wheel: return Wheel(watched, static_cast<QWheelEvent*>(event));
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick: return Mouse(watched, static_cast<QMouseEvent*>(event));
+        case QEvent::DragEnter: {
+            Control* control = nullptr;
+            if (FormWindow* window = shell_.Locate(watched, &control); window != nullptr && !Seen(event, 0)) {
+                window->Model().DispatchDragOver();
+            }
+            return false;
+        }
+        default: return false;
+        }
+    }
+
+private:
+    struct PendingKey {
+        int key = 0;
+        Qt::KeyboardModifiers modifiers;
+        int left = 0;  // the key code the KeyDown step left
+        bool valid = false;
+    };
+
+    // A key event reaches the focus widget first and then, when ignored, its
+    // parents; only the first delivery is input.
+    bool Propagated(QObject* watched) const {
+        QWidget* focus = QApplication::focusWidget();
+        return focus != nullptr && IsStrictAncestor(watched, focus);
+    }
+
+    bool Seen(const QEvent* event, unsigned long timestamp) {
+        if (event == lastEvent_ && event->type() == lastType_ && timestamp == lastTimestamp_) return true;
+        lastEvent_ = event;
+        lastType_ = event->type();
+        lastTimestamp_ = timestamp;
+        return false;
+    }
+
+    // A key that may be a shortcut (an access key) meets the KeyDown step
+    // first; the handlers cannot swallow the access-key share of it, so the
+    // shortcut still runs.
+    bool ShortcutOverride(QObject* watched, QKeyEvent* event) {
+        pending_.valid = false;
+        if (shell_.ended_ || Propagated(watched)) return false;
+        Control* control = nullptr;
+        FormWindow* window = shell_.Locate(watched, &control);
+        if (window == nullptr) return false;
+        const int code = ToKeyCode(*event);
+        if (code == 0 || code == keys::kTab) return false;
+        Form& form = window->Model();
+        const int left = form.DispatchKeyDown(form.ActiveControl(), code, ToShiftMask(event->modifiers()));
+        pending_ = PendingKey{event->key(), event->modifiers(), left, true};
+        return false;
+    }
+
+    bool KeyPress(QObject* watched, QKeyEvent* event) {
+        if (shell_.ended_ || Propagated(watched)) return false;
+        Control* control = nullptr;
+        FormWindow* window = shell_.Locate(watched, &control);
+        if (window == nullptr) return false;
+        Form& form = window->Model();
+        const int code = ToKeyCode(*event);
+        if (code == keys::kTab) {
+            pending_.valid = false;
+            return false;  // focus moves natively
+        }
+        int left = code;
+        if (pending_.valid && pending_.key == event->key() && pending_.modifiers == event->modifiers()) {
+            left = pending_.left;
+        } else if (code != 0) {
+            left = form.DispatchKeyDown(form.ActiveControl(), code, ToShiftMask(event->modifiers()));
+        }
+        pending_.valid = false;
+        if (shell_.ended_ || window->Detached()) return true;
+        // A handler may have moved the focus; the character goes where it is now.
+        Control* target = form.ActiveControl();
+        bool applied = false;    // the model used a character itself
+        bool dropped = false;    // a handler dropped a character
+        for (char16_t ch : KeyCharacters(*event)) {
+            const char16_t kept = form.DispatchKeyPress(target, ch);
+            if (shell_.ended_ || window->Detached()) return true;
+            if (kept == 0) dropped = true;
+            if (ch >= 0x20 || ch == u'\b' || ch == u'\r') applied = true;
+        }
+        if (target != control) return true;  // the widget that got the key has no say any more
+        if (target != nullptr && target->Kind() == ControlKind::TextBox) {
+            // The text box model edited itself on these keys; the widget only
+            // moves its caret or uses its own commands (copy, paste) on the rest.
+            if (applied || code == keys::kDelete) return true;
+        }
+        return left == 0 || dropped;
+    }
+
+    bool KeyRelease(QObject* watched, QKeyEvent* event) {
+        if (shell_.ended_ || Propagated(watched)) return false;
+        Control* control = nullptr;
+        FormWindow* window = shell_.Locate(watched, &control);
+        if (window == nullptr) return false;
+        const int code = ToKeyCode(*event);
+        if (code == 0 || code == keys::kTab) return false;
+        Form& form = window->Model();
+        return form.DispatchKeyUp(form.ActiveControl(), code, ToShiftMask(event->modifiers())) == 0;
+    }
+
+    // Input-method commits are typed characters: each goes through KeyPress.
+    bool InputMethod(QObject* watched, QInputMethodEvent* event) {
+        if (shell_.ended_ || event->commitString().isEmpty()) return false;
+        Control* target = nullptr;
+        FormWindow* window = shell_.Locate(watched, &target);
+        if (window == nullptr || target == nullptr || target->Kind() != ControlKind::TextBox) return false;
+        const std::u16string text = FromQString(event->commitString());
+        for (char16_t ch : text) {
+            window->Model().DispatchKeyPress(target, ch);
+            if (shell_.ended_ || window->Detached()) return true;
+        }
+        QInputMethodEvent rest(event->preeditString(), event->attributes());
+        QCoreApplication::sendEvent(watched, &rest);
+        return true;
+    }
+
+    // Each wheel turn over a window reaches the window's hook; the grid has
+    // no wheel of its own, the hook scrolls it.
+    bool Wheel(QObject* watched, QWheelEvent* event) {
+        if (shell_.ended_ || Seen(event, event->timestamp())) return false;
+        Control* control = nullptr;
+        FormWindow* window = shell_.Locate(watched, &control);
+        if (window == nullptr || !shell_.sink_) return false;
+        WindowMessage message;
+        message.kind = WindowMessage::Kind::MouseWheel;
+        message.wheelDelta = event->angleDelta().y();
+        if (message.wheelDelta == 0) return false;
+        shell_.sink_(shell_.WindowOf(window->Model()), message);
+        return control != nullptr && control->Kind() == ControlKind::Grid;
+    }
+
+    // Mouse buttons on plain controls; the grid reads its own cells and the
+    // page engine keeps its mouse.
+    bool Mouse(QObject* watched, QMouseEvent* event) {
+        if (shell_.ended_ || Seen(event, event->timestamp())) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget == nullptr) return false;
+        Control* control = nullptr;
+        FormWindow* window = shell_.Locate(watched, &control);
+        if (window == nullptr || control == nullptr) return false;
+        if (control->Kind() == ControlKind::Grid || control->Kind() == ControlKind::Browser) return false;
+        Renderer* renderer = window->RendererOf(*control);
+        if (renderer == nullptr) return false;
+        const QPoint at = widget->mapTo(renderer->Widget(), event->position().toPoint());
+        const int button = ToModelButton(event->button());
+        const int shift = ToShiftMask(event->modifiers());
+        const int x = renderer->TwipsX(at.x());
+        const int y = renderer->TwipsY(at.y());
+        const bool clickable = control->Kind() == ControlKind::Label || control->Kind() == ControlKind::Frame ||
+                               control->Kind() == ControlKind::PictureBox;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            control->DispatchMouseDown(button, shift, x, y);
+            break;
+        case QEvent::MouseButtonRelease:
+            control->DispatchMouseUp(button, shift, x, y);
+            // Labels and frames have no click of their own in Qt.
+            if (clickable && button == kLeftButton && !window->Detached()) control->DispatchClick();
+            break;
+        default:
+            if (clickable) control->DispatchDblClick();
+            break;
+        }
+        return false;
+    }
+
+    QtShell& shell_;
+    PendingKey pending_;
+    const QEvent* lastEvent_ = nullptr;
+    QEvent::Type lastType_ = QEvent::None;
+    unsigned long lastTimestamp_ = 0;
+};
+
+void QtShell::PrepareEnvironment() {
+    // The page engine's sandbox cannot run as root; only then is it switched off.
+    if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+    // Virtual displays have no GPU; software drawing is what works everywhere.
+    AppendFlag("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+QtShell::QtShell() : filter_(std::make_unique<InputFilter>(*this)) {
+    qApp->installEventFilter(filter_.get());
+    focusConnection_ = QObject::connect(qApp, &QApplication::focusChanged, qApp, [this](QWidget*, QWidget* now) {
+        if (ended_ || now == nullptr) return;
+        Control* control = nullptr;
+        FormWindow* window = Locate(now, &control);
+        if (window == nullptr || control == nullptr) return;
+        window->Model().DispatchFocus(control);
+    });
+    // A paint that waits for the event loop is made when the loop goes idle.
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(qApp->thread())) {
+        idleConnection_ = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp, [this] { FlushPaints(); });
+    }
+}
+
+QtShell::~QtShell() {
+    QObject::disconnect(focusConnection_);
+    QObject::disconnect(idleConnection_);
+    qApp->removeEventFilter(filter_.get());
+    for (auto& [form, window] : windows_) {
+        window->Detach();
+        delete window->Window();
+    }
+    windows_.clear();
+    timers_.clear();
+}
+
+FormWindow* QtShell::WindowFor(const Form& form) const {
+    const auto it = windows_.find(&form);
+    return it == windows_.end() ? nullptr : it->second.get();
+}
+
+FormWindow* QtShell::Locate(QObject* object, Control** control) const {
+    *control = nullptr;
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget == nullptr) return nullptr;
+    QWidget* top = widget->window();
+    for (const auto& [form, window] : windows_) {
+        if (window->Window() != top) continue;
+        for (QWidget* w = widget; w != nullptr && w != top; w = w->parentWidget()) {
+            if (Control* found = window->ControlOf(w)) {
+                *control = found;
+                break;
+            }
+        }
+        return window.get();
+    }
+    return nullptr;
+}
+
+void QtShell::CreateForm(Form& form) {
+    if (WindowFor(form) != nullptr) return;
+    windows_[&form] = std::make_unique<FormWindow>(*this, form);
+}
+
+void QtShell::ShowForm(Form& form, ShowMode mode, Form* owner) {
+    FormWindow* window = WindowFor(form);
+    if (window == nullptr || ended_) return;
+    NativeWindow* native = window->Window();
+    if (mode == ShowMode::Modal) native->setWindowModality(Qt::ApplicationModal);
+    if (owner != nullptr) {
+        if (FormWindow* ownerWindow = WindowFor(*owner)) native->setProperty("zelkOwner", QVariant::fromValue<QObject*>(ownerWindow->Window()));
+    }
+    switch (form.WindowState()) {
+    case WindowState::Minimized: native->showMinimized(); break;
+    case WindowState::Maximized: native->showMaximized(); break;
+    case WindowState::Normal: native->show(); break;
+    }
+    window->LayoutDocked();
+    window->ReportBounds();
+    if (mode != ShowMode::Modal) return;
+    // Modal: the toolkit runs until the form is hidden or unloaded.
+    QEventLoop loop;
+    modalLoops_[&form] = &loop;
+    loop.exec();
+    modalLoops_.erase(&form);
+}
+
+void QtShell::HideForm(Form& form) {
+    if (FormWindow* window = WindowFor(form)) {
+        window->Window()->hide();
+        window->Window()->setWindowModality(Qt::NonModal);
+    }
+    if (const auto loop = modalLoops_.find(&form); loop != modalLoops_.end()) loop->second->quit();
+}
+
+void QtShell::DestroyForm(Form& form) {
+    HideForm(form);
+    auto node = windows_.extract(&form);
+    if (node.empty()) return;
+    FormWindow* window = node.mapped().release();
+    window->Detach();
+    NativeWindow* native = window->Window();
+    // The window may be in the middle of its own event (the close box);
+    // it goes when the event loop next deletes what waits.
+    QObject::connect(native, &QObject::destroyed, [window] { delete window; });
+    native->deleteLater();
+    if (windows_.empty() && !ended_) QCoreApplication::exit(0);
+}
+
+void QtShell::TimerChanged(Timer& timer) {
+    auto& native = timers_[&timer];
+    if (!native) {
+        native = std::make_unique<QTimer>();
+        Timer* model = &timer;
+        QObject::connect(native.get(), &QTimer::timeout, [this, model] {
+            if (!ended_) model->DispatchTimer();
+        });
+    }
+    if (timer.Running()) {
+        native->start(timer.Interval());  // restarts the countdown
+    } else {
+        native->stop();
+    }
+}
+
+void QtShell::TimerRemoved(Timer& timer) { timers_.erase(&timer); }
+
+void QtShell::DoEvents() {
+    if (ended_) return;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    FlushPaints();
+}
+
+void QtShell::FlushPaints() {
+    if (ended_) return;
+    std::vector<Grid*> grids;
+    for (const auto& [form, window] : windows_) {
+        for (Control* control : form->Controls()) {
+            if (control->Kind() == ControlKind::Grid) grids.push_back(static_cast<Grid*>(control));
+        }
+    }
+    for (Grid* grid : grids) grid->FlushPaint();
+}
+
+ScreenInfo QtShell::Screen() const {
+    ScreenInfo info;
+    const Units units = ScreenUnits();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        info.width = units.ToTwipsX(screen->geometry().width());
+        info.height = units.ToTwipsY(screen->geometry().height());
+    }
+    info.twipsPerPixelX = std::max(1, units.ToTwipsX(1));
+    info.twipsPerPixelY = std::max(1, units.ToTwipsY(1));
+    return info;
+}
+
+WindowHandle QtShell::WindowOf(const Form& form) const {
+    FormWindow* window = WindowFor(form);
+    if (window == nullptr) return 0;
+    return static_cast<WindowHandle>(window->Window()->winId());
+}
+
+void QtShell::EndProgram() {
+    if (ended_) return;
+    ended_ = true;
+    for (auto& [form, window] : windows_) window->Window()->hide();
+    for (auto& [timer, native] : timers_) native->stop();
+    for (auto& [form, loop] : modalLoops_) loop->quit();
+    QCoreApplication::exit(0);
+}
+
+int QtShell::Run() {
+    if (ended_ || windows_.empty()) return 0;
+    return QApplication::exec();
+}
+
+QWidget* QtShell::WindowWidget(const Form& form) const {
+    FormWindow* window = WindowFor(form);
+    return window == nullptr ? nullptr : window->Window();
+}
+
+QWidget* QtShell::ControlWidget(const Control& control) const {
+    FormWindow* window = WindowFor(control.Parent());
+    if (window == nullptr) return nullptr;
+    Renderer* renderer = window->RendererOf(control);
+    return renderer == nullptr ? nullptr : renderer->Widget();
+}
+
+}  // namespace platform::qt
