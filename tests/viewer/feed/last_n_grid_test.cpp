@@ -83,6 +83,8 @@ TEST_F(LastNGridTest, SetupBuildsTheGridFrameAndStripes) {
     EXPECT_EQ(main.Frame2.Width(), 13730 + 195);
     EXPECT_EQ(main.Frame2.Caption(), u"Orvane Last 25 for Hamlog (ALT+MH で on/off できます)");
     EXPECT_EQ(grid.ToolTipText(), u"Enter 又は ﾀﾞﾌﾞﾙｸﾘｯｸで選択ﾃﾞｰﾀをHamlogへ転送します。");
+    EXPECT_EQ(main.Frame2.ToolTipText(),
+              u"ALT+OでOrvane\u3000ｵﾘｼﾞﾅﾙの画面に、ALT+GでHAMLOG転送ｳｨﾝﾄﾞｳにﾌｫｰｶｽが移ります");
     EXPECT_EQ(grid.BackColorSel(), platform::RgbColor(0xDD, 0xFF, 0xFF));
     ExpectRowOneSelected();
     for (int row = 1; row <= 25; ++row) {
