@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/picture.h"
+#include "viewer_fixture.h"
+
+namespace shell_test {
+namespace {
+
+using platform::kAltMask;
+using platform::kCtrlMask;
+using platform::kShiftMask;
+
+class KeysTest : public ViewerTest {
+protected:
+    void SetUp() override {
+        ServePage(kClusterPage, ListPage({12, 11, 10}));
+        Store(u"Zelkcfg", u"LastURL", kClusterPage);
+        ASSERT_TRUE(StartViewer());
+        app->Hooks().transferSpot = [this](int row, const viewer::TransferCells& cells) {
+            transfers.push_back({row, cells});
+        };
+    }
+    std::filesystem::path ScreenshotPath() const { return Folder() / std::filesystem::path(u"Zelk画面.bmp"); }
+
+    std::vector<std::pair<int, viewer::TransferCells>> transfers;
+};
+
+struct FocusKeyCase {
+    const char* name;
+    int keyCode;
+    int shift;
+    const char* expectedFocus;  // "grid", "browser" or "unchanged"
+};
+
+class FocusKeyTest : public KeysTest, public ::testing::WithParamInterface<FocusKeyCase> {};
+
+const FocusKeyCase kFocusKeys[] = {
+    {"alt_g_focuses_the_grid", 'G', kAltMask, "grid"},
+    {"shift_alt_g_does_nothing", 'G', kShiftMask | kAltMask, "unchanged"},
+    {"ctrl_alt_g_does_nothing", 'G', kCtrlMask | kAltMask, "unchanged"},
+    {"plain_g_does_nothing", 'G', 0, "unchanged"},
+    {"alt_o_focuses_the_browser", 'O', kAltMask, "browser"},
+    {"shift_alt_o_does_nothing", 'O', kShiftMask | kAltMask, "unchanged"},
+};
+
+TEST_P(FocusKeyTest, FocusMovesOnlyWithAltAlone) {
+    const FocusKeyCase& c = GetParam();
+    // Start from the other control, so a move either way shows.
+    platform::Control& start = c.keyCode == 'G' ? static_cast<platform::Control&>(Main().brwWebBrowser)
+                                                : static_cast<platform::Control&>(Grid());
+    hp.driver.Focus(start);
+    ASSERT_TRUE(start.HasFocus());
+    hp.driver.PressKey(Main(), c.keyCode, c.shift);
+    const std::string expected = c.expectedFocus;
+    const platform::Control* focus = expected == "grid"      ? static_cast<platform::Control*>(&Grid())
+                                     : expected == "browser" ? static_cast<platform::Control*>(&Main().brwWebBrowser)
+                                                             : &start;
+    EXPECT_EQ(Main().ActiveControl(), focus);
+}
+
+INSTANTIATE_TEST_SUITE_P(FocusKeys, FocusKeyTest, ::testing::ValuesIn(kFocusKeys),
+                         NameOfCase());
+
+TEST_F(KeysTest, EnterSendsTheSelectedRowsCellsInTransferOrderFromAnyFocusAndWithShift) {
+    Grid().SetRow(2);
+    hp.driver.Focus(Main().brwWebBrowser);
+    hp.driver.PressKey(Main(), platform::keys::kReturn);
+    hp.driver.PressKey(Main(), platform::keys::kReturn, kShiftMask);
+    ASSERT_EQ(transfers.size(), 2u);
+    const viewer::TransferCells expected{u"7025.0", u"JA11", u"1001", u"CW", u"千代田区"};
+    EXPECT_EQ(transfers[0].first, 2);
+    EXPECT_EQ(transfers[0].second, expected);
+    EXPECT_EQ(transfers[1].first, 2);
+    EXPECT_EQ(transfers[1].second, expected);
+}
+
+TEST_F(KeysTest, EnterOnAnEmptyListSendsTheEmptyCells) {
+    Grid().SetRow(20);
+    hp.driver.PressKey(Main(), platform::keys::kReturn);
+    ASSERT_EQ(transfers.size(), 1u);
+    EXPECT_EQ(transfers[0].first, 20);
+    EXPECT_EQ(transfers[0].second, viewer::TransferCells{});
+}
+
+TEST_F(KeysTest, AltPSavesTheCapturedPictureOnceAndEmptiesTheClipboard) {
+    const platform::Picture capture{2, 1, {0x00FF0000u, 0x000000FFu}};
+    hp.clipboard.picture = capture;
+    hp.driver.PressKey(Main(), 'P', kAltMask);
+    ASSERT_TRUE(std::filesystem::exists(ScreenshotPath()));
+    std::ifstream file(ScreenshotPath(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, platform::EncodeBitmapFile(capture));
+    EXPECT_FALSE(hp.clipboard.picture.has_value());
+    EXPECT_EQ(hp.clipboard.clears, 1);
+
+    // The second Alt+P finds no picture: no file is written, nothing is emptied.
+    file.close();
+    std::filesystem::remove(ScreenshotPath());
+    hp.driver.PressKey(Main(), 'P', kAltMask);
+    EXPECT_FALSE(std::filesystem::exists(ScreenshotPath()));
+    EXPECT_EQ(hp.clipboard.clears, 1);
+}
+
+TEST_F(KeysTest, AltPWithoutAPictureKeepsTheClipboardText) {
+    hp.clipboard.text = u"JA1ZLK";
+    hp.driver.PressKey(Main(), 'P', kAltMask);
+    EXPECT_EQ(hp.clipboard.text, u"JA1ZLK");
+    EXPECT_EQ(hp.clipboard.clears, 0);
+    EXPECT_FALSE(std::filesystem::exists(ScreenshotPath()));
+}
+
+TEST_F(KeysTest, AltPAlsoReachesThePostInfoMenuItem) {
+    int toggles = 0;
+    app->Hooks().toggleSender = [&toggles] { ++toggles; };
+    hp.driver.PressKey(Main(), 'P', kAltMask);
+    EXPECT_EQ(toggles, 1);
+}
+
+TEST_F(KeysTest, ShiftCtrlAltZIsNoEmergencyExit) {
+    hp.driver.PressKey(Main(), 'Z', kShiftMask | kCtrlMask | kAltMask);
+    EXPECT_FALSE(hp.shell.Ended());
+    EXPECT_TRUE(Main().IsLoaded());
+}
+
+}  // namespace
+}  // namespace shell_test

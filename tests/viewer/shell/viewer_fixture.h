@@ -1,0 +1,140 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/settings_store.h"
+#include "common/text.h"
+#include "platform/headless/headless_platform.h"
+#include "viewer/shell/frm_browser.h"
+#include "viewer/shell/sub_window.h"
+#include "viewer/shell/viewer_app.h"
+
+namespace shell_test {
+
+inline const viewer::DeploymentSettings kDeployment{u"http://orvane.test", u"http://spot.orvane.test/orvane"};
+inline const std::u16string kSite = u"http://orvane.test";
+inline const std::u16string kClusterPage = kSite + u"/cluster/ORVANE.HTML";
+inline const std::u16string kEnglishPage = kSite + u"/cluster/ORVANEENG.HTML";
+inline const std::u16string kIndexPage = kSite + u"/cluster/INDEX.HTML";
+
+// One spot record of a list page as the site writes it.
+inline std::u16string SpotRow(long long serial, std::u16string_view remarks = u"tnx") {
+    const std::u16string id = common::ToText(serial);
+    return u"<TR><TD><LINESTART>" + id + u"</LINESTART><DATE>2026/12/20</DATE><TIME>12:" +
+           common::FormatNumber(static_cast<double>(serial % 60), u"00") + u"</TIME></TD><TD><FREQ>7025.0</FREQ></TD>" +
+           u"<TD><CALLSIGNTO>ja" + id + u"</CALLSIGNTO></TD><TD><QTH>1001</QTH></TD><TD><QTHNAME>千代田区</QTHNAME></TD>" +
+           u"<TD><MODE>CW</MODE></TD><TD><COMMENTS>" + std::u16string(remarks) +
+           u"</COMMENTS></TD><TD><CALLSIGNFROM>jh1xyz</CALLSIGNFROM><LINEEND></TD></TR>\n";
+}
+
+inline std::u16string AnnouncementRow(long long serial, std::u16string_view message) {
+    return u"<TR><TD><LINESTART>" + common::ToText(serial) +
+           u"</LINESTART><ANNAUNCE><DATE>2026/12/20</DATE><TIME>11:00</TIME></TD><TD colspan=6>" +
+           std::u16string(message) + u"</TD><TD><CALLSIGNFROM>ADMIN</CALLSIGNFROM><LINEEND></TD></TR>\n";
+}
+
+// A list page with one record per serial, in the order given.
+inline std::u16string ListPage(const std::vector<long long>& serials) {
+    std::u16string page = u"<TABLE>\n";
+    for (long long serial : serials) page += SpotRow(serial);
+    return page + u"</TABLE>\n";
+}
+
+// Serials from `newest` down, `count` of them.
+inline std::vector<long long> Serials(long long newest, int count) {
+    std::vector<long long> serials;
+    for (int i = 0; i < count; ++i) serials.push_back(newest - i);
+    return serials;
+}
+
+// Names parameterised cases by their `name` member.
+struct NameOfCase {
+    template <class Case>
+    std::string operator()(const ::testing::TestParamInfo<Case>& tested) const {
+        return tested.param.name;
+    }
+};
+
+// A whole viewer on the headless facilities, in a folder of its own.
+class ViewerTest : public ::testing::Test {
+protected:
+    ViewerTest() : folder_(FreshFolder()), settings_(folder_.u16string(), u"Zelk.INI") {
+        hp.environment.programFolder = folder_.u16string();
+        hp.web.SetPage(kSite, {u"Orvane TOP", u"<P>top page</P>"});
+    }
+    ~ViewerTest() override {
+        app.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    void Store(std::u16string_view section, std::u16string_view key, std::u16string_view value) {
+        settings_.WriteSetting(section, key, value);
+    }
+    std::optional<std::u16string> Stored(std::u16string_view section, std::u16string_view key) const {
+        std::u16string value = settings_.ReadSetting(section, key);
+        if (value == section) return std::nullopt;
+        return value;
+    }
+
+    // A list page the scripted web serves (a test changes it between loads).
+    void ServePage(const std::u16string& address, std::u16string body, std::u16string title = u"Orvane") {
+        hp.web.SetPage(address, {std::move(title), std::move(body)});
+    }
+
+    bool StartViewer(std::u16string commandLine = {}) {
+        hp.environment.commandLine = std::move(commandLine);
+        app = std::make_unique<viewer::ViewerApp>(hp.Bundle(), kDeployment);
+        const bool started = app->Start();
+        hp.shell.DoEvents();
+        return started;
+    }
+
+    // The main browser opens the address and the page settles.
+    void Browse(const std::u16string& address) {
+        Main().brwWebBrowser.Navigate(address);
+        hp.shell.DoEvents();
+    }
+
+    viewer::frmBrowser& Main() { return app->MainWindow(); }
+    platform::Grid& Grid() { return Main().MSFlexGrid1; }
+
+    // A window titled as the sender is, for CloseSender to find.
+    platform::WindowHandle OpenSender() {
+        return hp.windows.RegisterWindow(u"QuilletForm", std::u16string(viewer::kSenderWindowTitle));
+    }
+    std::size_t ClosesPostedTo(platform::WindowHandle window) const {
+        std::size_t count = 0;
+        for (platform::WindowHandle closed : hp.windows.PostedCloses()) count += closed == window ? 1 : 0;
+        return count;
+    }
+
+    const std::filesystem::path& Folder() const { return folder_; }
+
+    platform::headless::HeadlessPlatform hp;
+    std::unique_ptr<viewer::ViewerApp> app;
+
+private:
+    static std::filesystem::path FreshFolder() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string("zelk_shell_") + info->test_suite_name() + "_" + info->name();
+        for (char& ch : name) {
+            if (ch == '/') ch = '_';
+        }
+        const std::filesystem::path dir = std::filesystem::temp_directory_path() / name;
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        return dir;
+    }
+
+    std::filesystem::path folder_;
+    common::SettingsStore settings_;
+};
+
+}  // namespace shell_test
