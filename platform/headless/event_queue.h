@@ -16,7 +16,7 @@ public:
     // Runs the tasks in order, also those they post, until none is left or
     // `limit` have run (a task that posts itself for ever cannot hang a
     // test); returns how many ran.
-    std::size_t RunPending(std::size_t limit = 100000);
+    std::size_t RunPending(std::size_t limit = 10000);
     bool Empty() const { return tasks_.empty(); }
     std::size_t Size() const { return tasks_.size(); }
     void Clear() { tasks_.clear(); }

@@ -150,11 +150,9 @@ void HeadlessShell::TimerChanged(Timer& timer) {
 void HeadlessShell::TimerRemoved(Timer& timer) { timers_.erase(&timer); }
 
 void HeadlessShell::DoEvents() {
-    for (int round = 0; round < 1000 && !ended_; ++round) {
-        queue_->RunPending();
-        FlushPaints();
-        if (queue_->Empty()) break;
-    }
+    if (ended_) return;
+    queue_->RunPending();
+    if (!ended_) FlushPaints();
 }
 
 void HeadlessShell::FlushPaints() {

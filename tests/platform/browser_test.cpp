@@ -147,3 +147,20 @@ TEST_F(BrowserTest, NavigatingFromAHandlerSupersedesTheRestOfTheLoad) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScriptedBrowserLoop, APageThatReloadsItselfForeverCannotHangTheEventLoop) {
+    HeadlessPlatform headless;
+    Form form{headless.shell, u"frmBrowser"};
+    Browser brwWebBrowser{form, u"brwWebBrowser"};
+    headless.web.SetPage(kList, ScriptedPage{u"List", u"x"});
+    brwWebBrowser.onDownloadComplete = [&] { brwWebBrowser.Refresh(); };
+    form.Show();
+    brwWebBrowser.Navigate(kList);
+    headless.shell.DoEvents();  // returns
+    EXPECT_GT(headless.web.Loads().size(), 1u);
+    EXPECT_FALSE(headless.queue.Empty()) << "the next reload is still waiting";
+}
+
+}  // namespace
