@@ -1,9 +1,14 @@
 // zelk: the cluster viewer. main() is the one place that knows which shell
-// this build runs. The user-facing shells hand their facilities and event
-// loop to RunViewer; until one is linked here, the program starts and ends.
+// this build runs: a shell builds its facilities as one platform::Platform
+// bundle and hands them, with its event loop, to viewer::RunViewer:
+//
+//   return viewer::RunViewer(facilities, deployment, [&] { return shell.Run(); });
+//
+// Until a user-facing shell is linked here, the program starts and ends.
 #include <cstdlib>
 
 #include "viewer/shell/deployment.h"
+#include "viewer/shell/viewer_app.h"
 
 int main(int, char**) {
     // The deployment addresses can be pointed at a stand-in site without a
