@@ -249,6 +249,14 @@ void HeadlessDriver::Focus(Control& control) {
     Settle();
 }
 
+void HeadlessDriver::TurnWheel(Form& form, int delta) {
+    WindowMessage wheel;
+    wheel.kind = WindowMessage::Kind::MouseWheel;
+    wheel.wheelDelta = delta;
+    bus_->Send(shell_->WindowOf(form), wheel);
+    Settle();
+}
+
 void HeadlessDriver::Close(Form& form) {
     openMenu_ = nullptr;
     form.DispatchClose(UnloadReason::CloseBox);

@@ -11,12 +11,13 @@
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "platform/headless/headless_shell.h"
+#include "platform/headless/window_bus.h"
 
 namespace platform::headless {
 
 class HeadlessDriver {
 public:
-    explicit HeadlessDriver(HeadlessShell& shell) : shell_(&shell) {}
+    HeadlessDriver(HeadlessShell& shell, HeadlessWindowBus& bus) : shell_(&shell), bus_(&bus) {}
 
     // Each character through the whole key chain to the control with the
     // focus: KeyDown (for keys that have a code), KeyPress, KeyUp.
@@ -42,6 +43,9 @@ public:
     void Focus(Control& control);
     // The close box.
     void Close(Form& form);
+    // Turns the mouse wheel over the form's window (> 0: away from the user);
+    // the message goes to the window's hook as the system sends it.
+    void TurnWheel(Form& form, int delta);
     // Time passes on the virtual clock.
     void Wait(std::int64_t ms) { shell_->AdvanceClock(ms); }
 
@@ -55,6 +59,7 @@ private:
     void MoveFocusInTabOrder(Form& form, bool backwards);
 
     HeadlessShell* shell_;
+    HeadlessWindowBus* bus_;
     MenuItem* openMenu_ = nullptr;
 };
 

@@ -23,7 +23,7 @@ struct HeadlessPlatform {
     RecordedDialogs dialogs;
     HeadlessEnvironment environment;
     HeadlessClipboard clipboard;
-    HeadlessDriver driver{shell};
+    HeadlessDriver driver{shell, windows};
 
     HeadlessPlatform() = default;
     HeadlessPlatform(const HeadlessPlatform&) = delete;

@@ -31,6 +31,9 @@ public:
     void SetHung(WindowHandle window, bool hung);
     void SetOsPlatform(OsPlatform platform) { osPlatform_ = platform; }
     void SetFileVersion(std::u16string path, FileVersion version) { versions_[std::move(path)] = version; }
+    // Delivers any message at once, as the system does (a mouse-wheel turn
+    // over our window); nullopt when no hook or handling answered it.
+    std::optional<std::int64_t> Send(WindowHandle window, const WindowMessage& message) { return Deliver(window, message); }
     // Puts the window in front of the others (a shown or activated form).
     void Raise(WindowHandle window);
     // The window in front (0 when there is none).

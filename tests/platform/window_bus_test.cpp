@@ -115,6 +115,18 @@ TEST_F(NestedSendTest, KeystrokesGoToTheWindowBroughtToTheFront) {
     EXPECT_FALSE(headless.windows.FrontRequests()[1].found);
 }
 
+TEST_F(NestedSendTest, WheelTurnsReachTheHookOfOurWindow) {
+    std::vector<int> deltas;
+    const WindowHandle own = headless.shell.WindowOf(quillet);
+    headless.windows.InstallMessageHook(own, [&](const WindowMessage& m) -> std::optional<std::int64_t> {
+        if (m.kind == WindowMessage::Kind::MouseWheel) deltas.push_back(m.wheelDelta);
+        return std::nullopt;
+    });
+    headless.driver.TurnWheel(quillet, -120);
+    headless.driver.TurnWheel(quillet, 120);
+    EXPECT_EQ(deltas, (std::vector<int>{-120, 120}));
+}
+
 TEST(WindowBusQueries, VersionAndPlatformComeFromTheTestsTable) {
     HeadlessPlatform headless;
     headless.windows.SetFileVersion(u"C:\\HAMLOG\\HAMLOGW.EXE", FileVersion{5, 25, 0, 10});
