@@ -50,6 +50,10 @@ constexpr char16_t kShownText[] = u"ページが表示されました";
 
 }  // namespace
 
+// COM interfaces have no virtual destructor by design: objects go through Release.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+
 // The container side of the control: client site, in-place site and frame,
 // and the IDispatch that takes both the control's ambient property queries
 // and its DWebBrowserEvents2.
@@ -345,6 +349,8 @@ private:
     bool canGoBack_ = false;
     bool canGoForward_ = false;
 };
+
+#pragma GCC diagnostic pop
 
 BrowserHost::BrowserHost(Browser& browser, HWND parent) : browser_(browser) {
     RegisterHostClass();

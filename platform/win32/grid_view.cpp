@@ -126,8 +126,7 @@ void GridView::MoveCurrentRow(int row) {
     const int last = grid_.Rows() - 1;
     if (last < first) return;
     row = std::clamp(row, first, last);
-    grid_.SetRow(row);
-    if (grid_.SelectionMode() == GridSelectionMode::ByRow) grid_.SetColSel(grid_.Cols() - 1);
+    grid_.UserMoveCell(row, grid_.Col());
     const int visible = Geometry().VisibleDataRows(ClientHeight());
     if (row < grid_.TopRow()) grid_.SetTopRow(row);
     else if (row >= grid_.TopRow() + visible) grid_.SetTopRow(std::max(first, row - visible + 1));
