@@ -661,7 +661,8 @@ public:
     // unloaded, with `owner` disabled meanwhile.
     virtual void ShowForm(Form& form, ShowMode mode, Form* owner) = 0;
     virtual void HideForm(Form& form) = 0;
-    // The form unloaded: destroy its native window.
+    // The form unloaded: destroy its native window. Also called from the
+    // form's destructor, when its controls are gone (Controls() is empty).
     virtual void DestroyForm(Form& form) = 0;
     // A timer's Enabled or Interval changed, or its form loaded or unloaded:
     // (re)start its countdown when it runs, stop it otherwise.
