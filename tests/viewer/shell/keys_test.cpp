@@ -105,6 +105,14 @@ TEST_F(KeysTest, AltPSavesTheCapturedPictureOnceAndEmptiesTheClipboard) {
     EXPECT_EQ(hp.clipboard.clears, 1);
 }
 
+TEST_F(KeysTest, AltPThatCannotSaveKeepsTheCaptureOnTheClipboard) {
+    hp.clipboard.picture = platform::Picture{1, 1, {0x00123456u}};
+    hp.environment.programFolder = (Folder() / "no such folder").u16string();
+    hp.driver.PressKey(Main(), 'P', kAltMask);
+    EXPECT_TRUE(hp.clipboard.picture.has_value());
+    EXPECT_EQ(hp.clipboard.clears, 0);
+}
+
 TEST_F(KeysTest, AltPWithoutAPictureKeepsTheClipboardText) {
     hp.clipboard.text = u"JA1ZLK";
     hp.driver.PressKey(Main(), 'P', kAltMask);

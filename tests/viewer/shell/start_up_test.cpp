@@ -191,6 +191,23 @@ TEST_F(ViewerTest, LogbookPathWithoutTheLogbookProgramIsDropped) {
     EXPECT_EQ(Main().lastN.Settings().roadsideDataFile, u"");
 }
 
+TEST_F(ViewerTest, MessagesSentToTheMainWindowReachTheReceiverHook) {
+    ASSERT_TRUE(StartViewer());
+    std::vector<std::uint64_t> tags;
+    app->Hooks().receiveMessage = [&tags](const platform::WindowMessage& message) -> std::optional<std::int64_t> {
+        if (message.kind != platform::WindowMessage::Kind::CopyData) return std::nullopt;
+        tags.push_back(message.copyData.tag);
+        return 1;
+    };
+    const platform::WindowHandle main = hp.shell.WindowOf(Main());
+    ASSERT_TRUE(hp.windows.HasHook(main));
+    platform::CopyDataMessage message;
+    message.tag = 103;
+    message.bytes = "7025";
+    EXPECT_EQ(hp.windows.SendCopyData(main, message), 1);
+    EXPECT_EQ(tags, std::vector<std::uint64_t>{103});
+}
+
 TEST_F(ViewerTest, AlwaysOnTopCommandTogglesAndStoresTheSetting) {
     ASSERT_TRUE(StartViewer());
     hp.driver.ClickMenu(Main().alwsfrnt);
