@@ -169,6 +169,7 @@ void CaptureAnnouncement(std::u16string_view pageText, std::u16string& announcem
     }
     // The record start that ends at or before the marker: the last one
     // lying wholly within the text before it.
+    // A page whose text begins with that record still gives its text.
     const std::size_t b = InStrRev(pageText, kLineStart, a);
     if (b == 0) {
         announcementText.clear();
