@@ -1,10 +1,10 @@
 #include "viewer/shell/frm_browser.h"
 
-#include <climits>
 #include <optional>
 
 #include "common/file_io.h"
 #include "common/text.h"
+#include "viewer/shell/setting_values.h"
 #include "viewer/shell/sub_window.h"
 #include "viewer/shell/viewer_app.h"
 #include "viewer/shell/window_placement.h"
@@ -25,19 +25,6 @@ constexpr int kBrowserHeightMargin = 280;
 // Item 0 is the prompt; items 1 to 10 are the cluster modes.
 constexpr std::array<std::u16string_view, 13> kModeList = {
     u"Mode選択", u"SSB", u"CW", u"FM", u"AM", u"RTTY", u"PSK", u"SSTV", u"WS", u"WiRES", u"ATV", u"BEACON", u"TV Stn"};
-
-std::optional<std::u16string> Stored(const common::SettingsStore& settings, std::u16string_view section,
-                                     std::u16string_view key) {
-    std::u16string value = settings.ReadSetting(section, key);
-    if (value == section) return std::nullopt;
-    return value;
-}
-
-std::optional<int> AsInteger(std::u16string_view text) {
-    const std::optional<long long> value = common::ToInteger(text);
-    if (!value || *value < INT_MIN || *value > INT_MAX) return std::nullopt;
-    return static_cast<int>(*value);
-}
 
 }  // namespace
 
@@ -151,10 +138,11 @@ void frmBrowser::Form_Load() {
     ViewerState& state = app_.State();
     common::SettingsStore& settings = app_.Settings();
 
-    // 1. Every key press reaches the window before its controls.
+    // The start-up order: each step skips its own failure and the next runs.
+    // Every key press reaches the window before its controls.
     SetKeyPreview(true);
-    // 2. The message hook: the grid's wheel scrolling, and the copy-data
-    // texts that the logbook sends back.
+    // The message hook: the grid's wheel scrolling, and the copy-data texts
+    // that the logbook sends back.
     windows.InstallMessageHook(Shell().WindowOf(*this),
                                [this](const platform::WindowMessage& message) -> std::optional<std::int64_t> {
                                    if (message.kind == platform::WindowMessage::Kind::MouseWheel &&
@@ -164,61 +152,44 @@ void frmBrowser::Form_Load() {
                                    if (app_.Hooks().receiveMessage) return app_.Hooks().receiveMessage(message);
                                    return std::nullopt;
                                });
-    // 3.
     state.osPlatform = windows.QueryOsPlatform();
-    // 4. The award-progress link is off until the command line offers it.
+    // The award-progress link is off until the command line offers it.
     Link_Meron.SetVisible(false);
     Line_Meron.SetVisible(false);
     state.meronLink = false;
     StatusBar1.SetPanelVisible(5, false);
-    // 5.
+    // A fresh list, and nothing transferred or watched yet.
     lastN.State() = RefreshState{};
     state.lastPageText.clear();
-    // 6.
     lastN.ReadLastN();
-    // 7.
     hlwind.SetChecked(FrameShownOnClusterPages());
-    // 8.
     state.codeCheck = settings.ReadSetting(u"HLcodeCHKwindow", u"CodeCheck") == u"1";
     CODECHKonoff.SetChecked(state.codeCheck);
-    // 9.
     MSFlexGrid1.SetToolTipText(std::u16string(kGridToolTip));
-    // 10 to 12.
     ReadSiteAddresses();
-    // 13.
     ReadLogbookAndRoadsidePaths();
-    // 14.
+    // The update sound: "2" plays it, anything else is silence.
     const std::u16string beep = settings.ReadSetting(u"WWWBeep", u"WWWBeepon");
     lastN.Settings().updateSound = beep == u"2" ? u"2" : u"0";
     sndon.SetChecked(beep == u"2");
     beepoff.SetChecked(beep != u"2");
-    // 15.
     ApplyWindowPlacement();
-    // 16.
     state.toRemarks = settings.ReadSetting(u"MichiName", u"toRemarks") == u"2" ? 2 : 1;
     toRem1.SetChecked(state.toRemarks == 1);
     toRem2.SetChecked(state.toRemarks == 2);
-    // 17.
     ReadSoundAndWatchSettings();
-    // 18.
     const bool topMost = settings.ReadSetting(kWwwPos, u"WWWWinpos") == u"True";
     alwsfrnt.SetChecked(topMost);
     SetTopMost(topMost);
-    // 19.
     sendDxspot.SetEnabled(true);
     hlwind.SetEnabled(true);
-    // 20.
     lastN.SetupLastNGrid(state.meronLink);
-    // 21 and 22.
     FillModeList();
     ReadModeNames();
-    // 23.
     announcements.ReadLastShown();
-    // 24.
     brwWebBrowser.Navigate(state.currentAddress);
-    // 25 and 26.
     ApplyCommandLine();
-    // 27: the window shows once the load is over.
+    // The window shows once the load is over (ViewerApp::Start).
 }
 
 void frmBrowser::ReadSiteAddresses() {
@@ -226,7 +197,7 @@ void frmBrowser::ReadSiteAddresses() {
     common::SettingsStore& settings = app_.Settings();
     const DeploymentSettings& deployment = app_.Deployment();
 
-    if (std::optional<std::u16string> zelkUrl = Stored(settings, kZelkcfg, u"Zelkurl")) {
+    if (std::optional<std::u16string> zelkUrl = StoredSetting(settings, kZelkcfg, u"Zelkurl")) {
         state.zelkUrl = *zelkUrl;
     } else {
         state.zelkUrl = deployment.siteUrl;
@@ -243,7 +214,7 @@ void frmBrowser::ReadSiteAddresses() {
         settings.WriteSetting(kZelkcfg, u"OrvanespotURL", state.postUrl);
     }
 
-    state.currentAddress = Stored(settings, kZelkcfg, u"LastURL").value_or(state.zelkUrl);
+    state.currentAddress = StoredSetting(settings, kZelkcfg, u"LastURL").value_or(state.zelkUrl);
     lastN.State().englishPage = IsEnglishPage(state.currentAddress);
     state.englishPagePrevious = lastN.State().englishPage;
 }
@@ -261,26 +232,26 @@ void frmBrowser::ReadLogbookAndRoadsidePaths() {
 void frmBrowser::ReadSoundAndWatchSettings() {
     common::SettingsStore& settings = app_.Settings();
     WatchSettings& watch = app_.State().watch;
-    lastN.Settings().updateSoundFile = Stored(settings, u"WAVPOS", u"WAVFPOS5").value_or(u"");
-    watch.hitSoundFile = Stored(settings, u"WAVPOS", u"SpecialSound").value_or(u"");
+    lastN.Settings().updateSoundFile = StoredSetting(settings, u"WAVPOS", u"WAVFPOS5").value_or(u"");
+    watch.hitSoundFile = StoredSetting(settings, u"WAVPOS", u"SpecialSound").value_or(u"");
     watch.listChk = 0;
-    if (const auto stored = Stored(settings, u"MailConfig", u"ListChk")) {
-        if (const auto value = AsInteger(*stored)) watch.listChk = *value;
+    if (const auto stored = StoredSetting(settings, u"MailConfig", u"ListChk")) {
+        if (const auto value = SettingAsInteger(*stored)) watch.listChk = *value;
     }
     watch.soundLoop = 0;
-    if (const auto stored = Stored(settings, u"MailConfig", u"Soundloop")) {
-        if (const auto value = AsInteger(*stored)) watch.soundLoop = *value;
+    if (const auto stored = StoredSetting(settings, u"MailConfig", u"Soundloop")) {
+        if (const auto value = SettingAsInteger(*stored)) watch.soundLoop = *value;
     }
-    watch.chkout = Stored(settings, u"MailConfig", u"Chkout").value_or(u"off");
-    watch.cdTrack = Stored(settings, u"WAVPOS", u"CDTrack").value_or(u"1");
+    watch.chkout = StoredSetting(settings, u"MailConfig", u"Chkout").value_or(u"off");
+    watch.cdTrack = StoredSetting(settings, u"WAVPOS", u"CDTrack").value_or(u"1");
     if (watch.cdTrack.empty()) watch.cdTrack = u"1";
     watch.cdSound = settings.ReadSetting(u"WAVPOS", u"CDSound") == u"1";
 }
 
 void frmBrowser::ApplyWindowPlacement() {
     const common::SettingsStore& settings = app_.Settings();
-    const StoredPlacement stored{Stored(settings, kWwwPos, u"WWWPOSTop"), Stored(settings, kWwwPos, u"WWWPOSLeft"),
-                                 Stored(settings, kWwwPos, u"WWWPOSWidth"), Stored(settings, kWwwPos, u"WWWPOSHeight")};
+    const StoredPlacement stored{StoredSetting(settings, kWwwPos, u"WWWPOSTop"), StoredSetting(settings, kWwwPos, u"WWWPOSLeft"),
+                                 StoredSetting(settings, kWwwPos, u"WWWPOSWidth"), StoredSetting(settings, kWwwPos, u"WWWPOSHeight")};
     const platform::ScreenInfo screen = Shell().Screen();
     const Placement placement = MainWindowPlacement(stored, screen.width, screen.height);
     Move(placement.left, placement.top, placement.width, placement.height);
@@ -296,7 +267,7 @@ void frmBrowser::ReadModeNames() {
     for (int i = 1; i <= 10; ++i) {
         const std::u16string key = u"Mode" + common::ToText(i);
         app_.State().modeNames[static_cast<std::size_t>(i - 1)] =
-            Stored(settings, u"Modecfg", key).value_or(common::UCase(common::Left(Combo3.List(i), 3)));
+            StoredSetting(settings, u"Modecfg", key).value_or(common::UCase(common::Left(Combo3.List(i), 3)));
     }
 }
 
@@ -393,7 +364,7 @@ void frmBrowser::Form_DragOver() {
 }
 
 bool frmBrowser::FrameShownOnClusterPages() const {
-    return Stored(app_.Settings(), u"HLwindow", u"HLwindowon").value_or(u"1") == u"1";
+    return StoredSetting(app_.Settings(), u"HLwindow", u"HLwindowon").value_or(u"1") == u"1";
 }
 
 std::u16string frmBrowser::ProgramFile(std::u16string_view name) const {

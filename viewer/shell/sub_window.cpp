@@ -1,9 +1,7 @@
 #include "viewer/shell/sub_window.h"
 
-#include <climits>
-#include <optional>
-
 #include "common/text.h"
+#include "viewer/shell/setting_values.h"
 
 namespace viewer {
 
@@ -15,12 +13,6 @@ constexpr int kDesignedTop = 735;
 constexpr int kDesignedWidth = 7065;
 constexpr int kDesignedHeight = 4680;
 constexpr platform::Color kLightGrey = platform::RgbColor(0xE0, 0xE0, 0xE0);
-
-std::optional<int> AsInteger(std::u16string_view text) {
-    const std::optional<long long> value = common::ToInteger(text);
-    if (!value || *value < INT_MIN || *value > INT_MAX) return std::nullopt;
-    return static_cast<int>(*value);
-}
 
 }  // namespace
 
@@ -54,10 +46,10 @@ void subWindow_Zelk::Form_Load() {
         height = u"7500";
     }
     // No check against the screen: a stored placement is used as it is.
-    if (const auto value = AsInteger(top)) SetTop(*value);
-    if (const auto value = AsInteger(left)) SetLeft(*value);
-    if (const auto value = AsInteger(width)) SetWidth(*value);
-    if (const auto value = AsInteger(height)) SetHeight(*value);
+    if (const auto value = SettingAsInteger(top)) SetTop(*value);
+    if (const auto value = SettingAsInteger(left)) SetLeft(*value);
+    if (const auto value = SettingAsInteger(width)) SetWidth(*value);
+    if (const auto value = SettingAsInteger(height)) SetHeight(*value);
     WebBrowser1.Navigate(address_);
 }
 

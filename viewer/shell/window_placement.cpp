@@ -1,8 +1,7 @@
 #include "viewer/shell/window_placement.h"
 
-#include <climits>
-
 #include "common/text.h"
+#include "viewer/shell/setting_values.h"
 
 namespace viewer {
 
@@ -10,9 +9,7 @@ namespace {
 
 std::optional<int> AsInteger(const std::optional<std::u16string>& text) {
     if (!text) return std::nullopt;
-    const std::optional<long long> value = common::ToInteger(*text);
-    if (!value || *value < INT_MIN || *value > INT_MAX) return std::nullopt;
-    return static_cast<int>(*value);
+    return SettingAsInteger(*text);
 }
 
 }  // namespace
