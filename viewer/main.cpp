@@ -10,10 +10,21 @@
 #include "viewer/shell/deployment.h"
 #include "viewer/shell/viewer_app.h"
 
+#if defined(_WIN32)
+#include "platform/win32/win32_platform.h"
+#endif
+
 int main(int, char**) {
     // The deployment addresses can be pointed at a stand-in site without a
     // rebuild.
     const viewer::DeploymentSettings deployment =
         viewer::DeploymentWithOverrides(std::getenv("ZELK_SITE_URL"), std::getenv("ZELK_POST_URL"));
-    return deployment.siteUrl.empty() ? EXIT_FAILURE : EXIT_SUCCESS;
+    if (deployment.siteUrl.empty()) return EXIT_FAILURE;
+#if defined(_WIN32)
+    // The facilities outlive the viewer's windows, which RunViewer takes down.
+    platform::win32::Win32Platform facilities;
+    return viewer::RunViewer(facilities.Bundle(), deployment, [&facilities] { return facilities.RunEventLoop(); });
+#else
+    return EXIT_SUCCESS;
+#endif
 }

@@ -163,9 +163,12 @@ private:
         }
         if (target != control) return true;  // the widget that got the key has no say any more
         if (target != nullptr && target->Kind() == ControlKind::TextBox) {
-            // The text box model edited itself on these keys; the widget only
-            // moves its caret or uses its own commands (copy, paste) on the rest.
-            if (applied || code == keys::kDelete) return true;
+            // The text box model edits the text on these keys (or a handler
+            // kept them from it); the widget only moves its caret or runs its
+            // own commands (copy, paste) on the rest.
+            const QString text = event->text();
+            const bool printable = !text.isEmpty() && text.at(0).isPrint();
+            if (applied || printable || code == keys::kDelete || code == keys::kBack || code == keys::kReturn) return true;
         }
         return left == 0 || dropped;
     }
