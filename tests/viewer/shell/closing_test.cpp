@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "viewer_fixture.h"
 
 namespace shell_test {
@@ -23,6 +25,7 @@ protected:
 };
 
 struct StartAddressCase {
+    friend void PrintTo(const StartAddressCase& c, std::ostream* os) { *os << c.name; }
     const char* name;
     const char16_t* path;
     bool stored;

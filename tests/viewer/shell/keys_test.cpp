@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 
 #include "platform/picture.h"
 #include "viewer_fixture.h"
@@ -30,6 +31,7 @@ protected:
 };
 
 struct FocusKeyCase {
+    friend void PrintTo(const FocusKeyCase& c, std::ostream* os) { *os << c.name; }
     const char* name;
     int keyCode;
     int shift;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "viewer/shell/page_rules.h"
 #include "viewer_fixture.h"
 
@@ -29,6 +31,7 @@ TEST_F(PageEventsTest, ClusterPageFillsTheListShowsTheFrameAndEnablesPosting) {
 }
 
 struct OtherPageCase {
+    friend void PrintTo(const OtherPageCase& c, std::ostream* os) { *os << c.name; }
     const char* name;
     const char16_t* path;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "viewer_fixture.h"
 
 namespace shell_test {
@@ -12,6 +14,7 @@ protected:
 };
 
 struct SubsidiaryPageCase {
+    friend void PrintTo(const SubsidiaryPageCase& c, std::ostream* os) { *os << c.name; }
     const char* name;
     platform::MenuItem viewer::frmBrowser::*item;
     const char16_t* path;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 
 #include "viewer/shell/page_rules.h"
 #include "viewer_fixture.h"
@@ -54,6 +55,7 @@ TEST_F(ViewerTest, SecondInstanceEndsBeforeReadingOrShowingAnything) {
 }
 
 struct PlacementCase {
+    friend void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
     const char* name;
     std::optional<std::u16string> top, left, width, height;
     int expectedLeft, expectedTop, expectedWidth, expectedHeight;
@@ -90,6 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Placement, PlacementTest, ::testing::ValuesIn(kPlacemen
                          NameOfCase());
 
 struct CommandLineCase {
+    friend void PrintTo(const CommandLineCase& c, std::ostream* os) { *os << c.name; }
     const char* name;
     const char16_t* commandLine;
     CommandLineMode mode;
