@@ -2,7 +2,8 @@
 // model's four events in the order the old control raised them: navigation
 // start, a status text with "待機中", title change, then, once the page has
 // loaded and its body's HTML has been fetched, "ページが表示されました" and
-// download complete. The HTML is fetched before download complete is raised
+// download complete. Tag names come in upper case, as the site writes them
+// and the old control gave them. The HTML is fetched before download complete is raised
 // (the engine answers scripts later), so the handler sees the page that
 // completed.
 
@@ -17,6 +18,7 @@
 #include <optional>
 
 #include "platform/browser.h"
+#include "platform/qt/inner_html.h"
 #include "platform/qt/qt_form_window.h"
 
 namespace platform::qt {
@@ -104,7 +106,7 @@ private:
                                  if (result.isNull() || !result.isValid()) {
                                      Complete(std::nullopt);
                                  } else {
-                                     Complete(FromQString(result.toString()));
+                                     Complete(WithUpperCaseTagNames(FromQString(result.toString())));
                                  }
                              });
     }

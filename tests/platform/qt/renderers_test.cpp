@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt/inner_html.h"
 #include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_shell.h"
@@ -320,6 +321,21 @@ TEST(QtFileFilters, FilterTextsBecomeQtNameFilters) {
         {u"", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(platform::qt::ToNameFilters(c.filter), c.expected) << ToQString(c.filter).toStdString();
+}
+
+TEST(QtInnerHtml, TagNamesComeInUpperCaseAndEverythingElseAsItWas) {
+    struct Case {
+        std::u16string engine;
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        {u"<linestart><!--250060--></linestart><annaunce>営業</annaunce>", u"<LINESTART><!--250060--></LINESTART><ANNAUNCE>営業</ANNAUNCE>"},
+        {u"<a href=\"/help/x.html\">help</a>", u"<A href=\"/help/x.html\">help</A>"},
+        {u"<p title=\"a > b <i>\">1 &lt; 2</p>", u"<P title=\"a > b <i>\">1 &lt; 2</P>"},
+        {u"<!-- <b>kept</b> -->x<br>", u"<!-- <b>kept</b> -->x<BR>"},
+        {u"3 < 4 <", u"3 < 4 <"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(platform::qt::WithUpperCaseTagNames(c.engine), c.expected);
 }
 
 }  // namespace

@@ -1,0 +1,271 @@
+// The real viewer on the Qt shell with QtWebEngine, against the stand-in
+// cluster site: the first page fills the Last-N grid, a later page with new
+// spots colours them, the English page hides two columns, and an
+// announcement pops up once. The checks read the models (and what the grid
+// widget was given), not pixels; one screenshot is kept in the build tree.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QEventLoop>
+#include <QHeaderView>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrlQuery>
+#include <QWidget>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "common/text.h"
+#include "platform/posix/local_window_services.h"
+#include "platform/posix/posix_environment.h"
+#include "platform/qt/qt_convert.h"
+#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_shell.h"
+#include "qt_test_support.h"
+#include "viewer/shell/frm_browser.h"
+#include "viewer/shell/viewer_app.h"
+
+namespace {
+
+using platform::RgbColor;
+using platform::qt::FromQString;
+using platform::qt::ToQString;
+
+constexpr platform::Color kNewBack = RgbColor(0xD9, 0xFF, 0xD9);
+constexpr platform::Color kNewText = RgbColor(0xFF, 0x00, 0x00);
+constexpr platform::Color kOldText = RgbColor(0x00, 0x00, 0xFF);
+constexpr int kCallColumn = 2;
+constexpr int kQthColumn = 4;
+constexpr int kRemarksColumn = 6;
+
+// The viewer's folder is the test's own, not the test binary's.
+class FolderEnvironment : public platform::posix::PosixEnvironment {
+public:
+    explicit FolderEnvironment(std::u16string folder) : PosixEnvironment(0, nullptr), folder_(std::move(folder)) {}
+    std::u16string ProgramFolder() override { return folder_; }
+
+private:
+    std::u16string folder_;
+};
+
+struct Window {
+    int left, top, width, height;  // twips
+};
+
+class ViewerOnQt : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qt_test::EnsureApplication();
+        ASSERT_TRUE(folder_.isValid());
+        // A runtime folder of our own: the single-instance lock of a demo or
+        // of a parallel test is not ours.
+        ASSERT_TRUE(QDir(folder_.path()).mkdir(QStringLiteral("run")));
+        QFile::setPermissions(folder_.filePath(QStringLiteral("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        setenv("XDG_RUNTIME_DIR", folder_.filePath(QStringLiteral("run")).toUtf8().constData(), 1);
+
+        site_.setProgram(QStringLiteral(ZELK_STANDIN_SERVER));
+        site_.setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--seed"), QStringLiteral("7"),
+                            QStringLiteral("--refresh"), QStringLiteral("0"), QStringLiteral("--traffic"), QStringLiteral("0")});
+        site_.setProcessChannelMode(QProcess::SeparateChannels);
+        site_.start();
+        ASSERT_TRUE(site_.waitForStarted(10000));
+        ASSERT_TRUE(qt_test::WaitUntil([this] { return site_.canReadLine(); }, 10000)) << "the stand-in site printed no address";
+        base_ = QString::fromUtf8(site_.readLine()).trimmed();
+        ASSERT_TRUE(base_.startsWith(QStringLiteral("http://"))) << base_.toStdString();
+    }
+
+    void TearDown() override {
+        app_.reset();
+        qt_test::Settle();
+        shell_.reset();
+        if (site_.state() != QProcess::NotRunning) {
+            site_.terminate();
+            if (!site_.waitForFinished(5000)) {
+                site_.kill();
+                site_.waitForFinished(5000);
+            }
+        }
+    }
+
+    // Zelk.INI as a user's would read: the start page and the window's place.
+    void WriteSettings(const QString& startPath, Window window) {
+        std::ofstream ini(folder_.filePath(QStringLiteral("Zelk.INI")).toStdString(), std::ios::binary);
+        ini << "[Zelkcfg]\r\nLastURL=" << (base_ + startPath).toStdString() << "\r\n"
+            << "[WWWPOS]\r\nWWWPOSTop=" << window.top << "\r\nWWWPOSLeft=" << window.left << "\r\nWWWPOSWidth=" << window.width
+            << "\r\nWWWPOSHeight=" << window.height << "\r\n";
+    }
+
+    void StartViewer() {
+        shell_ = std::make_unique<platform::qt::QtShell>();
+        dialogs_ = std::make_unique<platform::qt::QtDialogs>(*shell_);
+        environment_ = std::make_unique<FolderEnvironment>(FromQString(folder_.path()));
+        shell_->SetMessageSink([this](platform::WindowHandle window, const platform::WindowMessage& message) {
+            return windows_.Deliver(window, message);
+        });
+        const platform::Platform facilities{*shell_, *dialogs_, *environment_, clipboard_, windows_};
+        const std::u16string base = FromQString(base_);
+        app_ = std::make_unique<viewer::ViewerApp>(facilities, viewer::DeploymentSettings{base, base + u"/orvane"});
+        // Count the completed pages, after the viewer's own handler has run.
+        platform::Browser& browser = Main().brwWebBrowser;
+        auto viewerHandler = browser.onDownloadComplete;
+        browser.onDownloadComplete = [this, viewerHandler] {
+            if (viewerHandler) viewerHandler();
+            ++completedPages_;
+        };
+        ASSERT_TRUE(app_->Start());
+    }
+
+    viewer::frmBrowser& Main() { return app_->MainWindow(); }
+    platform::Grid& Grid() { return Main().MSFlexGrid1; }
+
+    void WaitForPages(int count) {
+        ASSERT_TRUE(qt_test::WaitUntil([&] { return completedPages_ >= count; }, 45000))
+            << "page " << count << " did not complete; " << completedPages_ << " did";
+    }
+
+    void ReloadAndWait() {
+        const int next = completedPages_ + 1;
+        Main().reload.DispatchClick();
+        WaitForPages(next);
+    }
+
+    // A control request to the stand-in site; its plain-text answer.
+    QString Control(const QString& action, const QUrlQuery& fields) {
+        QNetworkAccessManager network;
+        QNetworkRequest request(QUrl(base_ + QStringLiteral("/control/") + action));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+        QNetworkReply* reply = network.post(request, fields.toString(QUrl::FullyEncoded).toUtf8());
+        EXPECT_TRUE(qt_test::WaitUntil([reply] { return reply->isFinished(); }, 10000));
+        EXPECT_EQ(reply->error(), QNetworkReply::NoError) << reply->errorString().toStdString();
+        const QString answer = QString::fromUtf8(reply->readAll());
+        reply->deleteLater();
+        return answer;
+    }
+
+    QString PostSpot(const QString& call, const QString& freq) {
+        QUrlQuery fields;
+        fields.addQueryItem(QStringLiteral("call"), call);
+        fields.addQueryItem(QStringLiteral("freq"), freq);
+        fields.addQueryItem(QStringLiteral("qth"), QStringLiteral("100110"));
+        fields.addQueryItem(QStringLiteral("qthname"), QStringLiteral("札幌市中央区"));
+        fields.addQueryItem(QStringLiteral("qthname_en"), QStringLiteral("Sapporo"));
+        fields.addQueryItem(QStringLiteral("mode"), QStringLiteral("CW"));
+        fields.addQueryItem(QStringLiteral("comments"), QStringLiteral("test"));
+        fields.addQueryItem(QStringLiteral("from"), QStringLiteral("JA1ZLK"));
+        return Control(QStringLiteral("spot"), fields);
+    }
+
+    QTableView* GridView() const { return qobject_cast<QTableView*>(shell_->ControlWidget(app_->MainWindow().MSFlexGrid1)); }
+    QColor ShownBack(int row, int col) const {
+        QTableView* view = GridView();
+        return view->model()->data(view->model()->index(row - 1, col), Qt::BackgroundRole).value<QColor>();
+    }
+
+    void TakeScreenshot(const QString& name) {
+        QWidget* window = shell_->WindowWidget(Main());
+        ASSERT_NE(window, nullptr);
+        window->raise();
+        qt_test::Settle();
+        QTest::qWait(500);  // the page engine's last frame reaches the screen
+        const QString path = QDir::current().filePath(name);
+        QFile::remove(path);
+        const int rc = QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path});
+        EXPECT_EQ(rc, 0) << "import failed";
+        EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+    }
+
+    QTemporaryDir folder_;
+    QProcess site_;
+    QString base_;
+    std::unique_ptr<platform::qt::QtShell> shell_;
+    std::unique_ptr<platform::qt::QtDialogs> dialogs_;
+    std::unique_ptr<FolderEnvironment> environment_;
+    platform::qt::QtClipboard clipboard_;
+    platform::posix::LocalWindowServices windows_;
+    std::unique_ptr<viewer::ViewerApp> app_;
+    int completedPages_ = 0;
+};
+
+TEST_F(ViewerOnQt, ListPagesFillTheGridNewSpotsTurnGreenAndTheAnnouncementPopsUpOnce) {
+    WriteSettings(QStringLiteral("/cluster/ORVANE.HTML"), Window{0, 0, 14400, 9600});
+    StartViewer();
+    WaitForPages(1);
+
+    // The first page fills the rows in page order.
+    ASSERT_FALSE(Grid().TextMatrix(1, kCallColumn).empty());
+    EXPECT_TRUE(Main().Frame2.Visible());
+    const std::u16string firstCall = Grid().TextMatrix(1, kCallColumn);
+    EXPECT_EQ(GridView()->model()->data(GridView()->model()->index(0, kCallColumn)).toString(), ToQString(firstCall));
+    EXPECT_NE(Main().StatusBar1.PanelAt(1).text.find(u"ページが表示されました"), std::u16string::npos);
+
+    // The second page only takes the newest serial; the third brings two new spots.
+    ReloadAndWait();
+    PostSpot(QStringLiteral("JA1QTA"), QStringLiteral("7003.0"));
+    PostSpot(QStringLiteral("JA1QTB"), QStringLiteral("14025.0"));
+    ReloadAndWait();
+    EXPECT_EQ(Grid().TextMatrix(1, kCallColumn), u"JA1QTB");
+    EXPECT_EQ(Grid().TextMatrix(2, kCallColumn), u"JA1QTA");
+    for (int col = 0; col <= 8; ++col) {
+        SCOPED_TRACE(col);
+        EXPECT_EQ(Grid().CellBackColor(1, col), kNewBack);
+        EXPECT_EQ(Grid().CellForeColor(1, col), kNewText);
+        EXPECT_EQ(Grid().CellBackColor(2, col), kNewBack);
+        EXPECT_EQ(Grid().CellForeColor(2, col), kNewText);
+        EXPECT_NE(Grid().CellBackColor(3, col), kNewBack);
+        EXPECT_EQ(Grid().CellForeColor(3, col), kOldText);
+    }
+    EXPECT_EQ(ShownBack(2, kCallColumn), QColor(0xD9, 0xFF, 0xD9));  // the widget was given the model's colours
+    if (qt_test::HasDisplay()) TakeScreenshot(QStringLiteral("zelk-main-window.png"));
+
+    // An announcement in the next page pops its window up, with the page made from it.
+    Control(QStringLiteral("announce"), QUrlQuery(QStringLiteral("html=%E5%96%B6%E6%A5%AD%E3%81%AE%E3%81%8A%E7%9F%A5%E3%82%89%E3%81%9B")));
+    ReloadAndWait();
+    viewer::AnnaunceWindow& announcement = Main().announcements.Window();
+    ASSERT_TRUE(qt_test::WaitUntil([&] { return announcement.Visible(); }, 10000));
+    QWidget* popup = shell_->WindowWidget(announcement);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_TRUE(QFile::exists(folder_.filePath(QStringLiteral("QTC.HTML"))));
+    EXPECT_TRUE(qt_test::WaitUntil(
+        [&] {
+            const auto html = announcement.WebBrowser1.BodyInnerHtml();
+            return common::InStr(common::UCase(announcement.WebBrowser1.LocationURL()), u"QTC.HTML") > 0 && html &&
+                   common::InStr(*html, u"営業のお知らせ") > 0;
+        },
+        20000))
+        << "the announcement page did not show";
+
+    // Closed, it stays closed for the same announcement.
+    announcement.DispatchClose();
+    ASSERT_FALSE(announcement.Visible());
+    ReloadAndWait();
+    qt_test::Settle();
+    EXPECT_FALSE(announcement.Visible());
+    QWidget* again = shell_->WindowWidget(announcement);
+    EXPECT_TRUE(again == nullptr || !again->isVisible());
+}
+
+TEST_F(ViewerOnQt, TheEnglishPageHidesTheQthAndRemarksColumns) {
+    WriteSettings(QStringLiteral("/cluster/ORVANEENG.HTML"), Window{13500, 9300, 5700, 5400});
+    StartViewer();
+    WaitForPages(1);
+    ASSERT_FALSE(Grid().TextMatrix(1, kCallColumn).empty());
+    EXPECT_EQ(Grid().ColWidth(kQthColumn), 0);
+    EXPECT_EQ(Grid().ColWidth(kRemarksColumn), 0);
+    EXPECT_GT(Grid().ColWidth(kCallColumn), 0);
+    QHeaderView* header = GridView()->horizontalHeader();
+    EXPECT_TRUE(header->isSectionHidden(kQthColumn));
+    EXPECT_TRUE(header->isSectionHidden(kRemarksColumn));
+    EXPECT_FALSE(header->isSectionHidden(kCallColumn));
+    EXPECT_EQ(header->sectionSize(kCallColumn), platform::qt::ScreenUnits().ToPixelsX(Grid().ColWidth(kCallColumn)));
+}
+
+}  // namespace
