@@ -1,0 +1,156 @@
+// The Linux environment: argument splitting, the single-instance lock in a
+// private runtime folder, starting programs without a shell, the program's
+// folder and command line.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/posix/posix_environment.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::posix::PosixEnvironment;
+using platform::posix::SplitArguments;
+
+// A private folder for one test, and XDG_RUNTIME_DIR pointing into it.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "zelk-env-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+class ScopedRuntimeDir {
+public:
+    explicit ScopedRuntimeDir(const std::string& value) {
+        if (const char* old = std::getenv("XDG_RUNTIME_DIR")) old_ = old;
+        setenv("XDG_RUNTIME_DIR", value.c_str(), 1);
+    }
+    ~ScopedRuntimeDir() {
+        if (old_.empty()) unsetenv("XDG_RUNTIME_DIR");
+        else setenv("XDG_RUNTIME_DIR", old_.c_str(), 1);
+    }
+
+private:
+    std::string old_;
+};
+
+TEST(SplitArguments, FollowsTheWindowsStartUpRules) {
+    struct Case {
+        std::u16string text;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {u"", {}},
+        {u"  -iforZelk  ", {"-iforZelk"}},
+        {u"http://spot.example/orvane=6=1", {"http://spot.example/orvane=6=1"}},
+        {u"a b\tc", {"a", "b", "c"}},
+        {u"\"C:\\Program Files\\Hamlog\\x.txt\" -L", {"C:\\Program Files\\Hamlog\\x.txt", "-L"}},
+        {u"say\\\"hi\\\"", {"say\"hi\""}},
+        {u"\"a\\\\\" b", {"a\\", "b"}},
+        {u"\"\"", {""}},
+        {u"東京 大阪", {"東京", "大阪"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SplitArguments(c.text), c.expected);
+}
+
+TEST(PosixEnvironment, CommandLineIsTheTextAfterTheProgramName) {
+    char prog[] = "zelk";
+    char a1[] = "-L";
+    char a2[] = "with blank";
+    char a3[] = "MERON";
+    char* argv[] = {prog, a1, a2, a3, nullptr};
+    PosixEnvironment environment(4, argv);
+    EXPECT_EQ(environment.CommandLine(), u"-L \"with blank\" MERON");
+}
+
+TEST(PosixEnvironment, ProgramFolderIsTheExecutablesFolder) {
+    PosixEnvironment environment(0, nullptr);
+    const std::u16string folder = environment.ProgramFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_NE(folder.back(), u'/');
+    EXPECT_EQ(fs::path(folder), fs::canonical("/proc/self/exe").parent_path());
+}
+
+TEST(PosixEnvironment, TheFirstInstanceHoldsTheNameUntilItEnds) {
+    TempFolder temp;
+    ScopedRuntimeDir runtime(temp.Path().string());
+    auto first = std::make_unique<PosixEnvironment>(0, nullptr);
+    PosixEnvironment second(0, nullptr);
+    EXPECT_FALSE(first->AnotherInstanceRunning(u"Zelk"));
+    EXPECT_FALSE(first->AnotherInstanceRunning(u"Zelk"));  // asking again is no second instance
+    EXPECT_TRUE(second.AnotherInstanceRunning(u"Zelk"));
+    EXPECT_FALSE(second.AnotherInstanceRunning(u"QUILLET"));  // another name is free
+    first.reset();
+    PosixEnvironment third(0, nullptr);
+    EXPECT_FALSE(third.AnotherInstanceRunning(u"Zelk"));
+    // A name with separators stays inside the runtime folder.
+    EXPECT_FALSE(third.AnotherInstanceRunning(u"../escape"));
+    EXPECT_FALSE(fs::exists(temp.Path().parent_path() / "escape.lock"));
+}
+
+TEST(PosixEnvironment, AnOpenRuntimeFolderIsNotUsed) {
+    TempFolder temp;
+    const fs::path open = temp.Path() / "open";
+    fs::create_directory(open);
+    chmod(open.c_str(), 0777);
+    ScopedRuntimeDir runtime(open.string());
+    EXPECT_NE(platform::posix::RuntimeFolder(), open.string());
+    // The fallback is private to this user.
+    const std::string fallback = platform::posix::RuntimeFolder();
+    if (!fallback.empty()) {
+        struct stat st {};
+        ASSERT_EQ(lstat(fallback.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 077, 0u);
+        EXPECT_EQ(st.st_uid, geteuid());
+    }
+}
+
+// A program in a folder with a blank that writes each argument on a line.
+TEST(PosixEnvironment, StartProgramKeepsTheExecutableApartFromItsArguments) {
+    TempFolder temp;
+    const fs::path folder = temp.Path() / "Program Files";
+    fs::create_directory(folder);
+    const fs::path script = folder / "echo args.sh";
+    const fs::path out = temp.Path() / "args.txt";
+    {
+        std::ofstream file(script);
+        file << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << out.string() << ".part'\nmv '" << out.string()
+             << ".part' '" << out.string() << "'\n";
+    }
+    chmod(script.c_str(), 0755);
+    PosixEnvironment environment(0, nullptr);
+    std::u16string path;
+    for (char ch : script.string()) path.push_back(static_cast<char16_t>(ch));
+    ASSERT_TRUE(environment.StartProgram(path, u"-iforZelk \"two words\" ;rm", platform::ProgramWindow::NormalFocus));
+    for (int i = 0; i < 500 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream result(out);
+    std::stringstream text;
+    text << result.rdbuf();
+    EXPECT_EQ(text.str(), "-iforZelk\ntwo words\n;rm\n");
+    EXPECT_FALSE(environment.StartProgram(u"/no/such/program", u"", platform::ProgramWindow::NormalFocus));
+    EXPECT_FALSE(environment.StartProgram(u"", u"x", platform::ProgramWindow::NormalFocus));
+}
+
+}  // namespace
