@@ -1,7 +1,9 @@
 #include "common/text.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -230,10 +232,39 @@ void AppendUtf8(std::string& out, char32_t cp) {
 
 }  // namespace
 
+namespace {
+
+// Page texts are long and the tags searched in them short and rare, so the
+// first character is found with memchr on its low byte (the C library's
+// vectorised scan) and only its hits are compared; the standard library's
+// char16_t search walks one unit at a time.
+std::size_t FindFrom(std::u16string_view text, std::u16string_view what, std::size_t pos) {
+    if constexpr (std::endian::native != std::endian::little) {
+        return text.find(what, pos);
+    } else {
+        if (what.empty()) return pos <= text.size() ? pos : std::u16string_view::npos;
+        if (what.size() > text.size() || pos > text.size() - what.size()) return std::u16string_view::npos;
+        const char* bytes = reinterpret_cast<const char*>(text.data());
+        const int low = static_cast<unsigned char>(what[0] & 0xFF);
+        const std::size_t last = text.size() - what.size();  // last index a match can start at
+        for (std::size_t i = pos; i <= last;) {
+            const void* hit = std::memchr(bytes + 2 * i, low, 2 * (last - i) + 1);
+            if (hit == nullptr) return std::u16string_view::npos;
+            const auto offset = static_cast<std::size_t>(static_cast<const char*>(hit) - bytes);
+            const std::size_t at = offset / 2;
+            if (offset % 2 == 0 && text.compare(at, what.size(), what) == 0) return at;
+            i = at + 1;
+        }
+        return std::u16string_view::npos;
+    }
+}
+
+}  // namespace
+
 std::size_t InStr(std::u16string_view text, std::u16string_view what, std::size_t start) {
     if (start == 0) start = 1;
     if (start > text.size()) return 0;
-    const std::size_t found = text.find(what, start - 1);
+    const std::size_t found = FindFrom(text, what, start - 1);
     return found == std::u16string_view::npos ? 0 : found + 1;
 }
 

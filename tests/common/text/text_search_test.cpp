@@ -34,6 +34,12 @@ TEST(InStr, FindsFromAOneBasedStart) {
         {u"<QTHNAME>X</QTHNAME><QTH>1001</QTH>", u"<QTH>", 1, 21},  // whole tag, not a prefix
         {u"管理者よりのQTCです", u"QTC", 1, 7},
         {u"<LINESTART>1<LINESTART>2", u"<LINESTART>", 2, 13},
+        // Characters sharing a byte with "<" (U+003C): U+3C00 has it as its
+        // high byte, U+303C as its low byte; neither is a match.
+        {u"\u3C00\u303C<A", u"<A", 1, 3},
+        {u"\u3C00<\u303CA<", u"<A", 1, 0},
+        {u"AB<", u"<", 1, 3},             // a match in the last character
+        {u"\u303C\u3C3C<<A", u"<<A", 1, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(common::ToUtf8(c.text + u" / " + c.what));
