@@ -76,8 +76,10 @@ FormWindow::FormWindow(Win32Shell& shell, Form& form) : shell_(shell), form_(for
                               dpi_.ToPixelsY(form.Height()), nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (window_ == nullptr) return;
     dpi_ = DpiOfWindow(window_);
-    toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, GetModuleHandleW(nullptr), nullptr);
+    // Not owned by the form: an owned topmost popup keeps the form itself
+    // from becoming topmost on some systems (Wine among them).
+    toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     for (Control* control : form_.Controls()) {
         if (control->Kind() == ControlKind::MenuItem) menuItems_.push_back(static_cast<MenuItem*>(control));
     }
@@ -113,6 +115,8 @@ void FormWindow::Destroy(bool modelAlive) {
         if (view.picture) DeleteObject(view.picture);
     }
     views_.clear();
+    if (toolTip_ != nullptr) DestroyWindow(toolTip_);
+    toolTip_ = nullptr;
     if (window_ != nullptr) {
         SetMenu(window_, nullptr);
         DestroyWindow(window_);

@@ -65,6 +65,11 @@ Win32Shell::~Win32Shell() {
     timerIds_.clear();
     forms_.clear();  // the forms outlive no window of theirs
     if (messageWindow_ != nullptr) DestroyWindow(messageWindow_);
+    // The end of the program leaves no quit message behind for a later
+    // shell on this thread.
+    MSG quit;
+    while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
     if (oleReady_) OleUninitialize();
 }
 
@@ -121,9 +126,12 @@ void Win32Shell::ShowForm(Form& form, ShowMode mode, Form* owner) {
             disabled.push_back(native);
         }
     }
-    while (!ended_ && form.IsLoaded() && form.Visible()) {
-        if (!PumpPending()) break;
-        if (ended_ || !form.IsLoaded() || !form.Visible()) break;
+    // The show returns as soon as the form is hidden or gone, before any
+    // other message is handled.
+    const auto over = [this, &form] { return ended_ || !form.IsLoaded() || !form.Visible(); };
+    while (!over()) {
+        if (!PumpPending(over)) break;
+        if (over()) break;
         FlushGridPaints();
         WaitMessage();
     }
@@ -280,7 +288,7 @@ void Win32Shell::ProcessMessage(MSG& message) {
     DispatchMessageW(&message);
 }
 
-bool Win32Shell::PumpPending() {
+bool Win32Shell::PumpPending(const std::function<bool()>& stop) {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {
@@ -289,6 +297,7 @@ bool Win32Shell::PumpPending() {
         }
         ProcessMessage(message);
         if (ended_) return false;
+        if (stop && stop()) return true;
     }
     return true;
 }
@@ -302,8 +311,9 @@ void Win32Shell::FlushGridPaints() {
 }
 
 int Win32Shell::Run() {
-    while (!ended_ && !forms_.empty()) {
-        if (!PumpPending()) break;
+    const auto over = [this] { return ended_ || forms_.empty(); };
+    while (!over()) {
+        if (!PumpPending(over)) break;
         if (ended_ || forms_.empty()) break;
         FlushGridPaints();
         WaitMessage();
@@ -337,7 +347,7 @@ void Win32Shell::EndProgram() {
     for (auto& [timer, id] : timerIds_) KillTimer(messageWindow_, id);
     timers_.clear();
     timerIds_.clear();
-    PostQuitMessage(0);
+    PostQuitMessage(0);  // also ends a system modal loop (a message box) in progress
 }
 
 }  // namespace platform::win32

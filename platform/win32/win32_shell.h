@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -65,7 +66,9 @@ private:
     // True when the key message went to the models and must not reach the control.
     bool PreviewKey(MSG& message);
     void FlushGridPaints();
-    bool PumpPending();
+    // Handles the queued messages; stops early once `stop` holds. False when
+    // the program ended.
+    bool PumpPending(const std::function<bool()>& stop = {});
 
     HWND messageWindow_ = nullptr;
     bool oleReady_ = false;

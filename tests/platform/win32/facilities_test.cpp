@@ -1,0 +1,255 @@
+// The Windows facilities: dialog texts, the program's environment, the
+// clipboard bitmap, and the window services on windows of our own.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/win32/facilities.h"
+#include "platform/win32/wide_text.h"
+#include "platform/win32/win32_shell.h"
+#include "tests/platform/win32/win32_test_support.h"
+
+namespace {
+
+using namespace platform;
+using namespace platform::win32;
+
+TEST(Win32Dialogs, FilterTextBecomesTheNulSeparatedList) {
+    EXPECT_EQ(NativeFileFilter(u"(HAMLOGW.EXE)|HAMLOGW.EXE|"), std::wstring(L"(HAMLOGW.EXE)\0HAMLOGW.EXE\0\0", 27));
+    EXPECT_EQ(NativeFileFilter(u"Sound (*.wav;*.mid)|*.wav;*.mid|All|*.*"),
+              std::wstring(L"Sound (*.wav;*.mid)\0*.wav;*.mid\0All\0*.*\0\0", 41));
+    EXPECT_EQ(NativeFileFilter(u""), std::wstring(L"\0\0", 2));
+}
+
+TEST(Win32Dialogs, ButtonsIconsAndAnswers) {
+    MessageBoxRequest request;
+    request.buttons = MessageButtons::YesNo;
+    request.icon = MessageIcon::Question;
+    EXPECT_EQ(MessageBoxStyle(request) & (MB_TYPEMASK | MB_ICONMASK), static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+    request.buttons = MessageButtons::Ok;
+    request.icon = MessageIcon::Exclamation;
+    EXPECT_EQ(MessageBoxStyle(request) & (MB_TYPEMASK | MB_ICONMASK), static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+    struct Case {
+        MessageButtons buttons;
+        int result;
+        MessageAnswer answer;
+    };
+    for (const Case& c : std::vector<Case>{{MessageButtons::YesNo, IDYES, MessageAnswer::Yes},
+                                           {MessageButtons::YesNo, IDNO, MessageAnswer::No},
+                                           {MessageButtons::YesNo, 0, MessageAnswer::No},  // closed another way
+                                           {MessageButtons::Ok, IDOK, MessageAnswer::Ok},
+                                           {MessageButtons::Ok, 0, MessageAnswer::Ok}}) {
+        EXPECT_EQ(MessageBoxAnswer(c.buttons, c.result), c.answer) << c.result;
+    }
+}
+
+TEST(Win32Environment, CommandLineArgumentsFollowTheProgramName) {
+    struct Case {
+        std::u16string line, arguments;
+    };
+    for (const Case& c : std::vector<Case>{{u"\"C:\\Program Files\\Zelk\\zelk.exe\" -L MERON", u"-L MERON"},
+                                           {u"zelk.exe  -m", u"-m"},
+                                           {u"\"C:\\a b\\zelk.exe\"", u""},
+                                           {u"zelk", u""},
+                                           {u"\"unterminated -L", u""}}) {
+        EXPECT_EQ(ArgumentsOf(c.line), c.arguments);
+    }
+    EXPECT_EQ(ProcessCommandLine(u"C:\\Program Files\\Quillet\\quillet.exe", u"http://x/=6=0"),
+              u"\"C:\\Program Files\\Quillet\\quillet.exe\" http://x/=6=0");
+    EXPECT_EQ(ProcessCommandLine(u"C:\\HAMLOG\\HAMLOGW.EXE", u""), u"\"C:\\HAMLOG\\HAMLOGW.EXE\"");
+}
+
+TEST(Win32Environment, ProgramFolderSingleInstanceAndFailedStarts) {
+    Win32Environment environment;
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder(path);
+    folder.resize(folder.find_last_of(L'\\'));
+    EXPECT_EQ(environment.ProgramFolder(), FromWide(folder));
+
+    const std::u16string name = u"ZelkTest" + FromWide(std::to_wstring(GetCurrentProcessId()));
+    EXPECT_FALSE(environment.AnotherInstanceRunning(name));
+    Win32Environment second;
+    EXPECT_TRUE(second.AnotherInstanceRunning(name));
+
+    EXPECT_FALSE(environment.StartProgram(u"C:\\no such folder\\none.exe", u"-x", ProgramWindow::NormalFocus));
+    EXPECT_FALSE(environment.StartProgram(u"", u"", ProgramWindow::NormalFocus));
+    EXPECT_FALSE(environment.OpenDocument(u""));
+}
+
+TEST(Win32Environment, AProgramInAFolderWithBlanksStartsByItsOwnPath) {
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder = std::wstring(temp) + L"zelk test " + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(folder.c_str(), nullptr);
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    const std::wstring copy = folder + L"\\copy of test.exe";
+    ASSERT_TRUE(CopyFileW(self, copy.c_str(), FALSE));
+    Win32Environment environment;
+    // The copy lists its tests and ends; it starts only if its path was kept whole.
+    EXPECT_TRUE(environment.StartProgram(FromWide(copy), u"--gtest_list_tests", ProgramWindow::Hidden));
+    for (int attempt = 0; attempt < 100 && !DeleteFileW(copy.c_str()); ++attempt) Sleep(100);
+    RemoveDirectoryW(folder.c_str());
+}
+
+std::string Dib(int width, int height, int bits, const std::vector<std::uint8_t>& palette, const std::vector<std::uint8_t>& pixels,
+                std::uint32_t compression = BI_RGB) {
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof(header);
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biPlanes = 1;
+    header.biBitCount = static_cast<WORD>(bits);
+    header.biCompression = compression;
+    header.biClrUsed = static_cast<DWORD>(palette.size() / 4);
+    std::string data(reinterpret_cast<const char*>(&header), sizeof(header));
+    data.append(palette.begin(), palette.end());
+    data.append(pixels.begin(), pixels.end());
+    return data;
+}
+
+std::optional<Picture> Decode(const std::string& dib) {
+    return DecodeDib(reinterpret_cast<const std::uint8_t*>(dib.data()), dib.size());
+}
+
+TEST(Win32ClipboardDib, LayoutsTheClipboardHolds) {
+    // 24 bits, bottom-up rows padded to four bytes: blue, green, red.
+    const auto bottomUp = Decode(Dib(2, 2, 24, {}, {0, 0, 255, 0, 255, 0, 0, 0, /* row 2 */ 255, 0, 0, 255, 255, 255, 0, 0}));
+    ASSERT_TRUE(bottomUp);
+    EXPECT_EQ(bottomUp->pixels, (std::vector<std::uint32_t>{0x0000FF, 0xFFFFFF, 0xFF0000, 0x00FF00}));
+    // 32 bits top-down (a negative height).
+    const auto topDown = Decode(Dib(1, -2, 32, {}, {1, 2, 3, 0, 4, 5, 6, 0}));
+    ASSERT_TRUE(topDown);
+    EXPECT_EQ(topDown->pixels, (std::vector<std::uint32_t>{0x030201, 0x060504}));
+    // 8 bits through a palette of two entries.
+    const auto palette = Decode(Dib(2, 1, 8, {10, 20, 30, 0, 40, 50, 60, 0}, {1, 0, 0, 0}));
+    ASSERT_TRUE(palette);
+    EXPECT_EQ(palette->pixels, (std::vector<std::uint32_t>{0x3C3228, 0x1E140A}));
+    // Cut short, compressed or empty: no picture.
+    EXPECT_FALSE(Decode(Dib(4, 4, 24, {}, {1, 2, 3})));
+    EXPECT_FALSE(Decode(Dib(2, 2, 8, {}, std::vector<std::uint8_t>(8), BI_RLE8)));
+    EXPECT_FALSE(DecodeDib(nullptr, 0));
+}
+
+TEST(Win32Clipboard, ABitmapIsTakenAndTheClipboardEmptied) {
+    Win32Shell shell;
+    Win32Clipboard clipboard(shell);
+    ASSERT_TRUE(clipboard.Clear());
+    EXPECT_FALSE(clipboard.HasBitmap());
+    EXPECT_FALSE(clipboard.TakeBitmap());
+
+    const std::string dib = Dib(2, 1, 24, {}, {0, 0, 255, 255, 0, 0, 0, 0});
+    ASSERT_TRUE(OpenClipboard(shell.MessageWindow()));
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, dib.size());
+    std::memcpy(GlobalLock(memory), dib.data(), dib.size());
+    GlobalUnlock(memory);
+    ASSERT_NE(SetClipboardData(CF_DIB, memory), nullptr);
+    CloseClipboard();
+
+    ASSERT_TRUE(clipboard.HasBitmap());
+    const auto picture = clipboard.TakeBitmap();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->pixels, (std::vector<std::uint32_t>{0xFF0000, 0x0000FF}));
+    EXPECT_TRUE(clipboard.HasBitmap());  // taking keeps the clipboard
+    EXPECT_TRUE(clipboard.Clear());
+    EXPECT_FALSE(clipboard.HasBitmap());
+
+    EXPECT_TRUE(clipboard.PutText(u"JA1ZLK 7025"));
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_UNICODETEXT));
+}
+
+LRESULT CALLBACK PeerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COPYDATA) return 1000;  // the window's own answer when the hook passes
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+class Win32WindowServicesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = &PeerProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"ZelkTestPeer";
+        RegisterClassW(&wc);
+        peer = CreateWindowExW(0, L"ZelkTestPeer", L"Quillet for Zelk/Tolp", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(peer, nullptr);
+        handle = static_cast<WindowHandle>(reinterpret_cast<UINT_PTR>(peer));
+    }
+    void TearDown() override {
+        if (IsWindow(peer)) DestroyWindow(peer);
+    }
+    Win32Shell shell;
+    Win32WindowServices services;
+    HWND peer = nullptr;
+    WindowHandle handle = 0;
+};
+
+TEST_F(Win32WindowServicesTest, FindsWindowsByClassAndTitleAndReadsTheTitle) {
+    EXPECT_EQ(services.FindWindowByClass(u"ZelkTestPeer"), handle);
+    EXPECT_EQ(services.FindWindowByTitle(u"Quillet for Zelk/Tolp"), handle);
+    EXPECT_EQ(services.FindWindowByTitle(u"Quillet for Zelk"), 0u);
+    EXPECT_EQ(services.WindowTitle(handle), u"Quillet for Zelk/Tolp");
+    EXPECT_EQ(services.WindowTitle(0), std::nullopt);
+    EXPECT_TRUE(services.SetTopMost(handle, true));
+    EXPECT_TRUE(GetWindowLongPtrW(peer, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    const auto path = services.ModulePathOfWindow(handle);
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    ASSERT_TRUE(path);
+    EXPECT_EQ(CompareStringOrdinal(WidePtr(*path), -1, self, -1, TRUE), CSTR_EQUAL);
+}
+
+TEST_F(Win32WindowServicesTest, TheHookAnswersCopyDataAndSeesTheCloseThenTheWindowProcedureIsBack) {
+    std::vector<WindowMessage> seen;
+    ASSERT_TRUE(services.InstallMessageHook(handle, [&](const WindowMessage& message) -> std::optional<std::int64_t> {
+        seen.push_back(message);
+        if (message.kind == WindowMessage::Kind::CopyData && message.copyData.tag == 7) return 42;
+        if (message.kind == WindowMessage::Kind::Close) return 0;  // keep the window
+        return std::nullopt;
+    }));
+    CopyDataMessage message{123, 7, std::string("JA1ZLK\0 ", 8)};
+    EXPECT_EQ(services.SendCopyData(handle, message), 42);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].copyData.from, 123u);
+    EXPECT_EQ(seen[0].copyData.bytes, message.bytes);
+    message.tag = 8;  // passed on to the window's own procedure
+    EXPECT_EQ(services.SendCopyData(handle, message), 1000);
+
+    EXPECT_TRUE(services.PostClose(handle));
+    EXPECT_TRUE(platform::win32::testing::PumpUntil(shell, [&] { return seen.size() == 3; }));
+    EXPECT_EQ(seen.back().kind, WindowMessage::Kind::Close);
+    EXPECT_TRUE(IsWindow(peer));
+
+    services.RemoveMessageHook(handle);
+    EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(peer, GWLP_WNDPROC)), &PeerProc);
+    EXPECT_EQ(services.SendCopyData(handle, message), 1000);
+    EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST_F(Win32WindowServicesTest, NoWindowNoSend) {
+    DestroyWindow(peer);
+    EXPECT_EQ(services.SendCopyData(handle, CopyDataMessage{}), std::nullopt);
+    EXPECT_FALSE(services.PostClose(handle));
+    EXPECT_FALSE(services.BringToFront(u"Quillet for Zelk/Tolp"));
+    EXPECT_FALSE(services.InstallMessageHook(handle, [](const WindowMessage&) { return std::nullopt; }));
+}
+
+TEST(Win32FileVersion, ASystemLibraryHasItsVersionAndAFileWithoutNone) {
+    Win32WindowServices services;
+    wchar_t system[MAX_PATH] = {};
+    GetSystemDirectoryW(system, MAX_PATH);
+    const auto version = services.FileVersionOf(FromWide(std::wstring(system) + L"\\kernel32.dll"));
+    ASSERT_TRUE(version);
+    EXPECT_GT(version->major, 0);
+    EXPECT_FALSE(services.FileVersionOf(u"C:\\no such file.exe"));
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+#pragma once
+
+// Helpers of the Windows shell tests: a shell with one form shown, and a
+// bounded wait that lets the message loop run.
+
+#include <windows.h>
+
+#include <functional>
+
+#include "platform/win32/win32_shell.h"
+
+namespace platform::win32::testing {
+
+// Lets pending events run until `done` holds, at most `limitMs`; a hung
+// wait ends the test with a failure instead of a hang.
+inline bool PumpUntil(Win32Shell& shell, const std::function<bool()>& done, DWORD limitMs = 5000) {
+    const ULONGLONG end = GetTickCount64() + limitMs;
+    while (!done()) {
+        if (GetTickCount64() > end) return false;
+        shell.DoEvents();
+        if (done()) return true;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+    return true;
+}
+
+// The lParam of a key message as the keyboard driver makes it.
+inline LPARAM KeyData(UINT vk, bool alt = false, bool up = false) {
+    LPARAM data = 1 | (static_cast<LPARAM>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)) << 16);
+    if (alt) data |= LPARAM{1} << 29;
+    if (up) data |= (LPARAM{1} << 30) | (LPARAM{1} << 31);
+    return data;
+}
+
+}  // namespace platform::win32::testing
