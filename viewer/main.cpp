@@ -12,9 +12,11 @@
 
 #if defined(_WIN32)
 #include "platform/win32/win32_platform.h"
+#elif defined(ZELK_QT_SHELL)
+#include "platform/qt/qt_program.h"
 #endif
 
-int main(int, char**) {
+int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
     // The deployment addresses can be pointed at a stand-in site without a
     // rebuild.
     const viewer::DeploymentSettings deployment =
@@ -24,6 +26,10 @@ int main(int, char**) {
     // The facilities outlive the viewer's windows, which RunViewer takes down.
     platform::win32::Win32Platform facilities;
     return viewer::RunViewer(facilities.Bundle(), deployment, [&facilities] { return facilities.RunEventLoop(); });
+#elif defined(ZELK_QT_SHELL)
+    return platform::qt::RunOnQtShell(argc, argv, [&deployment](const platform::Platform& facilities, const std::function<int()>& loop) {
+        return viewer::RunViewer(facilities, deployment, loop);
+    });
 #else
     return EXIT_SUCCESS;
 #endif
