@@ -1,0 +1,156 @@
+// The real viewer on the Windows shell, in this process, so its native menu
+// tree can be read (Wine keeps a menu's texts to the process that made it):
+// every item of the menu bar and the settings menu in order, the grid, the
+// status bar and the browser area, and "終了(&X)" ending the program after
+// the placement is written.
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/win32/browser_host.h"
+#include "platform/win32/facilities.h"
+#include "platform/win32/grid_view.h"
+#include "platform/win32/wide_text.h"
+#include "platform/win32/win32_shell.h"
+#include "viewer/shell/deployment.h"
+#include "viewer/shell/viewer_app.h"
+
+namespace {
+
+using platform::win32::FromWide;
+
+// The program folder is a fresh folder, so Zelk.INI lands there.
+struct FolderEnvironment : platform::win32::Win32Environment {
+    std::u16string folder;
+    std::u16string ProgramFolder() override { return folder; }
+    std::u16string CommandLine() override { return u""; }
+};
+
+std::wstring MenuText(HMENU menu, int position) {
+    wchar_t text[256] = {};
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_STRING | MIIM_FTYPE;
+    info.dwTypeData = text;
+    info.cch = 255;
+    if (!GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &info)) return L"<unreadable>";
+    if (info.fType & MFT_SEPARATOR) return L"-";
+    return text;
+}
+
+std::vector<std::wstring> MenuTexts(HMENU menu) {
+    std::vector<std::wstring> texts;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) texts.push_back(MenuText(menu, i));
+    return texts;
+}
+
+std::wstring ClassOf(HWND window) {
+    wchar_t name[128] = {};
+    GetClassNameW(window, name, 128);
+    return name;
+}
+
+BOOL CALLBACK Collect(HWND window, LPARAM data) {
+    reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
+    return TRUE;
+}
+
+std::string ReadWholeFile(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    std::string bytes;
+    char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0) bytes.append(buffer, read);
+    CloseHandle(file);
+    return bytes;
+}
+
+TEST(ViewerOnWin32Shell, MainWindowShowsTheMenuTreeGridAndStatusBarAndTheExitItemEndsTheProgram) {
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder = std::wstring(temp) + L"zelk viewer " + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring ini = folder + L"\\Zelk.INI";
+
+    platform::win32::Win32Shell shell;
+    platform::win32::Win32Dialogs dialogs(shell);
+    FolderEnvironment environment;
+    environment.folder = FromWide(folder);
+    platform::win32::Win32Clipboard clipboard(shell);
+    platform::win32::Win32WindowServices windows;
+    {
+        viewer::ViewerApp app(platform::Platform{shell, dialogs, environment, clipboard, windows}, viewer::BuiltInDeployment());
+        ASSERT_TRUE(app.Start());
+        shell.DoEvents();
+
+        HWND window = nullptr;
+        // The main window is the visible form window of this process.
+        std::vector<HWND> tops;
+        EnumWindows(&Collect, reinterpret_cast<LPARAM>(&tops));
+        for (HWND top : tops) {
+            DWORD process = 0;
+            GetWindowThreadProcessId(top, &process);
+            if (process == GetCurrentProcessId() && ClassOf(top) == platform::win32::Win32Shell::kFormClassName && IsWindowVisible(top)) window = top;
+        }
+        ASSERT_NE(window, nullptr);
+
+        HMENU bar = GetMenu(window);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(MenuTexts(bar), (std::vector<std::wstring>{L"終了(&X)", L"設定(&M)", L"手動 リロード(&R)", L"TOP頁へ(&Z)", L"戻る(&B)",
+                                                             L"進む(&N)", L"お知らせサービス", L"検索(&S)", L"Post Info(&P)",
+                                                             L"コーヒーブレイク", L"Ｈｅｌｐ(&H)"}));
+        HMENU settings = GetSubMenu(bar, 1);
+        ASSERT_NE(settings, nullptr);
+        const std::vector<std::wstring> items = MenuTexts(settings);
+        const std::vector<std::wstring> head{L"Turbo HAMLOGの場所指定", L"HAMLOGモード表記設定", L"HAMLOGへの転送時ｺｰﾄﾞﾁｪｯｸを開く",
+                                             L"道の駅データの場所指定", L"道の駅データはRem1へ", L"道の駅データはRem2へ", L"-", L"配置",
+                                             L"更新時に音", L"-", L"サウンド設定", L"サウンド試聴", L"サウンド停止", L"-",
+                                             L"Hamlog用Dataウィンドウの表示(&H)", L"-"};
+        ASSERT_GE(items.size(), head.size());
+        EXPECT_EQ(std::vector<std::wstring>(items.begin(), items.begin() + static_cast<long>(head.size())), head);
+        EXPECT_EQ(items.back(), L"待ち受け設定");  // "Meronとの連携" and its line stay hidden without MERON
+        // "配置" holds the two placement commands.
+        HMENU placement = GetSubMenu(settings, 7);
+        ASSERT_NE(placement, nullptr);
+        EXPECT_EQ(MenuTexts(placement), (std::vector<std::wstring>{L"常に手前", L"最小化で待機"}));
+        // N is 10 on a first start: its item carries the check.
+        bool tenChecked = false;
+        for (int i = 0; i < GetMenuItemCount(settings); ++i) {
+            if (MenuText(settings, i) == L"転送ｳｨﾝﾄﾞｳ=Last 10") tenChecked = (GetMenuState(settings, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED) != 0;
+        }
+        EXPECT_TRUE(tenChecked);
+
+        std::vector<HWND> children;
+        EnumChildWindows(window, &Collect, reinterpret_cast<LPARAM>(&children));
+        int grids = 0, bars = 0, browsers = 0;
+        for (HWND child : children) {
+            if (ClassOf(child) == platform::win32::GridView::kClassName) ++grids;
+            if (ClassOf(child) == STATUSCLASSNAMEW && IsWindowVisible(child)) ++bars;
+            if (ClassOf(child) == platform::win32::BrowserHost::kClassName && IsWindowVisible(child)) ++browsers;
+        }
+        EXPECT_EQ(grids, 1);
+        EXPECT_EQ(bars, 1);
+        EXPECT_EQ(browsers, 1);
+
+        // "終了(&X)" by its command: the program ends, the placement is written.
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_ID;
+        ASSERT_TRUE(GetMenuItemInfoW(bar, 0, TRUE, &info));
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(info.wID, 0), 0);
+        EXPECT_TRUE(shell.Ended());
+    }
+    const std::string written = ReadWholeFile(ini);
+    EXPECT_NE(written.find("Zelkurl="), std::string::npos) << written;
+    EXPECT_NE(written.find("WWWPOSWidth=7875"), std::string::npos) << written;
+    DeleteFileW(ini.c_str());
+    RemoveDirectoryW(folder.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,240 @@
+// zelk.exe started as the user starts it, in a folder of its own: the main
+// window with its menu tree, grid and status bar, Zelk.INI beside the
+// program, the close box and "終了(&X)" with the unload steps done, and a
+// second start that ends silently. Every wait is bounded.
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr DWORD kStartLimitMs = 60000;
+constexpr DWORD kExitLimitMs = 30000;
+
+// The build tree's path as Wine shows the Unix root (drive Z:).
+std::wstring ProgramUnderTest() {
+    std::wstring path = L"Z:";
+    for (const char* p = ZELK_EXE_PATH; *p; ++p) path.push_back(*p == '/' ? L'\\' : static_cast<wchar_t>(*p));
+    return path;
+}
+
+std::string ReadWholeFile(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    std::string bytes;
+    char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0) bytes.append(buffer, read);
+    CloseHandle(file);
+    return bytes;
+}
+
+void WriteWholeFile(const std::wstring& path, const std::string& bytes) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+std::wstring ClassOf(HWND window) {
+    wchar_t name[128] = {};
+    GetClassNameW(window, name, 128);
+    return name;
+}
+
+struct Search {
+    DWORD process;
+    HWND found;
+};
+
+BOOL CALLBACK FindMain(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<Search*>(data);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == search->process && ClassOf(window) == L"ZelkForm" && IsWindowVisible(window)) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK CollectChildren(HWND window, LPARAM data) {
+    reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
+    return TRUE;
+}
+
+class ZelkProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        wchar_t temp[MAX_PATH] = {};
+        GetTempPathW(MAX_PATH, temp);
+        static int serial = 0;
+        // A blank in the folder name, as under "Program Files".
+        folder = std::wstring(temp) + L"zelk e2e " + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++serial);
+        CreateDirectoryW(folder.c_str(), nullptr);
+        exe = folder + L"\\zelk.exe";
+        ASSERT_TRUE(CopyFileW(ProgramUnderTest().c_str(), exe.c_str(), FALSE)) << "cannot copy " << ZELK_EXE_PATH;
+        ini = folder + L"\\Zelk.INI";
+    }
+    void TearDown() override {
+        for (PROCESS_INFORMATION& process : started) {
+            if (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) {
+                TerminateProcess(process.hProcess, 99);  // a hung program must not outlive its test
+                WaitForSingleObject(process.hProcess, 5000);
+            }
+            CloseHandle(process.hProcess);
+            CloseHandle(process.hThread);
+        }
+        DeleteFileW(ini.c_str());
+        for (int attempt = 0; attempt < 50 && !DeleteFileW(exe.c_str()) && GetFileAttributesW(exe.c_str()) != INVALID_FILE_ATTRIBUTES; ++attempt) Sleep(100);
+        WIN32_FIND_DATAW entry;
+        HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &entry);
+        if (find != INVALID_HANDLE_VALUE) {
+            do {
+                DeleteFileW((folder + L"\\" + entry.cFileName).c_str());
+            } while (FindNextFileW(find, &entry));
+            FindClose(find);
+        }
+        RemoveDirectoryW(folder.c_str());
+    }
+
+    PROCESS_INFORMATION Start(const std::wstring& arguments = L"") {
+        std::wstring line = L"\"" + exe + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        PROCESS_INFORMATION process{};
+        // Started from another folder: the program finds its settings beside itself.
+        wchar_t temp[MAX_PATH] = {};
+        GetTempPathW(MAX_PATH, temp);
+        EXPECT_TRUE(CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, temp, &startup, &process));
+        started.push_back(process);
+        return process;
+    }
+
+    HWND MainWindow(const PROCESS_INFORMATION& process) {
+        const ULONGLONG end = GetTickCount64() + kStartLimitMs;
+        while (GetTickCount64() < end) {
+            Search search{process.dwProcessId, nullptr};
+            EnumWindows(&FindMain, reinterpret_cast<LPARAM>(&search));
+            if (search.found) return search.found;
+            if (WaitForSingleObject(process.hProcess, 100) == WAIT_OBJECT_0) return nullptr;  // it ended instead
+        }
+        return nullptr;
+    }
+
+    // The exit code, or -1 when the program did not end in time.
+    long ExitCode(const PROCESS_INFORMATION& process) {
+        if (WaitForSingleObject(process.hProcess, kExitLimitMs) != WAIT_OBJECT_0) return -1;
+        DWORD code = 0;
+        GetExitCodeProcess(process.hProcess, &code);
+        return static_cast<long>(code);
+    }
+
+    std::string Ini() { return ReadWholeFile(ini); }
+
+    std::wstring folder, exe, ini;
+    std::vector<PROCESS_INFORMATION> started;
+};
+
+TEST_F(ZelkProgram, FirstStartShowsTheMainWindowWithMenusGridAndStatusBarAndWritesTheSiteAddresses) {
+    const PROCESS_INFORMATION process = Start();
+    HWND window = MainWindow(process);
+    ASSERT_NE(window, nullptr) << "no main window";
+
+    // The menu tree itself is read in viewer_on_win32_test: Wine keeps a
+    // menu's texts to the process that made it. Here: it has one.
+    EXPECT_NE(GetMenu(window), nullptr);
+
+    std::vector<HWND> children;
+    EnumChildWindows(window, &CollectChildren, reinterpret_cast<LPARAM>(&children));
+    HWND grid = nullptr, status = nullptr, browser = nullptr;
+    for (HWND child : children) {
+        if (ClassOf(child) == L"ZelkGrid") grid = child;
+        if (ClassOf(child) == L"msctls_statusbar32") status = child;
+        if (ClassOf(child) == L"ZelkBrowserHost") browser = child;
+    }
+    EXPECT_NE(grid, nullptr);
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(IsWindowVisible(status));
+    EXPECT_NE(browser, nullptr);
+    EXPECT_GE(SendMessageW(status, SB_GETPARTS, 0, 0), 1);
+
+    // The default placement of a first start: 7875 × 5640 twips at the top left.
+    RECT outer;
+    GetWindowRect(window, &outer);
+    const int dpi = GetDeviceCaps(GetDC(nullptr), LOGPIXELSX);
+    EXPECT_EQ(outer.left, 0);
+    EXPECT_EQ(outer.top, 0);
+    EXPECT_EQ(outer.right - outer.left, MulDiv(7875, dpi, 1440));
+
+    const std::string written = Ini();
+    EXPECT_NE(written.find("Zelkurl="), std::string::npos) << written;
+    EXPECT_NE(written.find("OrvanespotURL="), std::string::npos) << written;
+
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(ExitCode(process), 0);
+}
+
+TEST_F(ZelkProgram, StoredPlacementIsReadAndTheCloseBoxRunsTheUnloadSteps) {
+    WriteWholeFile(ini, "[WWWPOS]\r\nWWWPOSTop=600\r\nWWWPOSLeft=900\r\nWWWPOSWidth=9000\r\nWWWPOSHeight=6000\r\n");
+    const PROCESS_INFORMATION process = Start();
+    HWND window = MainWindow(process);
+    ASSERT_NE(window, nullptr);
+    const int dpi = GetDeviceCaps(GetDC(nullptr), LOGPIXELSX);
+    RECT outer;
+    GetWindowRect(window, &outer);
+    EXPECT_EQ(outer.left, MulDiv(900, dpi, 1440));
+    EXPECT_EQ(outer.top, MulDiv(600, dpi, 1440));
+    EXPECT_EQ(outer.right - outer.left, MulDiv(9000, dpi, 1440));
+    EXPECT_EQ(outer.bottom - outer.top, MulDiv(6000, dpi, 1440));
+
+    // The user moves the window; the close box stores where it is.
+    SetWindowPos(window, nullptr, MulDiv(1500, dpi, 1440), MulDiv(750, dpi, 1440), 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    Sleep(200);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(ExitCode(process), 0);
+    const std::string written = Ini();
+    EXPECT_NE(written.find("WWWPOSLeft=1500"), std::string::npos) << written;
+    EXPECT_NE(written.find("WWWPOSTop=750"), std::string::npos) << written;
+    EXPECT_NE(written.find("WWWPOSWidth=9000"), std::string::npos) << written;
+    EXPECT_NE(written.find("LastURL="), std::string::npos) << written;
+}
+
+TEST_F(ZelkProgram, AltXRunsTheExitMenuItemWhichEndsTheProgramAfterWritingThePlacement) {
+    const PROCESS_INFORMATION process = Start();
+    HWND window = MainWindow(process);
+    ASSERT_NE(window, nullptr);
+    // Alt+X as the keyboard sends it: through the key preview to the menu
+    // bar's access key of "終了(&X)".
+    const LPARAM alt = 1 | (static_cast<LPARAM>(MapVirtualKeyW('X', MAPVK_VK_TO_VSC)) << 16) | (LPARAM{1} << 29);
+    PostMessageW(window, WM_SYSKEYDOWN, 'X', alt);
+    EXPECT_EQ(ExitCode(process), 0);
+    const std::string written = Ini();
+    EXPECT_NE(written.find("WWWPOSTop=0"), std::string::npos) << written;
+    EXPECT_NE(written.find("WWWPOSWidth=7875"), std::string::npos) << written;
+    EXPECT_NE(written.find("LastURL="), std::string::npos) << written;
+}
+
+TEST_F(ZelkProgram, ASecondStartEndsSilently) {
+    const PROCESS_INFORMATION first = Start();
+    HWND window = MainWindow(first);
+    ASSERT_NE(window, nullptr);
+    const PROCESS_INFORMATION second = Start(L"-L");
+    EXPECT_EQ(ExitCode(second), 0);
+    Search search{second.dwProcessId, nullptr};
+    EnumWindows(&FindMain, reinterpret_cast<LPARAM>(&search));
+    EXPECT_EQ(search.found, nullptr);
+    EXPECT_TRUE(IsWindow(window));  // the first one runs on
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(ExitCode(first), 0);
+}
+
+}  // namespace
