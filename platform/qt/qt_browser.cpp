@@ -59,24 +59,27 @@ public:
         page_->onNavigationRequest = [this](const QUrl& url) {
             if (Live()) browser_.DispatchBeforeNavigate(FromQString(url.toString()));
         };
-        QObject::connect(page_, &QWebEnginePage::loadStarted, view_, [this] {
+        QObject::connect(page_, &QWebEnginePage::loadStarted, Context(), [this] {
             ++generation_;  // a fetch still running belongs to the page before
             if (Live()) browser_.DispatchStatusTextChange(kWaitingText);
         });
-        QObject::connect(page_, &QWebEnginePage::titleChanged, view_, [this](const QString& title) {
+        QObject::connect(page_, &QWebEnginePage::titleChanged, Context(), [this](const QString& title) {
             if (Live()) browser_.DispatchTitleChange(FromQString(title));
         });
-        QObject::connect(page_, &QWebEnginePage::linkHovered, view_, [this](const QString& url) {
+        QObject::connect(page_, &QWebEnginePage::linkHovered, Context(), [this](const QString& url) {
             if (Live()) browser_.DispatchStatusTextChange(FromQString(url));
         });
-        QObject::connect(page_, &QWebEnginePage::loadFinished, view_, [this](bool) { FetchAndComplete(); });
-        QObject::connect(page_, &QWebEnginePage::renderProcessTerminated, view_, [this] {
+        QObject::connect(page_, &QWebEnginePage::loadFinished, Context(), [this](bool) { FetchAndComplete(); });
+        QObject::connect(page_, &QWebEnginePage::renderProcessTerminated, Context(), [this] {
             ++generation_;
             Complete(std::nullopt);
         });
         browser_.AttachEngine(this);
     }
-    ~BrowserRenderer() override { *alive_ = false; }
+    ~BrowserRenderer() override {
+        *alive_ = false;
+        page_->onNavigationRequest = nullptr;  // the page may outlive this renderer
+    }
 
     void Navigate(const std::u16string& address) override { view_->setUrl(ToUrl(address)); }
     void Refresh() override { view_->reload(); }

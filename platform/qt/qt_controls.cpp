@@ -61,13 +61,13 @@ public:
           plain_(qobject_cast<QPlainTextEdit*>(Widget())) {
         if (line_ != nullptr) {
             line_->setFrame(true);
-            QObject::connect(line_, &QLineEdit::textEdited, line_, [this] { ReportEdit(); });
-            QObject::connect(line_, &QLineEdit::cursorPositionChanged, line_, [this] { ReportSelection(); });
-            QObject::connect(line_, &QLineEdit::selectionChanged, line_, [this] { ReportSelection(); });
+            QObject::connect(line_, &QLineEdit::textEdited, Context(), [this] { ReportEdit(); });
+            QObject::connect(line_, &QLineEdit::cursorPositionChanged, Context(), [this] { ReportSelection(); });
+            QObject::connect(line_, &QLineEdit::selectionChanged, Context(), [this] { ReportSelection(); });
         } else {
-            QObject::connect(plain_, &QPlainTextEdit::textChanged, plain_, [this] { ReportEdit(); });
-            QObject::connect(plain_, &QPlainTextEdit::cursorPositionChanged, plain_, [this] { ReportSelection(); });
-            QObject::connect(plain_, &QPlainTextEdit::selectionChanged, plain_, [this] { ReportSelection(); });
+            QObject::connect(plain_, &QPlainTextEdit::textChanged, Context(), [this] { ReportEdit(); });
+            QObject::connect(plain_, &QPlainTextEdit::cursorPositionChanged, Context(), [this] { ReportSelection(); });
+            QObject::connect(plain_, &QPlainTextEdit::selectionChanged, Context(), [this] { ReportSelection(); });
         }
     }
 
@@ -160,12 +160,12 @@ public:
         : Renderer(combo, new QComboBox(parent), window), combo_(combo), widget_(static_cast<QComboBox*>(Widget())) {
         widget_->setEditable(combo.ComboStyle() == ComboBox::Style::DropDownCombo);
         widget_->setInsertPolicy(QComboBox::NoInsert);
-        QObject::connect(widget_, &QComboBox::currentIndexChanged, widget_, [this](int index) {
+        QObject::connect(widget_, &QComboBox::currentIndexChanged, Context(), [this](int index) {
             if (syncing_ || !Live() || index < 0) return;
             combo_.UserSelectItem(index);
         });
         if (widget_->isEditable()) {
-            QObject::connect(widget_, &QComboBox::editTextChanged, widget_, [this](const QString& text) {
+            QObject::connect(widget_, &QComboBox::editTextChanged, Context(), [this](const QString& text) {
                 if (syncing_ || !Live()) return;
                 syncing_ = true;
                 combo_.SetText(FromQString(text));
@@ -197,7 +197,7 @@ class CheckRenderer : public Renderer {
 public:
     CheckRenderer(CheckBox& check, QWidget* parent, FormWindow& window)
         : Renderer(check, new QCheckBox(parent), window), check_(check), widget_(static_cast<QCheckBox*>(Widget())) {
-        QObject::connect(widget_, &QCheckBox::clicked, widget_, [this] {
+        QObject::connect(widget_, &QCheckBox::clicked, Context(), [this] {
             if (!Live()) return;
             check_.DispatchClick();
             if (Live()) Update(Property::Value);  // the model's value, not Qt's toggle
@@ -221,7 +221,7 @@ public:
     OptionRenderer(OptionButton& option, QWidget* parent, FormWindow& window)
         : Renderer(option, new QRadioButton(parent), window), option_(option), widget_(static_cast<QRadioButton*>(Widget())) {
         widget_->setAutoExclusive(false);  // the model keeps the group
-        QObject::connect(widget_, &QRadioButton::clicked, widget_, [this] {
+        QObject::connect(widget_, &QRadioButton::clicked, Context(), [this] {
             if (!Live()) return;
             option_.DispatchClick();
             if (Live()) Update(Property::Value);
@@ -244,7 +244,7 @@ public:
     ButtonRenderer(CommandButton& button, QWidget* parent, FormWindow& window)
         : Renderer(button, new QPushButton(parent), window), button_(button), widget_(static_cast<QPushButton*>(Widget())) {
         widget_->setAutoDefault(false);
-        QObject::connect(widget_, &QPushButton::clicked, widget_, [this] {
+        QObject::connect(widget_, &QPushButton::clicked, Context(), [this] {
             if (Live()) button_.DispatchClick();
         });
     }

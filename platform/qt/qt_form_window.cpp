@@ -16,7 +16,7 @@ namespace platform::qt {
 // ---- Renderer
 
 Renderer::Renderer(Control& control, QWidget* widget, FormWindow& window)
-    : control_(control), widget_(widget), window_(window) {
+    : control_(control), widget_(widget), window_(window), context_(std::make_unique<QObject>()) {
     window_.MapWidget(widget_, control_);
 }
 
@@ -109,7 +109,8 @@ void NativeWindow::changeEvent(QEvent* event) {
 // ---- FormWindow
 
 FormWindow::FormWindow(QtShell& shell, Form& form)
-    : shell_(shell), form_(&form), window_(new NativeWindow), client_(new QWidget), units_(ScreenUnits()) {
+    : shell_(shell), form_(&form), window_(new NativeWindow), client_(new QWidget), units_(ScreenUnits()),
+      context_(std::make_unique<QObject>()) {
     window_->setCentralWidget(client_);
     window_->setAttribute(Qt::WA_DeleteOnClose, false);
     client_->setAutoFillBackground(true);
@@ -173,7 +174,10 @@ FormWindow::FormWindow(QtShell& shell, Form& form)
     Update(FormProperty::Bounds);
 }
 
-FormWindow::~FormWindow() = default;
+FormWindow::~FormWindow() {
+    // The renderers go first: their connections and event filters end with them.
+    renderers_.clear();
+}
 
 QWidget* FormWindow::ParentWidgetFor(const Control& control) const {
     for (Control* container = control.Container(); container != nullptr; container = container->Container()) {
@@ -293,7 +297,7 @@ void FormWindow::AddMenuItems(QWidget* menu, const MenuItem* parent) {
             menus_[item] = sub;
             action = sub->menuAction();
             // A menu title's Click comes as it drops down, so handlers can tick items first.
-            QObject::connect(sub, &QMenu::aboutToShow, sub, [this, item] {
+            QObject::connect(sub, &QMenu::aboutToShow, context_.get(), [this, item] {
                 if (!detached_) item->DispatchClick();
             });
             AddMenuItems(sub, item);
@@ -301,7 +305,7 @@ void FormWindow::AddMenuItems(QWidget* menu, const MenuItem* parent) {
             action = bar != nullptr ? bar->addSeparator() : popup->addSeparator();
         } else {
             action = bar != nullptr ? bar->addAction(ToQString(item->Caption())) : popup->addAction(ToQString(item->Caption()));
-            QObject::connect(action, &QAction::triggered, action, [this, item] {
+            QObject::connect(action, &QAction::triggered, context_.get(), [this, item] {
                 if (detached_) return;
                 item->DispatchClick();
                 if (!detached_) UpdateMenuItem(*item, Property::Checked);  // the model's tick, not Qt's toggle

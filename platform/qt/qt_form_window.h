@@ -26,7 +26,7 @@ class QtShell;
 class Renderer {
 public:
     Renderer(Control& control, QWidget* widget, FormWindow& window);
-    virtual ~Renderer() = default;
+    virtual ~Renderer() = default;  // its context goes, and with it every connection to the widget
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
@@ -46,11 +46,17 @@ protected:
     virtual void ApplyContent() {}
     // False once the form is gone: signals then reach no model.
     bool Live() const;
+    // The receiver of every connection and the parent of every event filter
+    // the renderer makes: none outlives the renderer, though the widget may.
+    QObject* Context() const { return context_.get(); }
 
     Control& control_;
     QWidget* widget_;
     FormWindow& window_;
     bool syncing_ = false;  // the model is writing into the widget
+
+private:
+    std::unique_ptr<QObject> context_;
 };
 
 // An event filter that hands the events to a function (true: swallowed).
@@ -127,6 +133,7 @@ private:
     std::map<const QWidget*, Control*> widgetControls_;
     std::map<const MenuItem*, QAction*> actions_;
     std::map<const MenuItem*, QMenu*> menus_;
+    std::unique_ptr<QObject> context_;  // receiver of the menus' connections
     bool applyingBounds_ = false;
     bool detached_ = false;
 };

@@ -132,20 +132,20 @@ public:
         header->setSectionsClickable(false);
         header->setStretchLastSection(false);
 
-        QObject::connect(header, &QHeaderView::sectionResized, view_, [this](int col, int, int pixels) {
+        QObject::connect(header, &QHeaderView::sectionResized, Context(), [this](int col, int, int pixels) {
             if (syncing_ || !Live()) return;
             grid_.UserColWidth(col, TwipsX(pixels));
         });
-        QObject::connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, view_, [this](int value) {
+        QObject::connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, Context(), [this](int value) {
             if (syncing_ || !Live()) return;
             grid_.UserTopRow(value + model_->Picture().headerRows);
         });
-        QObject::connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, view_, [this](const QModelIndex& current) {
+        QObject::connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, Context(), [this](const QModelIndex& current) {
             if (syncing_ || !Live() || !current.isValid()) return;
             grid_.UserMoveCell(current.row() + model_->Picture().headerRows, current.column());
         });
-        view_->viewport()->installEventFilter(new EventTap(view_, [this](QObject*, QEvent* event) { return CellMouse(event); }));
-        header->viewport()->installEventFilter(new EventTap(view_, [this](QObject*, QEvent* event) { return HeaderMouse(event); }));
+        view_->viewport()->installEventFilter(new EventTap(Context(), [this](QObject*, QEvent* event) { return CellMouse(event); }));
+        header->viewport()->installEventFilter(new EventTap(Context(), [this](QObject*, QEvent* event) { return HeaderMouse(event); }));
     }
 
     void Update(Property property) override {

@@ -13,6 +13,7 @@ int RunOnQtShell(int argc, char** argv, const Program& program) {
     QtShell::PrepareEnvironment();
     QApplication application(argc, argv);
     QtShell shell;
+    shell.CloseOnTerminationSignals();
     QtDialogs dialogs(shell);
     QtClipboard clipboard;
     // After QApplication, which takes its own switches out of argv.

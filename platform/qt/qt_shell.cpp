@@ -7,10 +7,13 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -52,6 +55,15 @@ bool IsStrictAncestor(const QObject* ancestor, const QObject* object) {
         if (o == ancestor) return true;
     }
     return false;
+}
+
+// The write end of the pipe a termination signal writes to (the handler may
+// do nothing else safely).
+int terminationPipe[2] = {-1, -1};
+
+void OnTerminationSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = write(terminationPipe[1], &byte, 1);
 }
 
 void AppendFlag(const char* name, const char* flag) {
@@ -281,12 +293,16 @@ QtShell::QtShell() : filter_(std::make_unique<InputFilter>(*this)) {
 }
 
 QtShell::~QtShell() {
+    delete terminationNotifier_;
     QObject::disconnect(focusConnection_);
     QObject::disconnect(idleConnection_);
     qApp->removeEventFilter(filter_.get());
     for (auto& [form, window] : windows_) {
-        window->Detach();
-        delete window->Window();
+        FormWindow* raw = window.release();
+        raw->Detach();
+        // The renderers go as the window starts to go, before its widgets.
+        QObject::connect(raw->Window(), &QObject::destroyed, [raw] { delete raw; });
+        delete raw->Window();
     }
     windows_.clear();
     timers_.clear();
@@ -425,6 +441,28 @@ void QtShell::EndProgram() {
     for (auto& [timer, native] : timers_) native->stop();
     for (auto& [form, loop] : modalLoops_) loop->quit();
     QCoreApplication::exit(0);
+}
+
+void QtShell::CloseOnTerminationSignals() {
+    if (terminationNotifier_ != nullptr) return;
+    if (terminationPipe[0] < 0 && pipe2(terminationPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    terminationNotifier_ = new QSocketNotifier(terminationPipe[0], QSocketNotifier::Read, qApp);
+    QObject::connect(terminationNotifier_, &QSocketNotifier::activated, qApp, [this] {
+        char bytes[16];
+        while (read(terminationPipe[0], bytes, sizeof bytes) > 0) {
+        }
+        std::vector<Form*> forms;
+        for (const auto& [form, window] : windows_) forms.push_back(const_cast<Form*>(form));
+        for (Form* form : forms) {
+            if (!ended_ && WindowFor(*form) != nullptr) form->DispatchClose(UnloadReason::SystemShutdown);
+        }
+        if (!ended_ && !windows_.empty()) EndProgram();
+    });
+    struct sigaction action {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
 int QtShell::Run() {

@@ -18,6 +18,7 @@
 #include "platform/window_services.h"
 
 class QEventLoop;
+class QSocketNotifier;
 class QTimer;
 class QWidget;
 
@@ -56,6 +57,10 @@ public:
 
     // Runs the event loop until the last form unloads or the program ends.
     int Run();
+    // A termination signal (SIGTERM, SIGINT, SIGHUP) closes every form as a
+    // system shutdown does, so the unload steps save what they save; what
+    // still stays open then ends with the program.
+    void CloseOnTerminationSignals();
     bool Ended() const { return ended_; }
 
     // The native window of a loaded form and the widget of a control;
@@ -82,6 +87,7 @@ private:
     QMetaObject::Connection focusConnection_;
     QMetaObject::Connection idleConnection_;
     MessageSink sink_;
+    QSocketNotifier* terminationNotifier_ = nullptr;
     bool ended_ = false;
 };
 
