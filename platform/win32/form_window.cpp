@@ -1,6 +1,8 @@
 #include "platform/win32/form_window.h"
 
 #include <commctrl.h>
+#include <imm.h>
+#include <ole2.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -38,6 +40,38 @@ DWORD EditAlignment(TextAlignment alignment) {
     return ES_LEFT;
 }
 
+int CALLBACK FaceFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;
+}
+
+bool FaceInstalled(const std::wstring& face) {
+    static std::map<std::wstring, bool> known;
+    if (auto it = known.find(face); it != known.end()) return it->second;
+    LOGFONTW query{};
+    query.lfCharSet = DEFAULT_CHARSET;
+    const std::wstring name = face.substr(0, LF_FACESIZE - 1);
+    std::copy(name.begin(), name.end(), query.lfFaceName);
+    bool found = false;
+    if (HDC screen = GetDC(nullptr)) {
+        EnumFontFamiliesExW(screen, &query, &FaceFound, reinterpret_cast<LPARAM>(&found), 0);
+        ReleaseDC(nullptr, screen);
+    }
+    known[face] = found;
+    return found;
+}
+
+// The designed face when the system has it, else a Japanese face it has, so
+// the texts never show as empty boxes.
+std::wstring AvailableFace(const std::wstring& wanted) {
+    if (FaceInstalled(wanted)) return wanted;
+    for (const wchar_t* face : {L"MS PGothic", L"MS UI Gothic", L"Meiryo UI", L"Yu Gothic UI", L"IPAPGothic", L"IPAGothic", L"Noto Sans CJK JP",
+                                L"VL PGothic", L"TakaoPGothic"}) {
+        if (FaceInstalled(face)) return face;
+    }
+    return wanted;
+}
+
 void BorderStyles(FormBorder border, DWORD& style, DWORD& extended) {
     switch (border) {
     case FormBorder::None: style = WS_POPUP; extended = 0; break;
@@ -50,6 +84,52 @@ void BorderStyles(FormBorder border, DWORD& style, DWORD& extended) {
 }
 
 }  // namespace
+
+// COM interfaces have no virtual destructor by design: objects go through Release.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+
+// Something dragged over the form's window is told to the model (the
+// viewer then makes its window topmost); nothing is ever dropped.
+class FormDropTarget final : public IDropTarget {
+public:
+    explicit FormDropTarget(FormWindow& owner) : owner_(&owner) {}
+    virtual ~FormDropTarget() = default;
+    void Forget() { owner_ = nullptr; }
+
+    STDMETHODIMP QueryInterface(REFIID riid, void** out) override {
+        if (out == nullptr) return E_POINTER;
+        *out = nullptr;
+        if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IDropTarget)) return E_NOINTERFACE;
+        *out = static_cast<IDropTarget*>(this);
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
+    STDMETHODIMP_(ULONG) Release() override {
+        const ULONG left = --references_;
+        if (left == 0) delete this;
+        return left;
+    }
+    STDMETHODIMP DragEnter(IDataObject*, DWORD, POINTL, DWORD* effect) override { return Over(effect); }
+    STDMETHODIMP DragOver(DWORD, POINTL, DWORD* effect) override { return Over(effect); }
+    STDMETHODIMP DragLeave() override { return S_OK; }
+    STDMETHODIMP Drop(IDataObject*, DWORD, POINTL, DWORD* effect) override {
+        if (effect) *effect = DROPEFFECT_NONE;
+        return S_OK;
+    }
+
+private:
+    HRESULT Over(DWORD* effect) {
+        if (effect) *effect = DROPEFFECT_NONE;
+        if (owner_ != nullptr && owner_->Live()) owner_->form_.DispatchDragOver();
+        return S_OK;
+    }
+    FormWindow* owner_;
+    ULONG references_ = 1;
+};
+
+#pragma GCC diagnostic pop
 
 FormWindow::FormWindow(Win32Shell& shell, Form& form) : shell_(shell), form_(form) {
     static const bool registered = [] {
@@ -86,6 +166,12 @@ FormWindow::FormWindow(Win32Shell& shell, Form& form) : shell_(shell), form_(for
     for (Control* control : form_.Controls()) CreateView(control);
     RebuildMenu();
     ApplyFormBounds();
+    dropTarget_ = new FormDropTarget(*this);
+    if (FAILED(RegisterDragDrop(window_, dropTarget_))) {  // without OLE the window takes no drags
+        dropTarget_->Forget();
+        dropTarget_->Release();
+        dropTarget_ = nullptr;
+    }
     form_.SetObserver([this](FormProperty property) { FormChanged(property); });
 }
 
@@ -117,6 +203,12 @@ void FormWindow::Destroy(bool modelAlive) {
     views_.clear();
     if (toolTip_ != nullptr) DestroyWindow(toolTip_);
     toolTip_ = nullptr;
+    if (dropTarget_ != nullptr) {
+        RevokeDragDrop(window_);
+        dropTarget_->Forget();
+        dropTarget_->Release();
+        dropTarget_ = nullptr;
+    }
     if (window_ != nullptr) {
         SetMenu(window_, nullptr);
         DestroyWindow(window_);
@@ -452,7 +544,7 @@ HFONT FormWindow::FontFor(const platform::Font& font) {
     logFont.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
     logFont.lfCharSet = DEFAULT_CHARSET;
     logFont.lfQuality = DEFAULT_QUALITY;
-    const std::wstring face = ToWide(font.name).substr(0, LF_FACESIZE - 1);
+    const std::wstring face = AvailableFace(ToWide(font.name)).substr(0, LF_FACESIZE - 1);
     std::copy(face.begin(), face.end(), logFont.lfFaceName);
     HFONT handle = CreateFontIndirectW(&logFont);
     if (handle == nullptr) handle = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
@@ -660,6 +752,35 @@ void FormWindow::DpiChanged() {
         ApplyBounds(*view);
         if (view->grid) view->grid->ModelChanged(Property::Layout);
     }
+}
+
+void FormWindow::ApplyImeMode(View& view) {
+    const ImeMode mode = static_cast<TextBox*>(view.control)->ImeMode();
+    if (mode == ImeMode::NoControl) return;
+    if (mode == ImeMode::Disable) {
+        ImmAssociateContextEx(view.window, nullptr, 0);  // no input method in this box
+        return;
+    }
+    ImmAssociateContextEx(view.window, nullptr, IACE_DEFAULT);
+    HIMC context = ImmGetContext(view.window);
+    if (context == nullptr) return;
+    DWORD conversion = 0, sentence = 0;
+    ImmGetConversionStatus(context, &conversion, &sentence);
+    bool open = true;
+    switch (mode) {
+    case ImeMode::On: break;
+    case ImeMode::Off: open = false; break;
+    case ImeMode::Hiragana: conversion = IME_CMODE_NATIVE | IME_CMODE_FULLSHAPE; break;
+    case ImeMode::KatakanaFull: conversion = IME_CMODE_NATIVE | IME_CMODE_KATAKANA | IME_CMODE_FULLSHAPE; break;
+    case ImeMode::KatakanaHalf: conversion = IME_CMODE_NATIVE | IME_CMODE_KATAKANA; break;
+    case ImeMode::AlphaFull: conversion = IME_CMODE_FULLSHAPE; break;
+    case ImeMode::Alpha: conversion = IME_CMODE_ALPHANUMERIC; open = false; break;
+    case ImeMode::NoControl:
+    case ImeMode::Disable: break;
+    }
+    ImmSetOpenStatus(context, open);
+    if (mode != ImeMode::On && mode != ImeMode::Off) ImmSetConversionStatus(context, conversion, sentence);
+    ImmReleaseContext(view.window, context);
 }
 
 void FormWindow::Show(ShowMode, Form* owner) {
@@ -981,6 +1102,7 @@ LRESULT CALLBACK FormWindow::ControlSubclass(HWND window, UINT message, WPARAM w
     Control* control = view->control;
     switch (message) {
     case WM_SETFOCUS:
+        if (control->Kind() == ControlKind::TextBox) self->ApplyImeMode(*view);
         self->form_.DispatchFocus(control);
         break;
     case WM_LBUTTONDOWN:

@@ -21,6 +21,7 @@
 namespace platform::win32 {
 
 class Win32Shell;
+class FormDropTarget;
 
 class FormWindow {
 public:
@@ -99,6 +100,8 @@ private:
     HMENU BuildMenu(const MenuItem* parent, bool bar);
     HFONT FontFor(const platform::Font& font);
     void DpiChanged();
+    void ApplyImeMode(View& view);
+    friend class FormDropTarget;
 
     Win32Shell& shell_;
     Form& form_;
@@ -106,6 +109,7 @@ private:
     HWND toolTip_ = nullptr;
     HMENU menu_ = nullptr;
     HBRUSH formBrush_ = nullptr;
+    FormDropTarget* dropTarget_ = nullptr;  // COM object, reference counted
     Dpi dpi_;
     bool destroying_ = false;
     bool applyingBounds_ = false;

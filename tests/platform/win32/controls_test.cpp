@@ -3,6 +3,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <imm.h>
 
 #include <gtest/gtest.h>
 
@@ -290,6 +291,20 @@ TEST_F(ControlsTest, FocusMovesBothWays) {
     EXPECT_EQ(form.ActiveControl(), &form.Check1);
 }
 
+TEST_F(ControlsTest, InputMethodModeIsSetWhenTheTextBoxTakesTheFocus) {
+    form.Check1.SetFocus();
+    form.Text1.SetImeMode(ImeMode::Disable);
+    form.Text1.SetFocus();
+    EXPECT_EQ(ImmGetContext(Native(form.Text1)), nullptr);  // no input method in this box
+    form.Check1.SetFocus();
+    form.Text1.SetImeMode(ImeMode::Off);
+    form.Text1.SetFocus();
+    HIMC context = ImmGetContext(Native(form.Text1));
+    ASSERT_NE(context, nullptr);  // given back for the other modes
+    EXPECT_FALSE(ImmGetOpenStatus(context));
+    ImmReleaseContext(Native(form.Text1), context);
+}
+
 struct TimerForm : Form {
     explicit TimerForm(platform::Shell& shell) : Form(shell, u"frmTimer") {}
     Timer Timer1{*this, u"Timer1"};
@@ -352,6 +367,31 @@ TEST(Win32Browser, TheFormComesUpWhetherOrNotTheBrowserControlCanBeCreated) {
     form.Text1.SetText(u"ok");
     EXPECT_EQ(TextOf(shell.NativeControl(form.Text1)), L"ok");
     EXPECT_TRUE(form.Unload());
+}
+
+TEST(Win32Browser, TheControlsEventsReachTheModelWithTheStatusTextsTheAutoRefreshWaitsFor) {
+    Win32Shell shell;
+    BrowserForm form(shell);
+    form.brwWebBrowser.Move(0, 0, 3000, 2000);
+    std::vector<std::u16string> events;
+    bool complete = false;
+    form.brwWebBrowser.onBeforeNavigate = [&](const std::u16string& address) { events.push_back(u"navigate " + address); };
+    form.brwWebBrowser.onStatusTextChange = [&](const std::u16string& text) {
+        if (!text.empty()) events.push_back(u"status " + text);
+    };
+    form.brwWebBrowser.onDownloadComplete = [&] {
+        events.push_back(u"complete");
+        complete = true;
+    };
+    form.Show();
+    if (form.brwWebBrowser.Engine() == nullptr) GTEST_SKIP() << "no browser control on this system";
+    form.brwWebBrowser.Navigate(u"about:blank");
+    ASSERT_TRUE(PumpUntil(shell, [&] { return complete; }, 20000));
+    ASSERT_GE(events.size(), 4u);
+    EXPECT_EQ(events.front(), u"navigate about:blank");
+    EXPECT_EQ(events[1], u"status 待機中");
+    EXPECT_EQ(events[events.size() - 2], u"status ページが表示されました");
+    EXPECT_EQ(events.back(), u"complete");
 }
 
 }  // namespace
