@@ -127,6 +127,7 @@ public:
     }
 
     bool Ready() const { return web_ != nullptr; }
+    void SetLive(std::function<bool()> live) { live_ = std::move(live); }
 
     // ---- BrowserEngine
     void Navigate(const std::u16string& address) override {
@@ -273,22 +274,23 @@ public:
                            (scriptsOff_ ? (DLCTL_NO_SCRIPTS | DLCTL_NO_JAVA | DLCTL_NO_RUNACTIVEXCTLS | DLCTL_NO_DLACTIVEXCTLS) : 0);
             return S_OK;
         }
-        if (browser_ == nullptr) return S_OK;  // the form is going away
+        if (browser_ == nullptr || (live_ && !live_())) return S_OK;  // the form is going away, or the program
         // Arguments arrive in reverse order.
         auto arg = [params](UINT fromLast) -> VARIANT* {
             if (params == nullptr || fromLast >= params->cArgs) return nullptr;
             return &params->rgvarg[params->cArgs - 1 - fromLast];
         };
         switch (id) {
-        case DISPID_BEFORENAVIGATE2: {
-            const bool topLevel = IsOurs(arg(0));
+        case DISPID_BEFORENAVIGATE2:
             browser_->DispatchBeforeNavigate(FromVariant(arg(1)));
-            if (topLevel && browser_ != nullptr) {
+            break;
+        case DISPID_DOWNLOADBEGIN:
+            // Navigations and reloads alike (a reload has no navigation start).
+            if (!navigating_) {
                 navigating_ = true;
                 browser_->DispatchStatusTextChange(kWaitingText);
             }
             break;
-        }
         case DISPID_NAVIGATECOMPLETE2:
             if (IsOurs(arg(0))) browser_->DispatchNavigateComplete(FromVariant(arg(1)));
             break;
@@ -348,6 +350,7 @@ private:
     bool navigating_ = false;
     bool canGoBack_ = false;
     bool canGoForward_ = false;
+    std::function<bool()> live_;
 };
 
 #pragma GCC diagnostic pop
@@ -387,13 +390,18 @@ void BrowserHost::Detach(bool modelAlive) {
     site_ = nullptr;
 }
 
+void BrowserHost::SetLive(std::function<bool()> live) {
+    live_ = live;
+    if (site_ != nullptr) site_->SetLive(std::move(live));
+}
+
 bool BrowserHost::HasEngine() const { return site_ != nullptr && site_->Ready(); }
 
 bool BrowserHost::TranslateKey(MSG& message) { return site_ != nullptr && site_->TranslateKey(message); }
 
 LRESULT CALLBACK BrowserHost::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* host = reinterpret_cast<BrowserHost*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (host != nullptr && !host->detached_) {
+    if (host != nullptr && !host->detached_ && (!host->live_ || host->live_())) {
         switch (message) {
         case WM_SIZE:
             if (host->site_ != nullptr) host->site_->Resize();

@@ -7,7 +7,9 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "platform/browser.h"
 
@@ -29,6 +31,8 @@ public:
     // Lets the control's own keys (Tab inside the page, Ctrl+C …) run; true
     // when it used the message.
     bool TranslateKey(MSG& message);
+    // Whether events may still reach the model (false once the program ended).
+    void SetLive(std::function<bool()> live);
     // Closes the control; `modelAlive` false when the Browser is gone
     // already (its form is being destroyed), so it is not told.
     void Detach(bool modelAlive);
@@ -39,6 +43,7 @@ private:
     HWND window_ = nullptr;
     BrowserSite* site_ = nullptr;  // COM object, reference counted
     bool detached_ = false;
+    std::function<bool()> live_;
 };
 
 }  // namespace platform::win32

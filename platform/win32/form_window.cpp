@@ -346,10 +346,12 @@ void FormWindow::CreateView(Control* control) {
         break;
     case ControlKind::Grid:
         view.grid = std::make_unique<GridView>(*static_cast<Grid*>(control), parent);
+        view.grid->SetLive([this] { return Live(); });
         view.window = view.grid->Window();
         break;
     case ControlKind::Browser:
         view.browser = std::make_unique<BrowserHost>(*static_cast<Browser*>(control), parent);
+        view.browser->SetLive([this] { return Live(); });
         view.window = view.browser->Window();
         break;
     case ControlKind::Timer:

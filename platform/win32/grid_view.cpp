@@ -233,7 +233,7 @@ void GridView::MouseButton(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CALLBACK GridView::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* view = reinterpret_cast<GridView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (view == nullptr || view->detached_) return DefWindowProcW(window, message, wParam, lParam);
+    if (view == nullptr || view->detached_ || (view->live_ && !view->live_())) return DefWindowProcW(window, message, wParam, lParam);
     return view->Handle(message, wParam, lParam);
 }
 

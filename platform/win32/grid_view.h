@@ -8,6 +8,8 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <functional>
+#include <utility>
 
 #include "platform/grid.h"
 #include "platform/win32/grid_geometry.h"
@@ -32,6 +34,8 @@ public:
     GridGeometry Geometry() const;
     // Stops all calls into the model (its form is going away).
     void Detach() { detached_ = true; }
+    // Whether input may still reach the model (false once the program ended).
+    void SetLive(std::function<bool()> live) { live_ = std::move(live); }
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -49,6 +53,7 @@ private:
     HFONT font_ = nullptr;
     std::size_t invalidations_ = 0;
     bool detached_ = false;
+    std::function<bool()> live_;
     int dragCol_ = -1;          // column whose border the user drags
     bool afterDoubleClick_ = false;
     int downRow_ = -1, downCol_ = -1;
