@@ -67,6 +67,9 @@ public:
             if (Live()) browser_.DispatchTitleChange(FromQString(title));
         });
         QObject::connect(page_, &QWebEnginePage::linkHovered, Context(), [this](const QString& url) {
+            // An empty text only when the pointer leaves a link.
+            if (url.isEmpty() && !overLink_) return;
+            overLink_ = !url.isEmpty();
             if (Live()) browser_.DispatchStatusTextChange(FromQString(url));
         });
         QObject::connect(page_, &QWebEnginePage::loadFinished, Context(), [this](bool) { FetchAndComplete(); });
@@ -130,6 +133,7 @@ private:
     std::shared_ptr<bool> alive_;
     std::optional<std::u16string> html_;
     int generation_ = 0;
+    bool overLink_ = false;
 };
 
 }  // namespace

@@ -378,7 +378,8 @@ void QtShell::DestroyForm(Form& form) {
     // it goes when the event loop next deletes what waits.
     QObject::connect(native, &QObject::destroyed, [window] { delete window; });
     native->deleteLater();
-    if (windows_.empty() && !ended_) QCoreApplication::exit(0);
+    // The program ends with its last form, as the original toolkit's did.
+    if (windows_.empty() && !ended_ && running_) QCoreApplication::exit(0);
 }
 
 void QtShell::TimerChanged(Timer& timer) {
@@ -440,7 +441,7 @@ void QtShell::EndProgram() {
     for (auto& [form, window] : windows_) window->Window()->hide();
     for (auto& [timer, native] : timers_) native->stop();
     for (auto& [form, loop] : modalLoops_) loop->quit();
-    QCoreApplication::exit(0);
+    if (running_) QCoreApplication::exit(0);
 }
 
 void QtShell::CloseOnTerminationSignals() {
@@ -467,7 +468,10 @@ void QtShell::CloseOnTerminationSignals() {
 
 int QtShell::Run() {
     if (ended_ || windows_.empty()) return 0;
-    return QApplication::exec();
+    running_ = true;
+    const int code = QApplication::exec();
+    running_ = false;
+    return code;
 }
 
 QWidget* QtShell::WindowWidget(const Form& form) const {

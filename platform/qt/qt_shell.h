@@ -89,6 +89,7 @@ private:
     MessageSink sink_;
     QSocketNotifier* terminationNotifier_ = nullptr;
     bool ended_ = false;
+    bool running_ = false;  // inside Run(): ending the loop ends the program
 };
 
 }  // namespace platform::qt

@@ -198,7 +198,8 @@ TEST_F(QtGrid, ArrowKeysMoveTheCurrentRowAndKeepARowSelection) {
     Grid().SetCol(0);
     Grid().SetColSel(2);
     Grid().SetFocus();
-    ASSERT_TRUE(qt_test::WaitUntil([&] { return view_->hasFocus(); }, 5000));
+    ASSERT_EQ(form_->ActiveControl(), &Grid());
+    // Sent to the grid itself: the window need not be the active one.
     QTest::keyClick(view_, Qt::Key_Down);
     EXPECT_EQ(Grid().Row(), 2);
     EXPECT_TRUE(Grid().IsSelected(2, 0));

@@ -254,7 +254,7 @@ TEST_F(ViewerOnQt, ListPagesFillTheGridNewSpotsTurnGreenAndTheAnnouncementPopsUp
 }
 
 TEST_F(ViewerOnQt, TheEnglishPageHidesTheQthAndRemarksColumns) {
-    WriteSettings(QStringLiteral("/cluster/ORVANEENG.HTML"), Window{13500, 9300, 5700, 5400});
+    WriteSettings(QStringLiteral("/cluster/ORVANEENG.HTML"), Window{0, 9900, 5700, 5400});
     StartViewer();
     WaitForPages(1);
     ASSERT_FALSE(Grid().TextMatrix(1, kCallColumn).empty());
