@@ -869,10 +869,7 @@ void FormWindow::HandleCommand(WPARAM wParam, LPARAM lParam) {
     case ControlKind::TextBox:
         if (code == EN_CHANGE) {
             // An edit the widget made itself (paste, cut, input method).
-            const int length = GetWindowTextLengthW(view->window);
-            std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-            GetWindowTextW(view->window, text.data(), length + 1);
-            text.resize(static_cast<std::size_t>(length));
+            const std::wstring text = WindowTextOf(view->window);
             DWORD start = 0, end = 0;
             SendMessageW(view->window, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
             static_cast<TextBox*>(control)->UserEdit(FromWide(text), start, end >= start ? end - start : 0);
@@ -884,10 +881,7 @@ void FormWindow::HandleCommand(WPARAM wParam, LPARAM lParam) {
             const auto selected = static_cast<int>(SendMessageW(view->window, CB_GETCURSEL, 0, 0));
             if (selected >= 0) combo->UserSelectItem(selected);
         } else if (code == CBN_EDITCHANGE) {
-            const int length = GetWindowTextLengthW(view->window);
-            std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-            GetWindowTextW(view->window, text.data(), length + 1);
-            text.resize(static_cast<std::size_t>(length));
+            const std::wstring text = WindowTextOf(view->window);
             view->updating = true;  // the model takes the text without writing it back
             combo->SetText(FromWide(text));
             view->updating = false;
@@ -922,10 +916,7 @@ void FormWindow::DrawButton(const DRAWITEMSTRUCT& item) {
     FillRect(item.hDC, &rect, brush);
     DeleteObject(brush);
     DrawEdge(item.hDC, &rect, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
-    const int length = GetWindowTextLengthW(item.hwndItem);
-    std::wstring caption(static_cast<std::size_t>(length) + 1, L'\0');
-    GetWindowTextW(item.hwndItem, caption.data(), length + 1);
-    caption.resize(static_cast<std::size_t>(length));
+    const std::wstring caption = WindowTextOf(item.hwndItem);
     SetBkMode(item.hDC, TRANSPARENT);
     SetTextColor(item.hDC, (item.itemState & ODS_DISABLED) ? GetSysColor(COLOR_GRAYTEXT) : view->fore);
     RECT text = rect;

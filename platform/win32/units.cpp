@@ -42,6 +42,15 @@ COLORREF ResolveColor(Color color) {
     return static_cast<COLORREF>(color & 0x00FFFFFFu);
 }
 
+std::wstring WindowTextOf(HWND window) {
+    const int length = GetWindowTextLengthW(window);
+    if (length <= 0) return {};
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const int read = GetWindowTextW(window, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(read > 0 ? read : 0));
+    return text;
+}
+
 int KeyShiftMask() {
     int mask = 0;
     if (GetKeyState(VK_SHIFT) < 0) mask |= kShiftMask;

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "platform/forms.h"
 
 namespace platform::win32 {
@@ -30,6 +32,9 @@ Dpi ScreenDpi();
 // &H800000xx system colours through GetSysColor; RGB values as they are
 // (the model's &H00BBGGRR is COLORREF's layout).
 COLORREF ResolveColor(Color color);
+
+// A window's whole text (title, edit contents, caption).
+std::wstring WindowTextOf(HWND window);
 
 // The Shift/Ctrl/Alt mask of the models from the keyboard state now, and
 // from a mouse message's key flags.

@@ -3,6 +3,7 @@
 #include <psapi.h>
 
 #include "platform/win32/facilities.h"
+#include "platform/win32/units.h"
 #include "platform/win32/wide_text.h"
 
 namespace platform::win32 {
@@ -41,11 +42,7 @@ WindowHandle Win32WindowServices::FindWindowByTitle(std::u16string_view title) {
 std::optional<std::u16string> Win32WindowServices::WindowTitle(WindowHandle window) {
     HWND native = ToWindow(window);
     if (native == nullptr || !IsWindow(native)) return std::nullopt;
-    const int length = GetWindowTextLengthW(native);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const int read = GetWindowTextW(native, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(read > 0 ? read : 0));
-    return FromWide(text);
+    return FromWide(WindowTextOf(native));
 }
 
 bool Win32WindowServices::IsMinimized(WindowHandle window) { return IsIconic(ToWindow(window)) != FALSE; }

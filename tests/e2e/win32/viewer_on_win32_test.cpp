@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/platform/win32/win32_test_support.h"
+
 #include "platform/win32/browser_host.h"
 #include "platform/win32/facilities.h"
 #include "platform/win32/grid_view.h"
@@ -60,16 +62,7 @@ BOOL CALLBACK Collect(HWND window, LPARAM data) {
     return TRUE;
 }
 
-std::string ReadWholeFile(const std::wstring& path) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return {};
-    std::string bytes;
-    char buffer[4096];
-    DWORD read = 0;
-    while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0) bytes.append(buffer, read);
-    CloseHandle(file);
-    return bytes;
-}
+using platform::win32::testing::ReadWholeFile;
 
 TEST(ViewerOnWin32Shell, MainWindowShowsTheMenuTreeGridAndStatusBarAndTheExitItemEndsTheProgram) {
     wchar_t temp[MAX_PATH] = {};

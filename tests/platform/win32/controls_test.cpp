@@ -23,13 +23,7 @@ using namespace platform;
 using platform::win32::testing::PumpUntil;
 using platform::win32::Win32Shell;
 
-std::wstring TextOf(HWND window) {
-    const int length = GetWindowTextLengthW(window);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    GetWindowTextW(window, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(length));
-    return text;
-}
+std::wstring TextOf(HWND window) { return platform::win32::WindowTextOf(window); }
 
 std::wstring MenuText(HMENU menu, UINT position) {
     wchar_t buffer[256] = {};

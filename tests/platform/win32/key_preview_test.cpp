@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/forms.h"
+#include "platform/win32/units.h"
 #include "platform/win32/win32_shell.h"
 #include "tests/platform/win32/win32_test_support.h"
 
@@ -18,13 +19,7 @@ using namespace platform;
 using platform::win32::Win32Shell;
 using platform::win32::testing::KeyData;
 
-std::wstring TextOf(HWND window) {
-    const int length = GetWindowTextLengthW(window);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    GetWindowTextW(window, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(length));
-    return text;
-}
+std::wstring TextOf(HWND window) { return platform::win32::WindowTextOf(window); }
 
 struct KeyForm : Form {
     explicit KeyForm(platform::Shell& shell) : Form(shell, u"frmKeys") {
