@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -151,6 +153,33 @@ TEST(PosixEnvironment, StartProgramKeepsTheExecutableApartFromItsArguments) {
     EXPECT_EQ(text.str(), "-iforZelk\ntwo words\n;rm\n");
     EXPECT_FALSE(environment.StartProgram(u"/no/such/program", u"", platform::ProgramWindow::NormalFocus));
     EXPECT_FALSE(environment.StartProgram(u"", u"x", platform::ProgramWindow::NormalFocus));
+}
+
+// Our threads may block signals (the page engine does); what we start must not inherit that.
+TEST(PosixEnvironment, StartedProgramsGetAnUnblockedSignalMask) {
+    TempFolder temp;
+    const fs::path out = temp.Path() / "status.txt";
+    sigset_t block, old;
+    sigemptyset(&block);
+    sigaddset(&block, SIGTERM);
+    ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &block, &old), 0);
+    PosixEnvironment environment(0, nullptr);
+    std::u16string arguments = u"/proc/self/status ";
+    for (char ch : out.string()) arguments.push_back(static_cast<char16_t>(ch));
+    // cp keeps the mask it was started with and copies its own status.
+    const bool started = environment.StartProgram(u"/bin/cp", arguments, platform::ProgramWindow::NormalFocus);
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    ASSERT_TRUE(started);
+    std::string blocked;
+    for (int i = 0; i < 500 && blocked.empty(); ++i) {
+        std::ifstream status(out);
+        std::string line;
+        while (std::getline(status, line) && !status.eof()) {
+            if (line.rfind("SigBlk:", 0) == 0) blocked = line;
+        }
+        if (blocked.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(blocked, "SigBlk:\t0000000000000000");
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -87,11 +88,10 @@ protected:
         qt_test::Settle();
         shell_.reset();
         if (site_.state() != QProcess::NotRunning) {
-            site_.terminate();
-            if (!site_.waitForFinished(5000)) {
-                site_.kill();
-                site_.waitForFinished(5000);
-            }
+            // Killed: it keeps nothing worth a clean stop, and it may have
+            // inherited the page engine's blocked termination signal.
+            site_.kill();
+            site_.waitForFinished(5000);
         }
     }
 
@@ -251,6 +251,15 @@ TEST_F(ViewerOnQt, ListPagesFillTheGridNewSpotsTurnGreenAndTheAnnouncementPopsUp
     EXPECT_FALSE(announcement.Visible());
     QWidget* again = shell_->WindowWidget(announcement);
     EXPECT_TRUE(again == nullptr || !again->isVisible());
+
+    // The close box takes the viewer's windows down, saving the placement.
+    Main().DispatchClose();
+    EXPECT_FALSE(Main().IsLoaded());
+    EXPECT_EQ(shell_->WindowWidget(Main()), nullptr);
+    EXPECT_EQ(shell_->WindowWidget(announcement), nullptr);
+    std::ifstream ini(folder_.filePath(QStringLiteral("Zelk.INI")).toStdString(), std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
+    EXPECT_NE(saved.find("LastURL=" + (base_ + QStringLiteral("/cluster/ORVANE.HTML")).toStdString()), std::string::npos);
 }
 
 TEST_F(ViewerOnQt, TheEnglishPageHidesTheQthAndRemarksColumns) {
