@@ -375,7 +375,8 @@ BrowserHost::BrowserHost(Browser& browser, HWND parent) : browser_(browser) {
 
 BrowserHost::~BrowserHost() {
     Detach(false);
-    if (window_ != nullptr) {
+    // The window may be gone with its form already (and its handle reused).
+    if (window_ != nullptr && IsWindow(window_) && GetWindowLongPtrW(window_, GWLP_USERDATA) == reinterpret_cast<LONG_PTR>(this)) {
         SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
         DestroyWindow(window_);
     }

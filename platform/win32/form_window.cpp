@@ -175,7 +175,22 @@ FormWindow::FormWindow(Win32Shell& shell, Form& form) : shell_(shell), form_(for
     form_.SetObserver([this](FormProperty property) { FormChanged(property); });
 }
 
-FormWindow::~FormWindow() { Destroy(false); }
+FormWindow::~FormWindow() {
+    Destroy(false);
+    // The C++ side of the widgets goes only now, after the dispatch that
+    // unloaded the form has left their window procedures.
+    for (auto it = views_.rbegin(); it != views_.rend(); ++it) {
+        View& view = **it;
+        view.browser.reset();
+        view.grid.reset();
+        if (view.brush) DeleteObject(view.brush);
+        if (view.picture) DeleteObject(view.picture);
+    }
+    views_.clear();
+    if (menu_ != nullptr) DestroyMenu(menu_);
+    if (formBrush_) DeleteObject(formBrush_);
+    for (auto& [key, font] : fonts_) DeleteObject(font);
+}
 
 bool FormWindow::ShellEnded() const { return shell_.Ended(); }
 
@@ -190,17 +205,6 @@ void FormWindow::Destroy(bool modelAlive) {
         if (view->grid) view->grid->Detach();
         if (view->browser) view->browser->Detach(modelAlive);
     }
-    // Children before parents: a frame takes its controls with it.
-    for (auto it = views_.rbegin(); it != views_.rend(); ++it) {
-        View& view = **it;
-        view.browser.reset();
-        view.grid.reset();
-        if (view.window != nullptr && IsWindow(view.window)) DestroyWindow(view.window);
-        view.window = nullptr;
-        if (view.brush) DeleteObject(view.brush);
-        if (view.picture) DeleteObject(view.picture);
-    }
-    views_.clear();
     if (toolTip_ != nullptr) DestroyWindow(toolTip_);
     toolTip_ = nullptr;
     if (dropTarget_ != nullptr) {
@@ -210,16 +214,12 @@ void FormWindow::Destroy(bool modelAlive) {
         dropTarget_ = nullptr;
     }
     if (window_ != nullptr) {
-        SetMenu(window_, nullptr);
-        DestroyWindow(window_);
-        window_ = nullptr;
+        HWND window = window_;
+        window_ = nullptr;  // from here on the window procedure does only the default
+        SetMenu(window, nullptr);
+        DestroyWindow(window);  // the controls go with it
     }
-    if (menu_ != nullptr) DestroyMenu(menu_);
-    menu_ = nullptr;
-    if (formBrush_) DeleteObject(formBrush_);
-    formBrush_ = nullptr;
-    for (auto& [key, font] : fonts_) DeleteObject(font);
-    fonts_.clear();
+    for (auto& view : views_) view->window = nullptr;
 }
 
 // ---- Views

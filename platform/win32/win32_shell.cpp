@@ -64,6 +64,7 @@ Win32Shell::~Win32Shell() {
     timers_.clear();
     timerIds_.clear();
     forms_.clear();  // the forms outlive no window of theirs
+    closed_.clear();
     if (messageWindow_ != nullptr) DestroyWindow(messageWindow_);
     // The end of the program leaves no quit message behind for a later
     // shell on this thread.
@@ -157,6 +158,7 @@ void Win32Shell::DestroyForm(Form& form) {
     std::unique_ptr<FormWindow> window = std::move(it->second);
     forms_.erase(it);
     window->Destroy(modelAlive);
+    closed_.push_back(std::move(window));
 }
 
 // ---- Timers
@@ -275,6 +277,12 @@ bool Win32Shell::PreviewKey(MSG& message) {
 }
 
 void Win32Shell::ProcessMessage(MSG& message) {
+    ++dispatchDepth_;
+    Dispatch(message);
+    if (--dispatchDepth_ == 0) closed_.clear();
+}
+
+void Win32Shell::Dispatch(MSG& message) {
     if (PreviewKey(message)) return;
     if (IsKeyMessage(message.message)) {
         if (FormWindow* formWindow = FormOfWindow(GetAncestor(message.hwnd, GA_ROOT))) {
@@ -311,6 +319,7 @@ void Win32Shell::FlushGridPaints() {
 }
 
 int Win32Shell::Run() {
+    closed_.clear();
     const auto over = [this] { return ended_ || forms_.empty(); };
     while (!over()) {
         if (!PumpPending(over)) break;
@@ -322,6 +331,7 @@ int Win32Shell::Run() {
 }
 
 void Win32Shell::DoEvents() {
+    if (dispatchDepth_ == 0) closed_.clear();
     if (ended_) return;
     PumpPending();
     if (!ended_) FlushGridPaints();

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/forms.h"
 
@@ -65,6 +66,7 @@ private:
     FormWindow* FormOfWindow(HWND window) const;
     // True when the key message went to the models and must not reach the control.
     bool PreviewKey(MSG& message);
+    void Dispatch(MSG& message);
     void FlushGridPaints();
     // Handles the queued messages; stops early once `stop` holds. False when
     // the program ended.
@@ -74,6 +76,10 @@ private:
     bool oleReady_ = false;
     bool ended_ = false;
     std::map<const Form*, std::unique_ptr<FormWindow>> forms_;
+    // Windows of unloaded forms, kept until no message of theirs is being
+    // handled any more (a handler may unload the form it runs in).
+    std::vector<std::unique_ptr<FormWindow>> closed_;
+    int dispatchDepth_ = 0;
     std::map<UINT_PTR, Timer*> timers_;
     std::map<const Timer*, UINT_PTR> timerIds_;
     UINT_PTR nextTimerId_ = 1;

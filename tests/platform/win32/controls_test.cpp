@@ -278,6 +278,18 @@ TEST_F(ControlsTest, CloseBoxAsksTheModelAndACancelledCloseKeepsTheWindow) {
     EXPECT_EQ(reasons, (std::vector<UnloadReason>{UnloadReason::CloseBox, UnloadReason::CloseBox}));
 }
 
+TEST_F(ControlsTest, AClickHandlerMayUnloadTheFormItRunsIn) {
+    form.Command1.onClick = [&] { form.Unload(); };
+    HWND button = Native(form.Command1);
+    SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    SendMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));  // the button's own procedure goes on after the unload
+    EXPECT_FALSE(form.IsLoaded());
+    EXPECT_FALSE(IsWindow(window));
+    shell.DoEvents();  // what the unloaded form left behind goes now
+    form.Show();       // and the form can come back
+    EXPECT_TRUE(IsWindow(shell.NativeWindowOf(form)));
+}
+
 TEST_F(ControlsTest, FocusMovesBothWays) {
     form.Text1.SetFocus();
     EXPECT_EQ(GetFocus(), Native(form.Text1));

@@ -153,6 +153,16 @@ TEST_F(GridViewTest, DoubleClickAndRightAndHeaderReleasesReachTheModel) {
     EXPECT_EQ(grid.Row(), row);  // the header row is no data row
 }
 
+TEST_F(GridViewTest, AMouseUpHandlerMayUnloadTheForm) {
+    grid.onMouseUp = [this](int, int, int, int) { form.Unload(); };
+    SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, At(3, 1));
+    SendMessageW(window, WM_LBUTTONUP, 0, At(3, 1));
+    EXPECT_FALSE(form.IsLoaded());
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Click"), 0);  // no click on a grid that is gone
+    shell.DoEvents();
+}
+
 TEST_F(GridViewTest, DraggingAHeaderBorderSetsTheColumnWidth) {
     const auto geometry = view->Geometry();
     const int border = geometry.ColLeft(0) + geometry.ColWidth(0);
