@@ -220,11 +220,9 @@ TEST_F(ZelkProgram, ASecondStartEndsSilently) {
     const PROCESS_INFORMATION first = Start();
     HWND window = MainWindow(first);
     ASSERT_NE(window, nullptr);
+    // It ends by itself: a window or a message box of its own would keep it running.
     const PROCESS_INFORMATION second = Start(L"-L");
     EXPECT_EQ(ExitCode(second), 0);
-    Search search{second.dwProcessId, nullptr};
-    EnumWindows(&FindMain, reinterpret_cast<LPARAM>(&search));
-    EXPECT_EQ(search.found, nullptr);
     EXPECT_TRUE(IsWindow(window));  // the first one runs on
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(ExitCode(first), 0);
