@@ -8,9 +8,24 @@ bool IsLetter(char16_t ch) { return (ch >= u'a' && ch <= u'z') || (ch >= u'A' &&
 bool IsNameChar(char16_t ch) { return IsLetter(ch) || (ch >= u'0' && ch <= u'9') || ch == u'-' || ch == u'_' || ch == u':'; }
 char16_t Upper(char16_t ch) { return (ch >= u'a' && ch <= u'z') ? static_cast<char16_t>(ch - u'a' + u'A') : ch; }
 
+// A value HTML allows without quotes.
+bool NeedsNoQuotes(std::u16string_view value) {
+    if (value.empty()) return false;
+    for (char16_t ch : value) {
+        switch (ch) {
+        case u' ': case u'\t': case u'\n': case u'\r': case u'\f':
+        case u'"': case u'\'': case u'=': case u'<': case u'>': case u'`':
+            return false;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
-std::u16string WithUpperCaseTagNames(std::u16string_view html) {
+std::u16string LikeTheOldControl(std::u16string_view html) {
     std::u16string out;
     out.reserve(html.size());
     std::size_t i = 0;
@@ -37,20 +52,32 @@ std::u16string WithUpperCaseTagNames(std::u16string_view html) {
         }
         out.append(html.substr(i, j - i));
         while (j < html.size() && IsNameChar(html[j])) out.push_back(Upper(html[j++]));
-        // The rest of the tag as it is, quoted values included (they may hold ">").
-        char16_t quote = 0;
-        while (j < html.size()) {
+        // The attributes up to the tag's end; quoted values may hold ">".
+        while (j < html.size() && html[j] != u'>') {
             const char16_t c = html[j];
+            if (c == u'=' && j + 1 < html.size() && (html[j + 1] == u'"' || html[j + 1] == u'\'')) {
+                const char16_t quote = html[j + 1];
+                const std::size_t close = html.find(quote, j + 2);
+                if (close == std::u16string_view::npos) {
+                    out.append(html.substr(j));
+                    return out;
+                }
+                const std::u16string_view value = html.substr(j + 2, close - j - 2);
+                out.push_back(u'=');
+                if (NeedsNoQuotes(value)) {
+                    out.append(value);
+                } else {
+                    out.push_back(quote);
+                    out.append(value);
+                    out.push_back(quote);
+                }
+                j = close + 1;
+                continue;
+            }
             out.push_back(c);
             ++j;
-            if (quote != 0) {
-                if (c == quote) quote = 0;
-            } else if (c == u'"' || c == u'\'') {
-                quote = c;
-            } else if (c == u'>') {
-                break;
-            }
         }
+        if (j < html.size()) out.push_back(html[j++]);  // ">"
         i = j;
     }
     return out;

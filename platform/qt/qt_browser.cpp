@@ -2,8 +2,8 @@
 // model's four events in the order the old control raised them: navigation
 // start, a status text with "待機中", title change, then, once the page has
 // loaded and its body's HTML has been fetched, "ページが表示されました" and
-// download complete. Tag names come in upper case, as the site writes them
-// and the old control gave them. The HTML is fetched before download complete is raised
+// download complete. The HTML comes with the site's own spelling of tags and
+// simple attribute values (see inner_html.h). It is fetched before download complete is raised
 // (the engine answers scripts later), so the handler sees the page that
 // completed.
 
@@ -112,7 +112,7 @@ private:
                                  if (result.isNull() || !result.isValid()) {
                                      Complete(std::nullopt);
                                  } else {
-                                     Complete(WithUpperCaseTagNames(FromQString(result.toString())));
+                                     Complete(LikeTheOldControl(FromQString(result.toString())));
                                  }
                              });
     }

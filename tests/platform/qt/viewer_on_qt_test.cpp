@@ -226,14 +226,19 @@ TEST_F(ViewerOnQt, ListPagesFillTheGridNewSpotsTurnGreenAndTheAnnouncementPopsUp
     if (qt_test::HasDisplay()) TakeScreenshot(QStringLiteral("zelk-main-window.png"));
 
     // An announcement in the next page pops its window up, with the page made from it.
-    Control(QStringLiteral("announce"), QUrlQuery(QStringLiteral("html=%E5%96%B6%E6%A5%AD%E3%81%AE%E3%81%8A%E7%9F%A5%E3%82%89%E3%81%9B")));
+    QUrlQuery announce;
+    announce.addQueryItem(QStringLiteral("html"), QStringLiteral("営業のお知らせ <A href=/help/>ヘルプ</A>"));
+    Control(QStringLiteral("announce"), announce);
     ReloadAndWait();
     viewer::AnnaunceWindow& announcement = Main().announcements.Window();
     ASSERT_TRUE(qt_test::WaitUntil([&] { return announcement.Visible(); }, 10000));
     QWidget* popup = shell_->WindowWidget(announcement);
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->isVisible());
-    EXPECT_TRUE(QFile::exists(folder_.filePath(QStringLiteral("QTC.HTML"))));
+    // The site's relative help link now points at the site (the page text came as the site wrote it).
+    std::ifstream page(folder_.filePath(QStringLiteral("QTC.HTML")).toStdString(), std::ios::binary);
+    const std::string qtc((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+    EXPECT_NE(qtc.find("<A href=" + base_.toStdString() + "/help/>"), std::string::npos) << qtc;
     EXPECT_TRUE(qt_test::WaitUntil(
         [&] {
             const auto html = announcement.WebBrowser1.BodyInnerHtml();
