@@ -48,6 +48,61 @@ TEST(Win32Dialogs, ButtonsIconsAndAnswers) {
     }
 }
 
+// Answers the system's dialog that is up: a timer runs inside its modal loop.
+struct DialogAnswer {
+    static inline std::wstring title;
+    static inline std::wstring seenText;
+    static inline int button = 0;
+    static inline std::wstring fileName;
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
+        HWND dialog = FindWindowW(L"#32770", title.c_str());
+        if (dialog == nullptr) return;
+        KillTimer(nullptr, id);
+        wchar_t text[512] = {};
+        GetDlgItemTextW(dialog, 0xFFFF, text, 512);  // the message of a message box
+        seenText = text;
+        if (!fileName.empty()) SetDlgItemTextW(dialog, 0x47C, fileName.c_str());  // the name box of the open dialog
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
+    }
+    static void Arm(std::wstring boxTitle, int answer, std::wstring name = L"") {
+        title = std::move(boxTitle);
+        button = answer;
+        fileName = std::move(name);
+        seenText.clear();
+        SetTimer(nullptr, 0, 50, &Tick);
+    }
+};
+
+TEST(Win32Dialogs, MessageBoxesShowTheTextsAndGiveTheAnswerOfTheButtonPressed) {
+    Win32Shell shell;
+    Win32Dialogs dialogs(shell);
+    MessageBoxRequest request{u"HAMLOGが見つかりません。", u"Zelk", MessageButtons::YesNo, MessageIcon::Question, nullptr};
+    DialogAnswer::Arm(L"Zelk", IDYES);
+    EXPECT_EQ(dialogs.ShowMessage(request), MessageAnswer::Yes);
+    EXPECT_EQ(DialogAnswer::seenText, L"HAMLOGが見つかりません。");
+    DialogAnswer::Arm(L"Zelk", IDNO);
+    EXPECT_EQ(dialogs.ShowMessage(request), MessageAnswer::No);
+    request.buttons = MessageButtons::Ok;
+    DialogAnswer::Arm(L"Zelk", IDOK);
+    EXPECT_EQ(dialogs.ShowMessage(request), MessageAnswer::Ok);
+}
+
+TEST(Win32Dialogs, TheOpenDialogGivesTheChosenPathOrNothingWhenCancelled) {
+    Win32Shell shell;
+    Win32Dialogs dialogs(shell);
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    FileOpenRequest request;
+    request.title = u"Turbo HAMLOGの場所指定";
+    request.filter = u"(*.exe)|*.exe|";
+    DialogAnswer::Arm(L"Turbo HAMLOGの場所指定", IDCANCEL);
+    EXPECT_EQ(dialogs.ShowFileOpen(request), std::nullopt);
+    DialogAnswer::Arm(L"Turbo HAMLOGの場所指定", IDOK, self);
+    const auto chosen = dialogs.ShowFileOpen(request);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(CompareStringOrdinal(WidePtr(*chosen), -1, self, -1, TRUE), CSTR_EQUAL);
+}
+
 TEST(Win32Environment, CommandLineArgumentsFollowTheProgramName) {
     struct Case {
         std::u16string line, arguments;
