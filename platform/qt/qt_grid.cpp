@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 #include <optional>
@@ -26,6 +27,7 @@ struct GridCell {
 };
 
 struct GridPicture {
+    bool focusRect = true;
     int rows = 0;
     int cols = 0;
     int headerRows = 0;  // the fixed row 0 shows as the table's header
@@ -100,6 +102,20 @@ private:
     GridPicture picture_;
 };
 
+// Draws the current cell without its focus frame when the grid has none.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    CellDelegate(QObject* parent, const GridTableModel& model) : QStyledItemDelegate(parent), model_(model) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem plain(option);
+        if (!model_.Picture().focusRect) plain.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, plain, index);
+    }
+
+private:
+    const GridTableModel& model_;
+};
+
 int ToModelButton(Qt::MouseButton button) {
     switch (button) {
     case Qt::LeftButton: return kLeftButton;
@@ -115,6 +131,7 @@ public:
         : Renderer(grid, new QTableView(parent), window), grid_(grid), view_(static_cast<QTableView*>(Widget())),
           model_(new GridTableModel(view_)) {
         view_->setModel(model_);
+        view_->setItemDelegate(new CellDelegate(view_, *model_));
         view_->setSelectionMode(QAbstractItemView::NoSelection);  // the model's selection colours are painted per cell
         view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
         view_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
@@ -169,6 +186,7 @@ protected:
 private:
     GridPicture TakePicture() const {
         GridPicture picture;
+        picture.focusRect = grid_.FocusRect();
         picture.rows = grid_.Rows();
         picture.cols = grid_.Cols();
         picture.headerRows = (grid_.FixedRows() >= 1 && picture.rows >= 1) ? 1 : 0;

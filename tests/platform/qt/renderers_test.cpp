@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
 
@@ -133,6 +134,23 @@ TEST_F(QtRenderers, InputMethodCommitsArriveAsTypedCharacters) {
     EXPECT_EQ(pressed, u"東京都");
     EXPECT_EQ(form_->Text1.Text(), u"A東京");  // the max length holds for committed text too
     EXPECT_EQ(text_->text(), QStringLiteral("A東京"));
+}
+
+TEST_F(QtRenderers, MultiLineBoxesKeepLineBreaksAsCarriageReturnLineFeed) {
+    auto* box = qobject_cast<QPlainTextEdit*>(shell_->ControlWidget(form_->Text2));
+    ASSERT_NE(box, nullptr);
+    form_->Text2.SetFocus();
+    QTest::keyClicks(box, QStringLiteral("ab"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClicks(box, QStringLiteral("c"));
+    EXPECT_EQ(form_->Text2.Text(), u"ab\r\nc");
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("ab\nc"));
+    EXPECT_EQ(form_->Text2.SelStart(), 5u);
+    QTest::keyClick(box, Qt::Key_Up);  // the widget moves the caret, the model follows
+    EXPECT_EQ(form_->Text2.SelStart(), 1u);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(form_->Text2.Text(), u"b\r\nc");
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("b\nc"));
 }
 
 TEST_F(QtRenderers, CaretMovesInTheWidgetReachTheModel) {

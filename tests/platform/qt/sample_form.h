@@ -12,6 +12,7 @@ public:
     explicit SampleForm(platform::Shell& shell)
         : Form(shell, u"frmSample"),
           Text1(*this, u"Text1"),
+          Text2(*this, u"Text2"),
           Check1(*this, u"Check1", u"音(&S)"),
           Option0(*this, u"Option1", u"JA", 0),
           Option1(*this, u"Option1", u"EN", 1),
@@ -25,6 +26,8 @@ public:
         SetCaption(u"Sample");
         Move(0, 0, 9000, 7000);
         Text1.Move(120, 120, 3000, 330);
+        Text2.SetMultiLine(true);
+        Text2.Move(120, 3700, 3000, 900);
         Check1.Move(3300, 120, 1500, 330);
         Option0.Move(4900, 120, 900, 330);
         Option1.Move(5900, 120, 900, 330);
@@ -34,6 +37,7 @@ public:
     }
 
     platform::TextBox Text1;
+    platform::TextBox Text2;  // multi-line
     platform::CheckBox Check1;
     platform::OptionButton Option0;
     platform::OptionButton Option1;

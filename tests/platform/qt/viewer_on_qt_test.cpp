@@ -32,6 +32,7 @@
 #include "platform/qt/qt_shell.h"
 #include "qt_test_support.h"
 #include "viewer/shell/frm_browser.h"
+#include "viewer/shell/sub_window.h"
 #include "viewer/shell/viewer_app.h"
 
 namespace {
@@ -262,6 +263,7 @@ TEST_F(ViewerOnQt, ListPagesFillTheGridNewSpotsTurnGreenAndTheAnnouncementPopsUp
     EXPECT_FALSE(Main().IsLoaded());
     EXPECT_EQ(shell_->WindowWidget(Main()), nullptr);
     EXPECT_EQ(shell_->WindowWidget(announcement), nullptr);
+    EXPECT_EQ(shell_->WindowWidget(app_->SiteWindow()), nullptr);
     std::ifstream ini(folder_.filePath(QStringLiteral("Zelk.INI")).toStdString(), std::ios::binary);
     const std::string saved((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
     EXPECT_NE(saved.find("LastURL=" + (base_ + QStringLiteral("/cluster/ORVANE.HTML")).toStdString()), std::string::npos);
