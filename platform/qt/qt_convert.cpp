@@ -88,6 +88,15 @@ int ToShiftMask(Qt::KeyboardModifiers modifiers) {
     return mask;
 }
 
+int ToModelButton(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton: return kLeftButton;
+    case Qt::RightButton: return kRightButton;
+    case Qt::MiddleButton: return kMiddleButton;
+    default: return 0;
+    }
+}
+
 int ToKeyCode(const QKeyEvent& event) {
     const int key = event.key();
     if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) return key;  // same ASCII codes

@@ -50,5 +50,7 @@ QString FallbackJapaneseFamily();
 // key has no number there. And the Shift/Ctrl/Alt mask.
 int ToKeyCode(const QKeyEvent& event);
 int ToShiftMask(Qt::KeyboardModifiers modifiers);
+// The mouse button as the models number it; 0 for the others.
+int ToModelButton(Qt::MouseButton button);
 
 }  // namespace platform::qt

@@ -116,15 +116,6 @@ private:
     const GridTableModel& model_;
 };
 
-int ToModelButton(Qt::MouseButton button) {
-    switch (button) {
-    case Qt::LeftButton: return kLeftButton;
-    case Qt::RightButton: return kRightButton;
-    case Qt::MiddleButton: return kMiddleButton;
-    default: return 0;
-    }
-}
-
 class GridRenderer : public Renderer {
 public:
     GridRenderer(Grid& grid, QWidget* parent, FormWindow& window)

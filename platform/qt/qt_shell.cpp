@@ -26,15 +26,6 @@ namespace platform::qt {
 
 namespace {
 
-int ToModelButton(Qt::MouseButton button) {
-    switch (button) {
-    case Qt::LeftButton: return kLeftButton;
-    case Qt::RightButton: return kRightButton;
-    case Qt::MiddleButton: return kMiddleButton;
-    default: return 0;
-    }
-}
-
 // The characters a key press gives the KeyPress step (none while Alt is held,
 // as the menu keys of the original toolkit give none).
 std::u16string KeyCharacters(const QKeyEvent& event) {
@@ -127,17 +118,23 @@ private:
         return false;
     }
 
+    // The form window and control of a key event's first delivery; no window
+    // for a propagated copy, a foreign window or an ended program.
+    FormWindow* KeyTarget(QObject* watched, Control** control) const {
+        *control = nullptr;
+        if (shell_.ended_ || Propagated(watched)) return nullptr;
+        return shell_.Locate(watched, control);
+    }
+
     // A key that may be a shortcut (an access key) meets the KeyDown step
     // first; the handlers cannot swallow the access-key share of it, so the
     // shortcut still runs.
     bool ShortcutOverride(QObject* watched, QKeyEvent* event) {
         pending_.valid = false;
-        if (shell_.ended_ || Propagated(watched)) return false;
         Control* control = nullptr;
-        FormWindow* window = shell_.Locate(watched, &control);
-        if (window == nullptr) return false;
+        FormWindow* window = KeyTarget(watched, &control);
         const int code = ToKeyCode(*event);
-        if (code == 0 || code == keys::kTab) return false;
+        if (window == nullptr || code == 0 || code == keys::kTab) return false;
         Form& form = window->Model();
         const int left = form.DispatchKeyDown(form.ActiveControl(), code, ToShiftMask(event->modifiers()));
         pending_ = PendingKey{event->key(), event->modifiers(), left, true};
@@ -145,9 +142,8 @@ private:
     }
 
     bool KeyPress(QObject* watched, QKeyEvent* event) {
-        if (shell_.ended_ || Propagated(watched)) return false;
         Control* control = nullptr;
-        FormWindow* window = shell_.Locate(watched, &control);
+        FormWindow* window = KeyTarget(watched, &control);
         if (window == nullptr) return false;
         Form& form = window->Model();
         const int code = ToKeyCode(*event);
@@ -186,12 +182,10 @@ private:
     }
 
     bool KeyRelease(QObject* watched, QKeyEvent* event) {
-        if (shell_.ended_ || Propagated(watched)) return false;
         Control* control = nullptr;
-        FormWindow* window = shell_.Locate(watched, &control);
-        if (window == nullptr) return false;
+        FormWindow* window = KeyTarget(watched, &control);
         const int code = ToKeyCode(*event);
-        if (code == 0 || code == keys::kTab) return false;
+        if (window == nullptr || code == 0 || code == keys::kTab) return false;
         Form& form = window->Model();
         return form.DispatchKeyUp(form.ActiveControl(), code, ToShiftMask(event->modifiers())) == 0;
     }
