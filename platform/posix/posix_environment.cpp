@@ -176,8 +176,8 @@ bool PosixEnvironment::Spawn(const std::vector<std::string>& argv) {
     std::vector<char*> args;
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
-    // The started program gets a clean signal state: the page engine blocks
-    // signals in our threads, and a blocked SIGTERM would be inherited.
+    // The started program gets a clean signal state: it would otherwise
+    // inherit whatever this thread blocks, and never end on SIGTERM.
     posix_spawnattr_t attributes;
     if (posix_spawnattr_init(&attributes) != 0) return false;
     sigset_t none;

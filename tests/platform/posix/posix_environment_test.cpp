@@ -155,7 +155,7 @@ TEST(PosixEnvironment, StartProgramKeepsTheExecutableApartFromItsArguments) {
     EXPECT_FALSE(environment.StartProgram(u"", u"x", platform::ProgramWindow::NormalFocus));
 }
 
-// Our threads may block signals (the page engine does); what we start must not inherit that.
+// Whatever the starting thread blocks, the started program must not inherit.
 TEST(PosixEnvironment, StartedProgramsGetAnUnblockedSignalMask) {
     TempFolder temp;
     const fs::path out = temp.Path() / "status.txt";

@@ -89,8 +89,8 @@ protected:
         qt_test::Settle();
         shell_.reset();
         if (site_.state() != QProcess::NotRunning) {
-            // Killed: it keeps nothing worth a clean stop, and it may have
-            // inherited the page engine's blocked termination signal.
+            // Killed: it keeps nothing worth a clean stop (and started this
+            // way it did not end on SIGTERM within 5 s).
             site_.kill();
             site_.waitForFinished(5000);
         }
