@@ -197,6 +197,9 @@ void LastNGrid::SetupLastNGrid(bool meronLink) {
     frame_.SetToolTipText(std::u16string(kFrameToolTip));
     SelectFirstRow();
     grid_.SetBackColorSel(kSelectedRowBack);
+    // The highlight-text default (white) would be unreadable on the light
+    // selection background.
+    grid_.SetForeColorSel(platform::kSystemWindowText);
     Stripe();
     grid_.SetRedraw(true);
     grid_.Refresh();

@@ -86,6 +86,7 @@ TEST_F(LastNGridTest, SetupBuildsTheGridFrameAndStripes) {
     EXPECT_EQ(main.Frame2.ToolTipText(),
               u"ALT+OでOrvane\u3000ｵﾘｼﾞﾅﾙの画面に、ALT+GでHAMLOG転送ｳｨﾝﾄﾞｳにﾌｫｰｶｽが移ります");
     EXPECT_EQ(grid.BackColorSel(), platform::RgbColor(0xDD, 0xFF, 0xFF));
+    EXPECT_EQ(grid.ForeColorSel(), platform::kSystemWindowText);  // readable on the light background
     ExpectRowOneSelected();
     for (int row = 1; row <= 25; ++row) {
         const bool striped = row % 2 == 0 && row <= 24;
