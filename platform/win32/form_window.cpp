@@ -277,7 +277,15 @@ void FormWindow::CreateView(Control* control) {
         auto view = std::make_unique<View>();
         view->control = control;
         views_.push_back(std::move(view));
-        if (control->Kind() == ControlKind::MenuItem) control->SetObserver([this](Property) { if (!destroying_) RebuildMenu(); });
+        if (control->Kind() == ControlKind::MenuItem) {
+            auto* item = static_cast<MenuItem*>(control);
+            control->SetObserver([this, item](Property property) {
+                if (destroying_) return;
+                // A tick or a grey changes in place, so a menu the user has open stays open.
+                if ((property == Property::Enabled || property == Property::Checked) && UpdateMenuItem(*item)) return;
+                RebuildMenu();
+            });
+        }
         return;
     }
     HWND parent = window_;
@@ -655,6 +663,18 @@ HMENU FormWindow::BuildMenu(const MenuItem* parent, bool bar) {
         AppendMenuW(menu, flags, kFirstMenuId + index, WidePtr(item->Caption()));
     }
     return menu;
+}
+
+bool FormWindow::UpdateMenuItem(const MenuItem& item) {
+    if (menu_ == nullptr || !form_.MenuChildren(&item).empty()) return false;  // a submenu's title: rebuild
+    const auto found = std::find(menuItems_.begin(), menuItems_.end(), &item);
+    if (found == menuItems_.end()) return false;
+    const UINT id = kFirstMenuId + static_cast<UINT>(found - menuItems_.begin());
+    if (GetMenuState(menu_, id, MF_BYCOMMAND) == static_cast<UINT>(-1)) return true;  // not shown: the next build takes it
+    EnableMenuItem(menu_, id, MF_BYCOMMAND | (item.Enabled() ? MF_ENABLED : MF_GRAYED));
+    CheckMenuItem(menu_, id, MF_BYCOMMAND | (item.Checked() ? MF_CHECKED : MF_UNCHECKED));
+    if (item.ParentMenu() == nullptr) DrawMenuBar(window_);
+    return true;
 }
 
 void FormWindow::RebuildMenu() {

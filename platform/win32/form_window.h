@@ -97,6 +97,7 @@ private:
     void ApplyPicture(View& view);
     void SetWidgetText(View& view, const std::u16string& text);
     void RebuildMenu();
+    bool UpdateMenuItem(const MenuItem& item);
     HMENU BuildMenu(const MenuItem* parent, bool bar);
     HFONT FontFor(const platform::Font& font);
     void DpiChanged();

@@ -154,8 +154,14 @@ TEST_F(ControlsTest, MenuBarShowsVisibleItemsWithAccessKeysChecksAndGreyedItems)
     EXPECT_TRUE(GetMenuState(file, 2, MF_BYPOSITION) & MF_CHECKED);
     EXPECT_TRUE(GetMenuState(file, 3, MF_BYPOSITION) & MF_GRAYED);
 
-    form.Hidden.SetVisible(true);
+    // Ticks and greys change in place: the open menu stays the same menu.
     form.Checked.SetChecked(false);
+    form.Exit.SetEnabled(false);
+    EXPECT_EQ(GetSubMenu(GetMenu(window), 0), file);
+    EXPECT_FALSE(GetMenuState(file, 2, MF_BYPOSITION) & MF_CHECKED);
+    EXPECT_TRUE(GetMenuState(GetMenu(window), 1, MF_BYPOSITION) & MF_GRAYED);
+
+    form.Hidden.SetVisible(true);
     file = GetSubMenu(GetMenu(window), 0);
     ASSERT_EQ(GetMenuItemCount(file), 5);
     EXPECT_EQ(MenuText(file, 2), L"隠し(&H)");
