@@ -124,6 +124,38 @@ TEST_F(GridViewTest, ABulkChangeFramedByRedrawOffAndOnInvalidatesOnce) {
     EXPECT_EQ(view->InvalidateCount(), before + 3);
 }
 
+TEST_F(GridViewTest, CellsArePaintedWithTheirOwnTheSelectionAndTheFixedColours) {
+    grid.SetFocusRect(false);
+    grid.SetCellBackColor(4, 1, RgbColor(0, 255, 0));
+    grid.SetCellBackColor(4, 3, RgbColor(0xFF, 0xFF, 0xB3));
+    grid.SetBackColorFixed(RgbColor(0x80, 0x80, 0xFF));
+    grid.SetRow(2);
+    grid.SetColSel(3);
+    RECT client;
+    GetClientRect(window, &client);
+    HDC screen = GetDC(window);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+    // A point inside a cell away from its text and grid lines.
+    auto colourAt = [&](int row, int col) {
+        const auto rect = view->Geometry().CellRect(row, col);
+        return GetPixel(memory, rect.right - 4, rect.top + 3);
+    };
+    EXPECT_EQ(colourAt(4, 1), RGB(0, 255, 0));
+    EXPECT_EQ(colourAt(4, 3), RGB(0xFF, 0xFF, 0xB3));
+    EXPECT_EQ(colourAt(2, 1), GetSysColor(COLOR_HIGHLIGHT));  // the selected row
+    EXPECT_EQ(colourAt(2, 3), GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(colourAt(5, 1), GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(colourAt(0, 1), RGB(0x80, 0x80, 0xFF));  // the header row
+    EXPECT_EQ(colourAt(3, 0), RGB(0x80, 0x80, 0xFF));  // the fixed column
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(window, screen);
+}
+
 TEST_F(GridViewTest, AClickSelectsTheRowOnReleaseThenClicks) {
     SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, At(3, 1));
     SendMessageW(window, WM_LBUTTONUP, 0, At(3, 1));
