@@ -199,6 +199,7 @@ TEST_F(ZelkProgram, StoredPlacementIsReadAndTheCloseBoxRunsTheUnloadSteps) {
     EXPECT_NE(written.find("WWWPOSTop=750"), std::string::npos) << written;
     EXPECT_NE(written.find("WWWPOSWidth=9000"), std::string::npos) << written;
     EXPECT_NE(written.find("LastURL="), std::string::npos) << written;
+    EXPECT_NE(written.find("ColWidth0="), std::string::npos) << written;  // the grid's column widths, the last unload step
 }
 
 TEST_F(ZelkProgram, AltXRunsTheExitMenuItemWhichEndsTheProgramAfterWritingThePlacement) {
