@@ -23,16 +23,9 @@ int CentredStart(int mainStart, int mainSize, int size) {
 // The time of day at the end of a "Date Time" text as hhmm ("12:34" gives
 // 1234); nothing when the text does not end in hours, colon and minutes.
 std::optional<long long> TimeOfDay(std::u16string_view dateTime) {
-    const std::u16string tail = common::Right(dateTime, 5);
-    if (tail.size() != 5 || tail[2] != u':') {
-        return std::nullopt;
-    }
-    for (std::size_t i : {0u, 1u, 3u, 4u}) {
-        if (tail[i] < u'0' || tail[i] > u'9') {
-            return std::nullopt;
-        }
-    }
-    return common::ToInteger(common::Replace(tail, u":", u""));
+    // "12:34" gives 1234, " 9:05" gives 905; a tail that is no number after
+    // its colons are gone gives no time.
+    return common::ToInteger(common::Replace(common::Right(dateTime, 5), u":", u""));
 }
 
 }  // namespace
@@ -40,6 +33,8 @@ std::optional<long long> TimeOfDay(std::u16string_view dateTime) {
 AnnaunceWindow::AnnaunceWindow(platform::Shell& shell)
     : Form(shell, u"AnnaunceWindow"), WebBrowser1(*this, u"WebBrowser1") {
     SetCaption(u"QTC !");
+    // Resizable, without minimise and maximise buttons.
+    SetBorderStyle(platform::FormBorder::SizableToolWindow);
     onLoad = [this] {
         SetTopMost(true);
         SetKeyPreview(true);

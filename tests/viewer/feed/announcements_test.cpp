@@ -121,6 +121,7 @@ TEST_F(AnnouncementsTest, WindowIsTopmostCentredScriptFreeAndClosesWithEsc) {
     AnnaunceWindow& window = announcements.Window();
     ASSERT_TRUE(hp.shell.IsShown(window));
     EXPECT_EQ(window.Caption(), u"QTC !");
+    EXPECT_EQ(window.BorderStyle(), platform::FormBorder::SizableToolWindow);  // no minimise or maximise button
     EXPECT_TRUE(window.TopMost());
     EXPECT_EQ(window.Width(), 9915);
     EXPECT_EQ(window.Height(), 1215);
@@ -148,6 +149,7 @@ TEST_F(AnnouncementsTest, RowClickComparesTimeOfDayOnly) {
     };
     const Case cases[] = {
         {"earlier time of a later day does nothing", u"12/21 09:59", false},
+        {"a one-digit hour is still a time of day", u"12/21 9:05", false},
         {"the same time shows again", u"12/20 10:00", true},
         {"a later time of an earlier day shows", u"12/19 10:01", true},
         {"a text without a time of day shows", u"12/20", true},
