@@ -135,9 +135,13 @@ TEST_F(QtBrowser, AHoveredLinkShowsItsAddressAsTheStatusText) {
     ASSERT_NE(view, nullptr);
     QWidget* surface = view->focusProxy() != nullptr ? view->focusProxy() : view;
     shell_->WindowWidget(*form_)->raise();
+    // The pointer first leaves the link: a display that kept it over the
+    // link from an earlier run would otherwise report no move at all.
+    bool away = false;
     const bool hovered = qt_test::WaitUntil(
         [&] {
-            QTest::mouseMove(surface, QPoint(100, 60));
+            away = !away;
+            QTest::mouseMove(surface, away ? QPoint(5, surface->height() - 5) : QPoint(100, 60));
             for (const std::u16string& e : events_) {
                 if (e == u"status two.html") return true;
             }
