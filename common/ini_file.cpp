@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/cp932.h"
+#include "common/text.h"
 
 namespace common {
 
@@ -34,10 +35,43 @@ std::u16string_view TrimChars(std::u16string_view s) {
     return s;
 }
 
+// An editor that saves "UTF-8 with BOM" has turned the whole file into
+// UTF-8: its names and values are read and written in UTF-8, and the mark
+// stays in front. A text that is no valid UTF-8 (written by a tool that knew
+// only the code page) is still read in the code page.
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+enum class TextForm { Cp932, Utf8 };
+
+struct IniBody {
+    std::string_view bom;   // the byte-order mark, or empty
+    std::string_view text;  // the lines after it
+    TextForm form = TextForm::Cp932;
+};
+
+IniBody SplitBom(std::string_view file) {
+    if (file.substr(0, kUtf8Bom.size()) == kUtf8Bom) {
+        return {file.substr(0, kUtf8Bom.size()), file.substr(kUtf8Bom.size()), TextForm::Utf8};
+    }
+    return {{}, file, TextForm::Cp932};
+}
+
+std::u16string DecodeText(std::string_view bytes, TextForm form) {
+    if (form == TextForm::Utf8) {
+        std::u16string text = FromUtf8(bytes);
+        if (ToUtf8(text) == bytes) return text;
+    }
+    return DecodeCp932(bytes);
+}
+
+std::string EncodeText(std::u16string_view text, TextForm form) {
+    return form == TextForm::Utf8 ? ToUtf8(text) : EncodeCp932(text);
+}
+
 // Most names are plain ASCII; they need no trip through the codec.
-std::u16string DecodeName(std::string_view bytes) {
+std::u16string DecodeName(std::string_view bytes, TextForm form) {
     for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80) return DecodeCp932(bytes);
+        if (static_cast<unsigned char>(c) >= 0x80) return DecodeText(bytes, form);
     }
     return std::u16string(bytes.begin(), bytes.end());
 }
@@ -57,19 +91,19 @@ bool SameName(std::u16string_view a, std::u16string_view b) {
 struct IniLine {
     enum class Kind { Other, Section, Key };
     std::string_view text;    // the line without its line end
-    std::string_view ending;  // "\r\n", "\n", or empty on a last line without one
+    std::string_view ending;  // "\r\n", "\n", "\r", or empty on a last line without one
     Kind kind = Kind::Other;
     std::u16string name;      // section or key name, trimmed
     std::size_t equals = 0;   // byte position of the "=" on a key line
 };
 
-IniLine ClassifyLine(std::string_view text, std::string_view ending) {
+IniLine ClassifyLine(std::string_view text, std::string_view ending, TextForm form) {
     IniLine line;
     line.text = text;
     line.ending = ending;
     const std::string_view trimmed = TrimBytes(text);
     if (!trimmed.empty() && trimmed.front() == '[') {
-        const std::u16string decoded = DecodeName(trimmed.substr(1));
+        const std::u16string decoded = DecodeName(trimmed.substr(1), form);
         const std::size_t close = decoded.find(u']');
         if (close != std::u16string::npos) {
             line.kind = IniLine::Kind::Section;
@@ -81,25 +115,28 @@ IniLine ClassifyLine(std::string_view text, std::string_view ending) {
     if (equals != std::string_view::npos) {
         line.kind = IniLine::Kind::Key;
         line.equals = equals;
-        line.name = DecodeName(TrimBytes(text.substr(0, equals)));
+        line.name = DecodeName(TrimBytes(text.substr(0, equals)), form);
     }
     return line;
 }
 
-std::vector<IniLine> SplitLines(std::string_view file) {
+// A line ends in CR LF, LF or a lone CR (as old tools and some editors
+// write), each as the profile functions take it.
+std::vector<IniLine> SplitLines(std::string_view text, TextForm form) {
     std::vector<IniLine> lines;
-    lines.reserve(static_cast<std::size_t>(std::count(file.begin(), file.end(), '\n')) + 1);
+    lines.reserve(static_cast<std::size_t>(std::count_if(text.begin(), text.end(),
+                                                         [](char c) { return c == '\n' || c == '\r'; })) +
+                  1);
     std::size_t start = 0;
-    while (start < file.size()) {
-        const std::size_t lf = file.find('\n', start);
-        if (lf == std::string_view::npos) {
-            lines.push_back(ClassifyLine(file.substr(start), {}));
+    while (start < text.size()) {
+        const std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            lines.push_back(ClassifyLine(text.substr(start), {}, form));
             break;
         }
-        std::size_t end = lf;
-        if (end > start && file[end - 1] == '\r') --end;
-        lines.push_back(ClassifyLine(file.substr(start, end - start), file.substr(end, lf + 1 - end)));
-        start = lf + 1;
+        const std::size_t next = text.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
+        lines.push_back(ClassifyLine(text.substr(start, end - start), text.substr(end, next - end), form));
+        start = next;
     }
     return lines;
 }
@@ -140,10 +177,10 @@ std::string_view StripQuotes(std::string_view value) {
 
 // The value's bytes as they go after the "=": cut at the first NUL or line
 // break, and quoted when reading would otherwise trim or unquote it.
-std::string ValueForFile(std::u16string_view value) {
+std::string ValueForFile(std::u16string_view value, TextForm form) {
     const std::size_t stop = value.find_first_of(std::u16string_view(u"\0\r\n", 3));
     if (stop != std::u16string_view::npos) value = value.substr(0, stop);
-    std::string bytes = EncodeCp932(value);
+    std::string bytes = EncodeText(value, form);
     const std::string_view kept = StripQuotes(TrimBytes(bytes));
     if (kept.size() != bytes.size()) {
         bytes.insert(bytes.begin(), '"');
@@ -156,26 +193,29 @@ std::string ValueForFile(std::u16string_view value) {
 
 std::optional<std::u16string> FindIniValue(std::string_view file, std::u16string_view section,
                                            std::u16string_view key) {
-    const std::vector<IniLine> lines = SplitLines(file);
+    const IniBody body = SplitBom(file);
+    const std::vector<IniLine> lines = SplitLines(body.text, body.form);
     const Place place = Locate(lines, section, key);
     if (!place.keyFound) return std::nullopt;
     const IniLine& line = lines[place.keyLine];
-    return DecodeCp932(StripQuotes(TrimBytes(line.text.substr(line.equals + 1))));
+    return DecodeText(StripQuotes(TrimBytes(line.text.substr(line.equals + 1))), body.form);
 }
 
 std::string SetIniValue(std::string_view file, std::u16string_view section, std::u16string_view key,
                         std::u16string_view value) {
-    const std::vector<IniLine> lines = SplitLines(file);
+    const IniBody body = SplitBom(file);
+    const std::vector<IniLine> lines = SplitLines(body.text, body.form);
     const Place place = Locate(lines, section, key);
-    const std::string keyLine = EncodeCp932(key) + "=" + ValueForFile(value);
+    const std::string keyLine = EncodeText(key, body.form) + "=" + ValueForFile(value, body.form);
 
     std::string out;
     out.reserve(file.size() + keyLine.size() + section.size() + 8);
+    out.append(body.bom);
     if (!place.sectionFound) {
-        out.append(file);
-        if (!out.empty() && out.back() != '\n') out += "\r\n";
+        out.append(body.text);
+        if (!body.text.empty() && body.text.back() != '\n' && body.text.back() != '\r') out += "\r\n";
         out += '[';
-        out += EncodeCp932(section);
+        out += EncodeText(section, body.form);
         out += "]\r\n";
         out += keyLine;
         out += "\r\n";
@@ -196,7 +236,7 @@ std::string SetIniValue(std::string_view file, std::u16string_view section, std:
             std::size_t blanks = 0;
             while (blanks < rest.size() && (rest[blanks] == ' ' || rest[blanks] == '\t')) ++blanks;
             out.append(line.text.substr(0, line.equals + 1 + blanks));
-            out.append(ValueForFile(value));
+            out.append(ValueForFile(value, body.form));
             out.append(line.ending);
             continue;
         }

@@ -14,7 +14,11 @@ namespace common {
 // - a value wholly enclosed in matching double or single quotes loses them;
 // - lines without "=" and lines before the first section are ignored;
 // - of duplicate sections or keys, the first one wins;
-// - lines end in CR LF or LF.
+// - lines end in CR LF, LF or a lone CR;
+// - a file that starts with the UTF-8 byte-order mark is in UTF-8 (an
+//   editor's "UTF-8 with BOM"): the mark is no part of the first line, and
+//   names and values are read and written in UTF-8; a text in it that is no
+//   valid UTF-8 is read in CP932.
 
 // The value stored under the key in the section, or nothing when the section
 // or the key is absent. An empty value is a value, not an absent key.
@@ -25,11 +29,12 @@ std::optional<std::u16string> FindIniValue(std::string_view file, std::u16string
 // else stays byte for byte. An existing key keeps its place and spelling and
 // gets the new value; a missing key goes after the last non-blank line of its
 // section (blank lines that separate it from the next section stay where they
-// are); a missing section goes at the end of the file. New lines end in
-// CR LF. The value ends at its first NUL or line break, since one INI line
-// cannot hold more; a value the reader would otherwise change (blanks at its
-// ends, enclosing quotes) is written in double quotes, so it reads back as
-// written.
+// are); a missing section goes at the end of the file. A replaced line keeps
+// its own line end; new lines end in CR LF, as the profile functions write
+// them; a byte-order mark stays in front. The value ends at its first NUL or
+// line break, since one INI line cannot hold more; a value the reader would
+// otherwise change (blanks at its ends, enclosing quotes) is written in
+// double quotes, so it reads back as written.
 std::string SetIniValue(std::string_view file, std::u16string_view section, std::u16string_view key,
                         std::u16string_view value);
 

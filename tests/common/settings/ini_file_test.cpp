@@ -22,6 +22,11 @@ struct ReadCase {
 
 // "ゾ" is 0x83 0x5D in CP932: its trail byte is "]".
 const std::string kZo = "\x83\x5D";
+// The UTF-8 byte-order mark an editor puts in front of a file it saves as "UTF-8 with BOM".
+const std::string kBom = "\xEF\xBB\xBF";
+// "HAMLOGの場所" and "場所" in UTF-8.
+const std::string kLogbookKeyUtf8 = "HAMLOG\xE3\x81\xAE\xE5\xA0\xB4\xE6\x89\x80";
+const std::string kPlaceUtf8 = "\xE5\xA0\xB4\xE6\x89\x80";
 
 class IniReadRules : public ::testing::TestWithParam<ReadCase> {};
 
@@ -68,6 +73,26 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"only the first duplicate section is searched",
                  "[Zelkcfg]\r\nLastURL=x\r\n[Zelkcfg]\r\nLastQty=25\r\n", u"Zelkcfg", u"LastQty", std::nullopt},
         ReadCase{"LF line ends", "[Zelkcfg]\nLastURL=x\nLastQty=15\n", u"Zelkcfg", u"LastQty", u"15"},
+        ReadCase{"lone CR line ends", "[Zelkcfg]\rLastURL=x\rLastQty=15\r", u"Zelkcfg", u"LastQty", u"15"},
+        ReadCase{"lone CR ends a section header", "[A]\rLastQty=5\r[Zelkcfg]\rLastQty=15", u"Zelkcfg", u"LastQty",
+                 u"15"},
+        ReadCase{"lone CR: a key of the next section does not count", "[Zelkcfg]\r[WWWPOS]\rLastQty=5\r", u"Zelkcfg",
+                 u"LastQty", std::nullopt},
+        ReadCase{"mixed line ends", "[Zelkcfg]\r\nLastURL=x\rLastMSG=y\nLastQty=15\r\n", u"Zelkcfg", u"LastQty",
+                 u"15"},
+        ReadCase{"LF CR is two line ends", "[Zelkcfg]\n\rLastQty=15\n\r", u"Zelkcfg", u"LastQty", u"15"},
+        ReadCase{"byte-order mark before the first header", kBom + "[Zelkcfg]\r\nLastQty=15\r\n", u"Zelkcfg",
+                 u"LastQty", u"15"},
+        ReadCase{"byte-order mark and lone CR line ends", kBom + "[Zelkcfg]\rLastQty=15\r", u"Zelkcfg", u"LastQty",
+                 u"15"},
+        ReadCase{"Japanese key and value after a byte-order mark are UTF-8",
+                 kBom + "[HAMLOGpos]\r\n" + kLogbookKeyUtf8 + "=D:\\" + kPlaceUtf8 + "\\HAMLOGW.EXE\r\n",
+                 u"HAMLOGpos", u"HAMLOGの場所", u"D:\\場所\\HAMLOGW.EXE"},
+        ReadCase{"a value in a marked file that is no UTF-8 is read in CP932",
+                 kBom + "[HAMLOGpos]\r\n" + kLogbookKeyUtf8 + "=D:\\\x8f\xea\x8f\x8a\\HAMLOGW.EXE\r\n",
+                 u"HAMLOGpos", u"HAMLOGの場所", u"D:\\場所\\HAMLOGW.EXE"},
+        ReadCase{"without the mark UTF-8 bytes are CP932 text",
+                 "[HAMLOGpos]\r\n" + kLogbookKeyUtf8 + "=x\r\n", u"HAMLOGpos", u"HAMLOGの場所", std::nullopt},
         ReadCase{"last line without a line end", "[Zelkcfg]\r\nLastQty=15", u"Zelkcfg", u"LastQty", u"15"},
         ReadCase{"lines before the first section are ignored", "LastQty=5\r\n[Zelkcfg]\r\nLastURL=x\r\n",
                  u"Zelkcfg", u"LastQty", std::nullopt},
@@ -113,6 +138,23 @@ INSTANTIATE_TEST_SUITE_P(
                   "[ZELKCFG]\r\n  lastqty =  10  \r\n", u"Zelkcfg", u"LastQty", u"5", "[ZELKCFG]\r\n  lastqty =  5\r\n"},
         WriteCase{"replacing keeps a LF line end", "[Zelkcfg]\nLastQty=10\n# x\n", u"Zelkcfg", u"LastQty", u"5",
                   "[Zelkcfg]\nLastQty=5\n# x\n"},
+        WriteCase{"replacing keeps lone CR line ends", "[Zelkcfg]\rLastURL=a\rLastQty=10\rLastMSG=b\r", u"Zelkcfg",
+                  u"LastQty", u"25", "[Zelkcfg]\rLastURL=a\rLastQty=25\rLastMSG=b\r"},
+        WriteCase{"each line keeps its own line end", "[S]\r\na=1\rk=1\nb=2\r\n", u"S", u"k", u"2",
+                  "[S]\r\na=1\rk=2\nb=2\r\n"},
+        WriteCase{"a missing key goes into its section of lone CR lines, once", "[A]\rx=1\r[B]\ry=2\r", u"A", u"z",
+                  u"3", "[A]\rx=1\rz=3\r\n[B]\ry=2\r"},
+        WriteCase{"a missing section follows a last line that ends in a lone CR", "[A]\rx=1\r", u"B", u"y", u"2",
+                  "[A]\rx=1\r[B]\r\ny=2\r\n"},
+        WriteCase{"replacing keeps the byte-order mark", kBom + "[S]\r\nk=1\r\n", u"S", u"k", u"2",
+                  kBom + "[S]\r\nk=2\r\n"},
+        WriteCase{"the first section after the mark is found, not added again", kBom + "[Zelkcfg]\r\nLastQty=10\r\n",
+                  u"Zelkcfg", u"LastURL", u"x", kBom + "[Zelkcfg]\r\nLastQty=10\r\nLastURL=x\r\n"},
+        WriteCase{"a file of only the mark gets its first section after it", kBom, u"S", u"k", u"1",
+                  kBom + "[S]\r\nk=1\r\n"},
+        WriteCase{"Japanese goes out in UTF-8 after a byte-order mark", kBom + "[Zelkcfg]\r\n", u"HAMLOGpos",
+                  u"HAMLOGの場所", u"D:\\場所\\HAMLOGW.EXE",
+                  kBom + "[Zelkcfg]\r\n[HAMLOGpos]\r\n" + kLogbookKeyUtf8 + "=D:\\" + kPlaceUtf8 + "\\HAMLOGW.EXE\r\n"},
         WriteCase{"replaces the first of duplicate keys", "[S]\r\nk=1\r\nK=2\r\n", u"S", u"k", u"3",
                   "[S]\r\nk=3\r\nK=2\r\n"},
         WriteCase{"writes into the first of duplicate sections", "[S]\r\na=1\r\n[S]\r\nk=2\r\n", u"S", u"k",
@@ -145,6 +187,29 @@ TEST(IniWrite, KeepsBytesTheCodecCannotReadAsTheyWere) {
     const std::string before = "\x85\x40 comment\r\n[S]\r\nother=\xFD\xFE\r\nk=1\r\n[T]\r\nz=\x82\r\n";
     EXPECT_EQ(SetIniValue(before, u"S", u"k", u"2"),
               "\x85\x40 comment\r\n[S]\r\nother=\xFD\xFE\r\nk=2\r\n[T]\r\nz=\x82\r\n");
+}
+
+TEST(IniWrite, EveryFileFormReadsBackWhatIsWrittenAndHoldsEachKeyOnce) {
+    // A file as the profile functions write it, one of lone CR line ends, one
+    // saved as UTF-8 with the mark: each write is found again, replaced in
+    // place, and leaves the other lines as they were.
+    const std::string forms[] = {"[S]\r\nkeep=1\r\n", "[S]\rkeep=1\r", "[S]\nkeep=1\n", kBom + "[S]\r\nkeep=1\r\n",
+                                 kBom + "[S]\rkeep=1\r"};
+    const std::u16string values[] = {u"1", u"東京都 千代田区", u"ｶﾀｶﾅ", u" lead", u"", u"last"};
+    for (const std::string& form : forms) {
+        std::string file = form;
+        for (const std::u16string& value : values) {
+            file = SetIniValue(file, u"S", u"k", value);
+            EXPECT_EQ(FindIniValue(file, u"S", u"k"), value) << file;
+            file = SetIniValue(file, u"道の駅", u"k", value);
+            EXPECT_EQ(FindIniValue(file, u"道の駅", u"k"), value) << file;
+            EXPECT_EQ(FindIniValue(file, u"S", u"keep"), u"1") << file;
+        }
+        EXPECT_EQ(file.rfind(form, 0), 0u) << file;  // the lines that were there stay as they were
+        std::size_t keys = 0;
+        for (std::size_t at = file.find("k="); at != std::string::npos; at = file.find("k=", at + 1)) ++keys;
+        EXPECT_EQ(keys, 2u) << file;
+    }
 }
 
 TEST(IniWrite, WhatIsWrittenReadsBackAsWritten) {

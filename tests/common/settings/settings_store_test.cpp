@@ -1,6 +1,7 @@
 #include "common/settings_store.h"
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -134,6 +135,85 @@ TEST(SettingsStoreWrite, KeepsTheRestOfAUsersFileByteForByte) {
     std::string expected = kViewerFile;
     expected.replace(expected.find("WWWPOSLeft=1200"), 15, "WWWPOSLeft=300");
     EXPECT_EQ(ReadBytes(file), expected);
+}
+
+// kViewerFile with every CR LF replaced by `ending`.
+std::string WithLineEnds(std::string_view ending) {
+    std::string out;
+    for (std::size_t at = 0; at < kViewerFile.size();) {
+        const std::size_t crlf = kViewerFile.find("\r\n", at);
+        out.append(kViewerFile, at, crlf - at);
+        out.append(ending);
+        at = crlf + 2;
+    }
+    return out;
+}
+
+const std::string kBom = "\xEF\xBB\xBF";
+
+struct ForeignFileCase {
+    friend void PrintTo(const ForeignFileCase& c, std::ostream* os) { *os << c.rule; }
+    const char* rule;
+    std::string file;
+};
+
+class SettingsStoreForeignFile : public ::testing::TestWithParam<ForeignFileCase> {};
+
+TEST_P(SettingsStoreForeignFile, ReadsEveryKeyAndWritesEachKeyOnce) {
+    const ForeignFileCase& c = GetParam();
+    TempFolder temp;
+    const fs::path file = temp.Path() / "Zelk.INI";
+    WriteBytes(file, c.file);
+    SettingsStore store(temp.Text(), u"Zelk.INI");
+    EXPECT_EQ(store.ReadSetting(u"Zelkcfg", u"LastQty"), u"15") << c.rule;
+    EXPECT_EQ(store.ReadSetting(u"Zelkcfg", u"LastMSG"), u"") << c.rule;
+    EXPECT_EQ(store.ReadSetting(u"WWWPOS", u"WWWPOSLeft"), u"1200") << c.rule;
+    EXPECT_EQ(store.ReadSetting(u"HAMLOGpos", u"HAMLOGの場所"), u"C:\\Hamlog\\HAMLOGW.EXE") << c.rule;
+    EXPECT_EQ(store.ReadSetting(u"WAVPOS", u"CDTrack"), u"") << c.rule;
+    EXPECT_EQ(store.ReadSetting(u"WAVPOS", u"CDSound"), u"WAVPOS") << c.rule;
+
+    // A replaced key stays where it was, with its line's own end; a new key
+    // joins its section; nothing else changes.
+    EXPECT_TRUE(store.WriteSetting(u"Zelkcfg", u"LastQty", u"25"));
+    EXPECT_TRUE(store.WriteSetting(u"WWWPOS", u"WWWPOSHeight", u"6000"));
+    std::string expected = c.file;
+    expected.replace(expected.find("LastQty=15"), 10, "LastQty=25");
+    const std::size_t left = expected.find("WWWPOSLeft=1200");
+    const std::size_t leftEnd = expected.find_first_of("\r\n", left);
+    const std::size_t afterLeft = expected.compare(leftEnd, 2, "\r\n") == 0 ? leftEnd + 2 : leftEnd + 1;
+    expected.insert(afterLeft, "WWWPOSHeight=6000\r\n");
+    EXPECT_EQ(ReadBytes(file), expected) << c.rule;
+    EXPECT_EQ(store.ReadSetting(u"Zelkcfg", u"LastQty"), u"25") << c.rule;
+    EXPECT_EQ(store.ReadSetting(u"WWWPOS", u"WWWPOSHeight"), u"6000") << c.rule;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsStoreForeignFile,
+    ::testing::Values(ForeignFileCase{"lone CR line ends", WithLineEnds("\r")},
+                      ForeignFileCase{"LF line ends", WithLineEnds("\n")},
+                      ForeignFileCase{"lines of every end", "[Zelkcfg]\rLastQty=15\nLastMSG=\r\n[WWWPOS]\rWWWPOSLeft=1200\r"
+                                                            "[HAMLOGpos]\nHAMLOG\x82\xcc\x8f\xea\x8f\x8a=C:\\Hamlog\\HAMLOGW.EXE\r"
+                                                            "[WAVPOS]\r\nCDTrack="},
+                      ForeignFileCase{"UTF-8 with a byte-order mark",
+                                      kBom + "[Zelkcfg]\r\nLastQty=15\r\nLastMSG=\r\n[WWWPOS]\r\nWWWPOSLeft=1200\r\n"
+                                             "[HAMLOGpos]\r\nHAMLOG\xE3\x81\xAE\xE5\xA0\xB4\xE6\x89\x80=C:\\Hamlog\\HAMLOGW.EXE\r\n"
+                                             "[WAVPOS]\r\nCDTrack=\r\n"},
+                      ForeignFileCase{"UTF-8 with a byte-order mark and lone CR line ends",
+                                      kBom + "[Zelkcfg]\rLastQty=15\rLastMSG=\r[WWWPOS]\rWWWPOSLeft=1200\r"
+                                             "[HAMLOGpos]\rHAMLOG\xE3\x81\xAE\xE5\xA0\xB4\xE6\x89\x80=C:\\Hamlog\\HAMLOGW.EXE\r"
+                                             "[WAVPOS]\rCDTrack=\r"}));
+
+TEST(SettingsStoreForeignFile, AUtf8ValueIsCutAs127BytesOfTheCodePage) {
+    // What a read returns is CP932 text of at most 127 bytes, whatever the
+    // file's own form: 200 bytes of Japanese in the code page are 300 in UTF-8.
+    TempFolder temp;
+    std::string path = "C:\\";
+    for (int i = 0; i < 100; ++i) path += "\xE7\x84\xA1";  // 無
+    WriteBytes(temp.Path() / "Zelk.INI", kBom + "[WAVPOS]\r\nWAVFPOS5=" + path + "\r\n");
+    const SettingsStore store(temp.Text(), u"Zelk.INI");
+    std::u16string expected = u"C:\\";
+    for (int i = 0; i < 62; ++i) expected += u"無";
+    EXPECT_EQ(store.ReadSetting(u"WAVPOS", u"WAVFPOS5"), expected);
 }
 
 TEST(SettingsStoreWrite, EveryReadSeesTheFileAsItIsNow) {
