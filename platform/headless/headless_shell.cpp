@@ -104,14 +104,16 @@ void HeadlessShell::ShowForm(Form& form, ShowMode mode, Form* owner) {
     it->second.shown = true;
     bus_->Raise(it->second.handle);
     shows_.push_back(ShowRecord{form.Name(), mode, owner != nullptr ? owner->Name() : std::u16string()});
-    form.DispatchActivate();
-    if (form.ActiveControl() == nullptr) {
-        // The control first in tab order that can take the focus gets it.
-        Control* first = nullptr;
-        for (Control* c : form.Controls()) {
-            if (c->CanFocus() && (first == nullptr || c->TabIndex() < first->TabIndex())) first = c;
+    if (activateOnShow_) {
+        form.DispatchActivate();
+        if (form.ActiveControl() == nullptr) {
+            // The control first in tab order that can take the focus gets it.
+            Control* first = nullptr;
+            for (Control* c : form.Controls()) {
+                if (c->CanFocus() && (first == nullptr || c->TabIndex() < first->TabIndex())) first = c;
+            }
+            if (first != nullptr) form.DispatchFocus(first);
         }
-        if (first != nullptr) form.DispatchFocus(first);
     }
     if (mode != ShowMode::Modal) return;
     const auto script = modalScripts_.find(form.Name());

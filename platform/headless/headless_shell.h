@@ -30,6 +30,11 @@ public:
     // The executable path reported for our windows.
     void SetModulePath(std::u16string path) { modulePath_ = std::move(path); }
     void SetScreen(ScreenInfo screen) { screen_ = screen; }
+    // On by default: a form shown is activated and its first control in tab
+    // order takes the focus. Off: the user keeps working in another program
+    // while ours starts, so forms are shown without activation and no
+    // control has the focus until the user gives it.
+    void SetActivateOnShow(bool activate) { activateOnShow_ = activate; }
 
     // Virtual clock, in ms since the shell started.
     std::int64_t Now() const { return now_; }
@@ -78,6 +83,7 @@ private:
     std::u16string formClassName_ = u"ZelkFormWindow";
     std::u16string modulePath_;
     ScreenInfo screen_{15360, 11520, 15, 15};  // 1024 × 768 pixels
+    bool activateOnShow_ = true;
     std::int64_t now_ = 0;
     std::uint64_t timerSequence_ = 0;
     struct Due {

@@ -69,13 +69,11 @@ LastNGrid::LastNGrid(platform::Form& mainWindow, platform::Grid& MSFlexGrid1,
     frame_.onClick = [this] { grid_.SetFocus(); };
     grid_.onGotFocus = [this] {
         state_.gridFocus = true;
-        frame_.SetBackColor(kFocusFrameBack);
-        frame_.SetForeColor(platform::kSystemWindowBackground);
+        PaintFrame();
     };
     grid_.onLostFocus = [this] {
         state_.gridFocus = false;
-        frame_.SetBackColor(kFrameBack);
-        frame_.SetForeColor(kOldRowText);
+        PaintFrame();
     };
     grid_.onMouseUp = [this](int button, int, int, int) { OnGridMouseUp(button); };
 }
@@ -107,6 +105,11 @@ void LastNGrid::ReadLastN() {
     const auto value = common::ToInteger(stored);
     n_ = value && GridHeightFor(static_cast<int>(*value)) != 0 ? static_cast<int>(*value) : 0;
     TickN(n_);
+}
+
+void LastNGrid::PaintFrame() {
+    frame_.SetBackColor(state_.gridFocus ? kFocusFrameBack : kFrameBack);
+    frame_.SetForeColor(state_.gridFocus ? platform::kSystemWindowBackground : kOldRowText);
 }
 
 void LastNGrid::SetFrameCaption(bool meronLink) {
@@ -193,6 +196,9 @@ void LastNGrid::SetupLastNGrid(bool meronLink) {
     frame_.Move(frame_.Left(), form_.ScaleHeight() - frameHeight - 300, grid_.Width() + 195, frameHeight);
 
     SetFrameCaption(meronLink);
+    // The frame's own colours from the start, not the toolkit's until the
+    // grid has once had the focus.
+    PaintFrame();
     grid_.SetToolTipText(std::u16string(kGridToolTip));
     frame_.SetToolTipText(std::u16string(kFrameToolTip));
     SelectFirstRow();

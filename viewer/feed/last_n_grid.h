@@ -144,6 +144,9 @@ public:
 
 private:
     void OnGridMouseUp(int button);
+    // The frame's colours for the grid-focus flag: dark blue with a light
+    // caption while the grid has the focus, light grey with a blue one at rest.
+    void PaintFrame();
     void SelectFirstRow();
     void EndBulkChange();
     void ColourRows(int newCount);

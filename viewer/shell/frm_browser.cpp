@@ -4,6 +4,7 @@
 
 #include "common/file_io.h"
 #include "common/text.h"
+#include "viewer/shell/page_rules.h"
 #include "viewer/shell/setting_values.h"
 #include "viewer/shell/sub_window.h"
 #include "viewer/shell/viewer_app.h"
@@ -167,6 +168,9 @@ void frmBrowser::Form_Load() {
     CODECHKonoff.SetChecked(state.codeCheck);
     MSFlexGrid1.SetToolTipText(std::u16string(kGridToolTip));
     ReadSiteAddresses();
+    // Until the start page completes, the frame shows only where that page
+    // would show it.
+    Frame2.SetVisible(hlwind.Checked() && IsClusterPage(state.currentAddress));
     ReadLogbookAndRoadsidePaths();
     // The update sound: "2" plays it, anything else is silence.
     const std::u16string beep = settings.ReadSetting(u"WWWBeep", u"WWWBeepon");

@@ -1,8 +1,8 @@
 // The real viewer on the Windows shell, in this process, so its native menu
 // tree can be read (Wine keeps a menu's texts to the process that made it):
-// every item of the menu bar and the settings menu in order, the grid, the
-// status bar and the browser area, and "終了(&X)" ending the program after
-// the placement is written.
+// every item of the menu bar, the settings menu and its submenus in order,
+// the grid, the status bar and the browser area, and "終了(&X)" ending the
+// program after the placement is written.
 
 #include <windows.h>
 #include <commctrl.h>
@@ -112,6 +112,10 @@ TEST(ViewerOnWin32Shell, MainWindowShowsTheMenuTreeGridAndStatusBarAndTheExitIte
         HMENU placement = GetSubMenu(settings, 7);
         ASSERT_NE(placement, nullptr);
         EXPECT_EQ(MenuTexts(placement), (std::vector<std::wstring>{L"常に手前", L"最小化で待機"}));
+        // "更新時に音" holds the two update-sound choices.
+        HMENU sound = GetSubMenu(settings, 8);
+        ASSERT_NE(sound, nullptr);
+        EXPECT_EQ(MenuTexts(sound), (std::vector<std::wstring>{L"鳴らさない", L"鳴らす(サウンド）"}));
         // N is 10 on a first start: its item carries the check.
         bool tenChecked = false;
         for (int i = 0; i < GetMenuItemCount(settings); ++i) {

@@ -1,14 +1,16 @@
 // The real viewer on the Qt shell with QtWebEngine, against the stand-in
 // cluster site: the first page fills the Last-N grid, a later page with new
-// spots colours them, the English page hides two columns, and an
-// announcement pops up once. The checks read the models (and what the grid
-// widget was given), not pixels; one screenshot is kept in the build tree.
+// spots colours them, the English page hides two columns, an announcement
+// pops up once, and the Last-N frame starts in its resting colours. The
+// checks read the models and what the widgets were given (the frame's colours
+// also in its drawn pixels); one screenshot is kept in the build tree.
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QEventLoop>
 #include <QHeaderView>
+#include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
@@ -19,6 +21,7 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -97,11 +100,12 @@ protected:
     }
 
     // Zelk.INI as a user's would read: the start page and the window's place.
-    void WriteSettings(const QString& startPath, Window window) {
+    // `more` are further lines of the file.
+    void WriteSettings(const QString& startPath, Window window, const std::string& more = {}) {
         std::ofstream ini(folder_.filePath(QStringLiteral("Zelk.INI")).toStdString(), std::ios::binary);
         ini << "[Zelkcfg]\r\nLastURL=" << (base_ + startPath).toStdString() << "\r\n"
             << "[WWWPOS]\r\nWWWPOSTop=" << window.top << "\r\nWWWPOSLeft=" << window.left << "\r\nWWWPOSWidth=" << window.width
-            << "\r\nWWWPOSHeight=" << window.height << "\r\n";
+            << "\r\nWWWPOSHeight=" << window.height << "\r\n" << more;
     }
 
     void StartViewer() {
@@ -267,6 +271,50 @@ TEST_F(ViewerOnQt, ListPagesFillTheGridNewSpotsTurnGreenAndTheAnnouncementPopsUp
     std::ifstream ini(folder_.filePath(QStringLiteral("Zelk.INI")).toStdString(), std::ios::binary);
     const std::string saved((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
     EXPECT_NE(saved.find("LastURL=" + (base_ + QStringLiteral("/cluster/ORVANE.HTML")).toStdString()), std::string::npos);
+}
+
+// Pixels of the image within the rectangle that pass the test.
+int PixelsWhere(const QImage& image, const QRect& area, const std::function<bool(const QColor&)>& test) {
+    int count = 0;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) count += test(image.pixelColor(x, y)) ? 1 : 0;
+    }
+    return count;
+}
+
+TEST_F(ViewerOnQt, TheFrameSwitchedOffStaysHiddenAtStartAndShowsInItsRestingColours) {
+    WriteSettings(QStringLiteral("/cluster/ORVANE.HTML"), Window{0, 0, 14400, 9600}, "[HLwindow]\r\nHLwindowon=0\r\n");
+    StartViewer();
+    QWidget* frame = shell_->ControlWidget(Main().Frame2);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(frame->isVisible());
+    WaitForPages(1);
+    qt_test::Settle();
+    EXPECT_FALSE(Main().Frame2.Visible());
+    EXPECT_FALSE(frame->isVisible());
+    ASSERT_FALSE(Grid().TextMatrix(1, kCallColumn).empty());  // the grid fills all the same
+
+    // The first Alt+M, H shows it; the page reloads into the grid.
+    Main().hlwind.DispatchClick();
+    EXPECT_TRUE(Main().hlwind.Checked());
+    WaitForPages(2);
+    qt_test::Settle();
+    ASSERT_TRUE(frame->isVisible());
+    // No control of the viewer has taken the focus on this shell.
+    ASSERT_FALSE(Grid().HasFocus());
+    EXPECT_EQ(Main().Frame2.BackColor(), RgbColor(0xE9, 0xE9, 0xE9));
+    EXPECT_EQ(Main().Frame2.ForeColor(), RgbColor(0x00, 0x00, 0xFF));
+
+    // What the widget shows: light grey, the caption in blue.
+    const QImage image = frame->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The strip above the grid holds the caption.
+    const QRect caption(0, 0, image.width(), GridView()->mapTo(frame, QPoint(0, 0)).y());
+    ASSERT_GT(caption.height(), 5);
+    const int area = caption.width() * caption.height();
+    EXPECT_GT(PixelsWhere(image, caption, [](const QColor& c) { return c == QColor(0xE9, 0xE9, 0xE9); }), area / 2);
+    // The caption's letters, smoothed at their edges: strongly blue pixels.
+    EXPECT_GT(PixelsWhere(image, caption, [](const QColor& c) { return c.blue() > 200 && c.red() < 100 && c.green() < 100; }), 50);
 }
 
 TEST_F(ViewerOnQt, TheEnglishPageHidesTheQthAndRemarksColumns) {

@@ -255,11 +255,18 @@ TEST_F(LastNGridTest, NewSpotCount) {
     for (long long s : Serials(124, 103)) {
         deleted.push_back(s);
     }
+    // One new spot, and the previously newest (125) deleted: the walk stops at
+    // row 2 with a count of 0, which is taken as 1.
+    std::vector<long long> oneAfterDeleted = {126};
+    for (long long s : Serials(124, 101)) {
+        oneAfterDeleted.push_back(s);
+    }
     const Case cases[] = {
         {"three new spots", Serials(128, 104), 3},
         {"the previously newest spot deleted: the oldest new one is not counted", deleted, 2},
         {"thirty new spots", Serials(155, 131), 24},
         {"one new spot", Serials(126, 102), 1},
+        {"one new spot, the previously newest deleted: a count of 0 is taken as 1", oneAfterDeleted, 1},
     };
     for (const auto& c : cases) {
         lastN.State() = RefreshState{};
@@ -270,7 +277,7 @@ TEST_F(LastNGridTest, NewSpotCount) {
         Complete(Page(c.page));
         EXPECT_EQ(lastN.State().newCount, c.count) << c.name;
         ASSERT_EQ(batches.size(), 1u) << c.name;
-        EXPECT_EQ(batches[0].size(), static_cast<std::size_t>(c.count)) << c.name;
+        ASSERT_EQ(batches[0].size(), static_cast<std::size_t>(c.count)) << c.name;
         EXPECT_EQ(batches[0].front().CallSignTo, u"JA" + common::ToText(c.page.front())) << c.name;
         ExpectNewRows(c.count);
     }
@@ -289,11 +296,37 @@ TEST_F(LastNGridTest, TwentyRecordsKeepFirstFill) {
     // After a navigation the rows past the page's twenty keep older spots.
     Complete(Page(Serials(150, 126)));
     EXPECT_FALSE(lastN.State().firstFill);
+    Complete(Page(Serials(150, 126)));
+    ASSERT_EQ(lastN.State().lastTopSerial, 150);
     lastN.State().RestartFirstFill();
     Complete(Page(Serials(220, 201)));
     EXPECT_EQ(grid.TextMatrix(20, kColPostId), u"201");
     EXPECT_EQ(grid.TextMatrix(21, kColPostId), u"130");
-    EXPECT_EQ(lastN.State().newestSerial, lastN.State().lastTopSerial);
+    // The first fill takes the newest serial from the last sorted refresh.
+    EXPECT_EQ(lastN.State().newestSerial, 150);
+}
+
+TEST_F(LastNGridTest, SpotsThatArriveAcrossANavigationCountAsNew) {
+    StartUp();
+    Complete(Page(Serials(125, 101)));
+    Complete(Page(Serials(125, 101)));
+    ASSERT_EQ(lastN.State().newestSerial, 125);
+
+    // Back, forward or top page; meanwhile two spots arrived.
+    lastN.State().RestartFirstFill();
+    ASSERT_EQ(lastN.State().newestSerial, 0);
+    Complete(Page(Serials(127, 103)));
+    EXPECT_EQ(lastN.State().newestSerial, 125);
+    EXPECT_TRUE(batches.empty());  // the first page stays quiet
+
+    // The next page counts them, and only them.
+    Complete(Page(Serials(127, 103)));
+    EXPECT_EQ(lastN.State().newCount, 2);
+    ASSERT_EQ(batches.size(), 1u);
+    ASSERT_EQ(batches[0].size(), 2u);
+    EXPECT_EQ(batches[0][0].CallSignTo, u"JA127");
+    EXPECT_EQ(batches[0][1].CallSignTo, u"JA126");
+    ExpectNewRows(2);
 }
 
 TEST_F(LastNGridTest, PageWithoutRecordsKeepsRows) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 #include "viewer_fixture.h"
 
@@ -63,7 +64,8 @@ TEST_F(ClosingTest, CloseBoxClosesTheSenderAndTheSiteWindowAndStoresPlacementWid
     hp.driver.Close(Main());
     EXPECT_FALSE(Main().IsLoaded());
     EXPECT_FALSE(app->SiteWindow().IsLoaded());
-    EXPECT_GE(ClosesPostedTo(sender), 1u);
+    // Once before the window goes and once as the first unload step.
+    EXPECT_EQ(ClosesPostedTo(sender), 2u);
     EXPECT_FALSE(hp.windows.HasHook(hp.shell.WindowOf(Main())));
     ExpectPlacementStored();
     EXPECT_EQ(Stored(u"Zelkcfg", u"ColWidth1"), u"2000");
@@ -79,11 +81,44 @@ TEST_F(ClosingTest, ExitItemStoresAsTheCloseBoxDoesAndEndsTheProgram) {
     Grid().UserColWidth(1, 2100);
     hp.driver.ClickMenu(Main().Pend);
     EXPECT_TRUE(hp.shell.Ended());
-    EXPECT_GE(ClosesPostedTo(sender), 1u);
+    EXPECT_EQ(ClosesPostedTo(sender), 2u);
     ExpectPlacementStored();
     EXPECT_EQ(Stored(u"Zelkcfg", u"ColWidth1"), u"2100");
     EXPECT_EQ(Stored(u"Zelkcfg", u"LastURL"), kClusterPage);
 }
+
+enum class CloseWay { CloseBox, ExitItem, Shutdown };
+
+const char* NameOf(CloseWay way) {
+    switch (way) {
+    case CloseWay::CloseBox: return "close_box";
+    case CloseWay::ExitItem: return "exit_item";
+    case CloseWay::Shutdown: break;
+    }
+    return "shutdown";
+}
+void PrintTo(CloseWay way, std::ostream* os) { *os << NameOf(way); }
+
+class AnnouncementAtCloseTest : public ClosingTest, public ::testing::WithParamInterface<CloseWay> {};
+
+TEST_P(AnnouncementAtCloseTest, TheAnnouncementWindowIsUnloadedWithTheMainWindow) {
+    StartOnClusterPage();
+    ServePage(kClusterPage, u"<TABLE>\n" + AnnouncementRow(30, u"meeting tonight") + SpotRow(29) + u"</TABLE>\n");
+    Main().reload.DispatchClick();
+    hp.shell.DoEvents();
+    ASSERT_TRUE(Main().announcements.Window().IsLoaded());
+    switch (GetParam()) {
+    case CloseWay::CloseBox: hp.driver.Close(Main()); break;
+    case CloseWay::ExitItem: hp.driver.ClickMenu(Main().Pend); break;
+    case CloseWay::Shutdown: Main().Unload(platform::UnloadReason::SystemShutdown); break;
+    }
+    EXPECT_FALSE(Main().IsLoaded());
+    EXPECT_FALSE(Main().announcements.Window().IsLoaded());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, AnnouncementAtCloseTest,
+                         ::testing::Values(CloseWay::CloseBox, CloseWay::ExitItem, CloseWay::Shutdown),
+                         [](const ::testing::TestParamInfo<CloseWay>& way) { return std::string(NameOf(way.param)); });
 
 TEST_F(ClosingTest, EmergencyExitLeavesTheWidthsAndLogbookPathAndEndsAtOnce) {
     Store(u"HAMLOGpos", u"HAMLOGの場所", u"");

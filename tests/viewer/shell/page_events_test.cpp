@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 
 #include "viewer/shell/page_rules.h"
@@ -237,6 +238,96 @@ TEST_F(PageEventsTest, BackAndForwardStoreTheWidthsOfThePageKindAndStartAFreshLi
     const std::size_t loads = hp.web.Loads().size();
     hp.driver.ClickMenu(Main().Gonext);
     EXPECT_EQ(hp.web.Loads().size(), loads);
+}
+
+TEST_F(PageEventsTest, FirstFillPageLoadsTheWidthSetOfItsKindAfterBackForwardAndTop) {
+    // Two stored sets that differ in column 0; all eight keys of each are there.
+    for (int col = 0; col < 8; ++col) {
+        Store(u"Zelkcfg", u"ColWidth" + common::ToText(col), common::ToText(col == 0 ? 1401 : 800));
+        Store(u"Zelkcfg", u"ColWidthEng" + common::ToText(col), common::ToText(col == 0 ? 1501 : 700));
+    }
+    StartOnClusterPage(Serials(60, 25));
+    ASSERT_EQ(Grid().ColWidth(0), 1401);
+
+    // Browsing on is no fresh list: the English page keeps the widths shown.
+    ServePage(kEnglishPage, ListPage(Serials(61, 25)));
+    Browse(kEnglishPage);
+    ASSERT_FALSE(Main().lastN.State().firstFill);
+    EXPECT_EQ(Grid().ColWidth(0), 1401);
+
+    // Back: the widths are stored for the English page, and the Japanese
+    // page's first fill loads the Japanese set.
+    Grid().UserColWidth(0, 1777);
+    hp.driver.ClickMenu(Main().Goback);
+    ASSERT_EQ(hp.web.Loads().back(), kClusterPage);
+    EXPECT_EQ(Grid().ColWidth(0), 1401);
+
+    // Forward: the English page's first fill loads the English set, as Back
+    // stored it.
+    hp.driver.ClickMenu(Main().Gonext);
+    ASSERT_EQ(hp.web.Loads().back(), kEnglishPage);
+    EXPECT_EQ(Grid().ColWidth(0), 1777);
+
+    // Top page, then a Japanese page: the Japanese set; Top again, then the
+    // English page: the English set.
+    hp.driver.ClickMenu(Main().goTOP);
+    Browse(kClusterPage);
+    EXPECT_EQ(Grid().ColWidth(0), 1401);
+    hp.driver.ClickMenu(Main().goTOP);
+    Browse(kEnglishPage);
+    EXPECT_EQ(Grid().ColWidth(0), 1777);
+    EXPECT_EQ(Grid().ColWidth(8), 0);
+}
+
+TEST_F(PageEventsTest, EnglishFlagIsClearedOnAPageThatIsNoClusterPage) {
+    StartOnClusterPage(Serials(60, 25));
+    ServePage(kEnglishPage, ListPage(Serials(61, 25)));
+    Browse(kEnglishPage);
+    ASSERT_TRUE(Main().lastN.State().englishPage);
+    ServePage(kIndexPage, u"<P>index</P>");
+    Browse(kIndexPage);
+    EXPECT_FALSE(Main().lastN.State().englishPage);
+
+    // Closing there stores the widths as the Japanese set.
+    Grid().UserColWidth(0, 1234);
+    hp.driver.Close(Main());
+    EXPECT_EQ(Stored(u"Zelkcfg", u"ColWidth0"), u"1234");
+    EXPECT_NE(Stored(u"Zelkcfg", u"ColWidthEng0"), u"1234");
+}
+
+TEST_F(PageEventsTest, TopPageClearsTheEnglishFlagAtOnce) {
+    StartOnClusterPage(Serials(60, 25));
+    ServePage(kEnglishPage, ListPage(Serials(61, 25)));
+    Browse(kEnglishPage);
+    ASSERT_TRUE(Main().lastN.State().englishPage);
+    Grid().UserColWidth(0, 1666);
+    // The command itself, before the top page has completed.
+    Main().goTOP_Click();
+    EXPECT_FALSE(Main().lastN.State().englishPage);
+    EXPECT_EQ(Stored(u"Zelkcfg", u"ColWidthEng0"), u"1666");  // stored for the page it left
+    hp.shell.DoEvents();
+    EXPECT_FALSE(Main().lastN.State().englishPage);
+}
+
+TEST_F(PageEventsTest, StartingOnTheEnglishPageRunsNoExtraLayoutPass) {
+    // The remembered previous flag starts as the flag itself: the first
+    // English page is no switch.
+    ServePage(kEnglishPage, ListPage(Serials(60, 25)));
+    Store(u"Zelkcfg", u"LastURL", kEnglishPage);
+    app = std::make_unique<viewer::ViewerApp>(hp.Bundle(), kDeployment);
+    ASSERT_TRUE(app->Start());
+    EXPECT_TRUE(Main().lastN.State().englishPage);
+    platform::Browser& browser = Main().brwWebBrowser;
+    const int laidOutWidth = Main().ScaleWidth() - 50;
+    browser.Move(0, 0, 100, 100);
+    hp.shell.DoEvents();
+    ASSERT_EQ(hp.web.Loads().size(), 1u);
+    EXPECT_EQ(browser.Width(), 100);
+
+    // The switch to a Japanese page is one.
+    ServePage(kClusterPage, ListPage(Serials(61, 25)));
+    Browse(kClusterPage);
+    EXPECT_EQ(browser.Width(), laidOutWidth);
 }
 
 TEST_F(PageEventsTest, VersionBoxAndHelpFile) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <ostream>
 
 #include "viewer/shell/page_rules.h"
@@ -260,9 +262,127 @@ TEST_F(ViewerTest, MenuBarHoldsTheItemsInOrderWithTheirCaptions) {
     EXPECT_EQ(settingsMenu, expectedSettings);
     EXPECT_FALSE(Main().Link_Meron.Visible());
 
+    std::vector<std::u16string> placement;
+    for (const platform::MenuItem* item : Main().MenuChildren(&Main().Winpos)) placement.push_back(item->Caption());
+    EXPECT_EQ(placement, (std::vector<std::u16string>{u"常に手前", u"最小化で待機"}));
+    std::vector<std::u16string> sound;
+    for (const platform::MenuItem* item : Main().MenuChildren(&Main().beeponoff)) sound.push_back(item->Caption());
+    EXPECT_EQ(sound, (std::vector<std::u16string>{u"鳴らさない", u"鳴らす(サウンド）"}));
+
     std::vector<std::u16string> help;
     for (const platform::MenuItem* item : Main().MenuChildren(&Main().HLPMNU)) help.push_back(item->Caption());
     EXPECT_EQ(help, (std::vector<std::u16string>{u"Orvane使用ｶﾞｲﾄﾞﾗｲﾝ", u"Zelkバージョン", u"Ｚｅｌｋ-Ｈｅｌｐ"}));
+}
+
+struct FrameAtStartCase {
+    friend void PrintTo(const FrameAtStartCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    std::optional<std::u16string> hlWindowOn;  // nothing: the key is missing
+    const std::u16string* startPage;
+    bool shown;  // before and after the start page completes
+};
+
+class FrameAtStartTest : public ViewerTest, public ::testing::WithParamInterface<FrameAtStartCase> {};
+
+const FrameAtStartCase kFrameAtStartCases[] = {
+    {"switched_on_cluster_page", u"1", &kClusterPage, true},
+    {"missing_setting_cluster_page", std::nullopt, &kClusterPage, true},
+    {"switched_off_cluster_page", u"0", &kClusterPage, false},
+    {"switched_on_index_page", u"1", &kIndexPage, false},
+    {"switched_off_index_page", u"0", &kIndexPage, false},
+};
+
+TEST_P(FrameAtStartTest, FrameShowsOnlyWhereTheStartPageWouldShowIt) {
+    const FrameAtStartCase& c = GetParam();
+    if (c.hlWindowOn) Store(u"HLwindow", u"HLwindowon", *c.hlWindowOn);
+    ServePage(*c.startPage, ListPage({3, 2, 1}));
+    Store(u"Zelkcfg", u"LastURL", *c.startPage);
+    app = std::make_unique<viewer::ViewerApp>(hp.Bundle(), kDeployment);
+    ASSERT_TRUE(app->Start());
+    // The window is up; the start page has not completed yet.
+    ASSERT_TRUE(hp.shell.IsShown(Main()));
+    EXPECT_EQ(Main().Frame2.Visible(), c.shown);
+    hp.shell.DoEvents();
+    ASSERT_EQ(hp.web.Loads().size(), 1u);
+    EXPECT_EQ(Main().Frame2.Visible(), c.shown);
+    EXPECT_EQ(Main().hlwind.Checked(), c.hlWindowOn.value_or(u"1") == u"1");
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameAtStart, FrameAtStartTest, ::testing::ValuesIn(kFrameAtStartCases), NameOfCase());
+
+TEST_F(ViewerTest, FirstAltMThenHAfterStartingWithTheFrameOffShowsIt) {
+    Store(u"HLwindow", u"HLwindowon", u"0");
+    ServePage(kClusterPage, ListPage({3, 2, 1}));
+    Store(u"Zelkcfg", u"LastURL", kClusterPage);
+    ASSERT_TRUE(StartViewer());
+    ASSERT_FALSE(Main().Frame2.Visible());
+    const std::size_t loads = hp.web.Loads().size();
+    hp.driver.PressKey(Main(), 'M', platform::kAltMask);
+    hp.driver.PressKey(Main(), 'H');
+    EXPECT_TRUE(Main().Frame2.Visible());
+    EXPECT_TRUE(Main().hlwind.Checked());
+    EXPECT_EQ(Stored(u"HLwindow", u"HLwindowon"), u"1");
+    EXPECT_EQ(hp.web.Loads().size(), loads + 1);  // the page reloads into the grid
+}
+
+struct FrameColourCase {
+    friend void PrintTo(const FrameColourCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    bool windowActivated;
+    platform::Color back;
+    platform::Color caption;
+};
+
+class FrameColourAtStartTest : public ViewerTest, public ::testing::WithParamInterface<FrameColourCase> {};
+
+// Started while the user works elsewhere, no control has the focus: the
+// frame is at rest. Activated, the grid (first in tab order) has the focus.
+const FrameColourCase kFrameColourCases[] = {
+    {"not_activated_grid_without_focus", false, platform::RgbColor(0xE9, 0xE9, 0xE9), platform::RgbColor(0x00, 0x00, 0xFF)},
+    {"activated_grid_with_focus", true, platform::RgbColor(0x00, 0x00, 0xBD), platform::kSystemWindowBackground},
+};
+
+TEST_P(FrameColourAtStartTest, FrameColoursFollowTheGridsFocusFromTheStart) {
+    const FrameColourCase& c = GetParam();
+    hp.shell.SetActivateOnShow(c.windowActivated);
+    ServePage(kClusterPage, ListPage({3, 2, 1}));
+    Store(u"Zelkcfg", u"LastURL", kClusterPage);
+    ASSERT_TRUE(StartViewer());
+    ASSERT_EQ(Grid().HasFocus(), c.windowActivated);
+    EXPECT_EQ(Main().Frame2.BackColor(), c.back);
+    EXPECT_EQ(Main().Frame2.ForeColor(), c.caption);
+
+    // From there on the colours follow the focus.
+    hp.driver.Click(Main().Frame2);
+    EXPECT_EQ(Main().Frame2.BackColor(), platform::RgbColor(0x00, 0x00, 0xBD));
+    hp.driver.Focus(Main().brwWebBrowser);
+    EXPECT_EQ(Main().Frame2.BackColor(), platform::RgbColor(0xE9, 0xE9, 0xE9));
+    EXPECT_EQ(Main().Frame2.ForeColor(), platform::RgbColor(0x00, 0x00, 0xFF));
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameColourAtStart, FrameColourAtStartTest, ::testing::ValuesIn(kFrameColourCases), NameOfCase());
+
+TEST_F(ViewerTest, WheelThroughTheMainWindowsHookScrollsTheGridWhileItHasTheFocus) {
+    ServePage(kClusterPage, ListPage(Serials(60, 25)));
+    Store(u"Zelkcfg", u"LastURL", kClusterPage);
+    ASSERT_TRUE(StartViewer());
+    hp.driver.Focus(Grid());
+    ASSERT_EQ(Grid().TopRow(), 1);
+    // A turn toward the user (negative delta) shows the next row.
+    hp.driver.TurnWheel(Main(), -120);
+    EXPECT_EQ(Grid().TopRow(), 2);
+    hp.driver.TurnWheel(Main(), -120);
+    EXPECT_EQ(Grid().TopRow(), 3);
+    hp.driver.TurnWheel(Main(), 120);
+    EXPECT_EQ(Grid().TopRow(), 2);
+    hp.driver.TurnWheel(Main(), 120);
+    hp.driver.TurnWheel(Main(), 120);  // already at the first row: ignored
+    EXPECT_EQ(Grid().TopRow(), 1);
+
+    // Without the focus the grid stays where it is.
+    hp.driver.Focus(Main().brwWebBrowser);
+    hp.driver.TurnWheel(Main(), -120);
+    EXPECT_EQ(Grid().TopRow(), 1);
 }
 
 TEST_F(ViewerTest, AltMThenHTogglesTheLastNFrame) {
