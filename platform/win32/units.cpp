@@ -37,6 +37,17 @@ Dpi DpiOfWindow(HWND window) {
     return ScreenDpi();
 }
 
+RECT PlacementToPixels(const TwipsRect& twips, Dpi position, Dpi size) {
+    const int left = position.ToPixelsX(twips.left);
+    const int top = position.ToPixelsY(twips.top);
+    return RECT{left, top, left + size.ToPixelsX(twips.width), top + size.ToPixelsY(twips.height)};
+}
+
+TwipsRect PlacementToTwips(const RECT& pixels, Dpi position, Dpi size) {
+    return TwipsRect{position.ToTwipsX(pixels.left), position.ToTwipsY(pixels.top), size.ToTwipsX(pixels.right - pixels.left),
+                     size.ToTwipsY(pixels.bottom - pixels.top)};
+}
+
 COLORREF ResolveColor(Color color) {
     if (IsSystemColor(color)) return GetSysColor(static_cast<int>(color & 0xFFu));
     return static_cast<COLORREF>(color & 0x00FFFFFFu);
