@@ -16,15 +16,20 @@ GetDpiForWindowFn DpiForWindowFunction() {
 }  // namespace
 
 Dpi ScreenDpi() {
-    Dpi dpi;
-    if (HDC screen = GetDC(nullptr)) {
-        dpi.x = GetDeviceCaps(screen, LOGPIXELSX);
-        dpi.y = GetDeviceCaps(screen, LOGPIXELSY);
-        ReleaseDC(nullptr, screen);
-    }
-    if (dpi.x <= 0) dpi.x = 96;
-    if (dpi.y <= 0) dpi.y = 96;
-    return dpi;
+    // A DPI-aware program reads the system's DPI here, which stays as it was
+    // at logon until the user logs on again.
+    static const Dpi system = [] {
+        Dpi dpi;
+        if (HDC screen = GetDC(nullptr)) {
+            dpi.x = GetDeviceCaps(screen, LOGPIXELSX);
+            dpi.y = GetDeviceCaps(screen, LOGPIXELSY);
+            ReleaseDC(nullptr, screen);
+        }
+        if (dpi.x <= 0) dpi.x = 96;
+        if (dpi.y <= 0) dpi.y = 96;
+        return dpi;
+    }();
+    return system;
 }
 
 Dpi DpiOfWindow(HWND window) {

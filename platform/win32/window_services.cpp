@@ -373,6 +373,13 @@ bool Win32WindowServices::InstallMessageHook(WindowHandle ownWindow, MessageHook
         it->second.hook = std::move(hook);
         return true;
     }
+    if (const auto kept = reinterpret_cast<WNDPROC>(GetPropW(window, kPreviousProperty))) {
+        // Our procedure is still in the window's chain (left there under a
+        // later subclass): it takes the hook again, with its own previous procedure.
+        SetPropW(window, kHookProperty, this);
+        hooks_[window] = Hooked{kept, std::move(hook)};
+        return true;
+    }
     const auto current = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC));
     if (current == nullptr) return false;
     SetPropW(window, kHookProperty, this);

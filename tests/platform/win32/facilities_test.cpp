@@ -349,6 +349,10 @@ TEST_F(Win32WindowServicesTest, AHookRemovedUnderALaterSubclassKeepsTheWindowsOw
     }
     EXPECT_EQ(SendMessageW(other, WM_APP, 0, 0), 77);
     EXPECT_EQ(services.SendCopyData(ToHandle(other), CopyDataMessage{}), 1000);
+    // New services hook it again through the procedure left in the chain.
+    ASSERT_TRUE(services.InstallMessageHook(ToHandle(other), [](const WindowMessage&) -> std::optional<std::int64_t> { return 45; }));
+    EXPECT_EQ(services.SendCopyData(ToHandle(other), CopyDataMessage{}), 45);
+    EXPECT_EQ(SendMessageW(other, WM_APP, 0, 0), 77);
     DestroyWindow(other);
 }
 
