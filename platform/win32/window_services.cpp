@@ -50,8 +50,9 @@ void AddKey(std::vector<INPUT>& inputs, WORD key, bool up) {
 }
 
 // What the key state shows once every one of the inputs has been read: the
-// main keys' toggle bits flipped once per press, every key up. Empty when
-// no key's press count is odd (then the key state cannot tell).
+// main keys' toggle bits flipped once per press, every key up. `toggled` is
+// empty when no main key is pressed an odd number of times (then the key
+// state cannot tell).
 struct TakenState {
     std::map<WORD, bool> toggled;
     std::vector<WORD> touched;
