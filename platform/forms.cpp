@@ -568,8 +568,14 @@ bool Form::Unload(UnloadReason reason) {
     bool cancel = false;
     if (onQueryUnload) onQueryUnload(cancel, reason);
     if (cancel) return false;
+    return FinishUnload(true);
+}
+
+bool Form::FinishUnload(bool mayCancel) {
+    if (!loaded_) return true;
+    bool cancel = false;
     if (onUnload) onUnload(cancel);
-    if (cancel) return false;
+    if (cancel && mayCancel) return false;
     if (!loaded_) return true;  // a handler unloaded it already
     const bool wasVisible = visible_;
     visible_ = false;
@@ -646,6 +652,15 @@ void Form::DispatchFocus(Control* control) {
 }
 
 bool Form::DispatchClose(UnloadReason reason) { return Unload(reason); }
+
+bool Form::DispatchQueryEndSession() {
+    if (!loaded_) return true;
+    bool cancel = false;
+    if (onQueryUnload) onQueryUnload(cancel, UnloadReason::SystemShutdown);
+    return !cancel;
+}
+
+void Form::DispatchEndSession() { FinishUnload(false); }
 
 void Form::DispatchBounds(int left, int top, int width, int height, int scaleWidth, int scaleHeight) {
     const bool resized = width != width_ || height != height_ || scaleWidth != scaleWidth_ || scaleHeight != scaleHeight_;

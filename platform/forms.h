@@ -605,6 +605,12 @@ public:
     void DispatchFocus(Control* control);
     // The close box or a close message: Unload with that reason.
     bool DispatchClose(UnloadReason reason = UnloadReason::CloseBox);
+    // The system asks whether the session may end: QueryUnload with the
+    // shutdown reason, nothing more; false when a handler cancelled.
+    bool DispatchQueryEndSession();
+    // The session ends (every program agreed): Unload without asking again;
+    // a cancel is too late now.
+    void DispatchEndSession();
     // The user moved or sized the window; Resize fires when the size changed.
     void DispatchBounds(int left, int top, int width, int height, int scaleWidth, int scaleHeight);
     void DispatchWindowState(platform::WindowState state);
@@ -618,6 +624,8 @@ private:
     friend class Control;
     void Register(Control* control);
     void Unregister(Control* control);
+    // Unload after the QueryUnload step.
+    bool FinishUnload(bool mayCancel);
     void MoveFocus(Control* control, bool notifyRenderer);
     void NotifyForm(FormProperty property);
 

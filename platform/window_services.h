@@ -47,6 +47,12 @@ struct WindowMessage {
 // window procedure that calls the previous one does.
 using MessageHook = std::function<std::optional<std::int64_t>(const WindowMessage&)>;
 
+// Why the last send, front step or keystrokes failed. AccessDenied: the
+// other program runs with higher rights (elevated), so the system drops
+// what we send; NoAnswer: it did not answer (or take the input) in time;
+// NotInFront: the system kept another window in front.
+enum class WindowFailure { None, NoWindow, NoAnswer, AccessDenied, NotInFront };
+
 // The Windows platform families that choose the process queries.
 enum class OsPlatform { Win32s = 0, Windows9x = 1, WindowsNT = 2 };
 
@@ -77,10 +83,15 @@ public:
     virtual std::optional<std::int64_t> SendCopyData(WindowHandle to, const CopyDataMessage& message) = 0;
     // Posts the close message; no waiting. False when there is no window.
     virtual bool PostClose(WindowHandle window) = 0;
-    // Brings the window with exactly this title to the front; false if none.
+    // Brings the window with exactly this title to the front; false when
+    // there is none or the system kept another window in front.
     virtual bool BringToFront(std::u16string_view title) = 0;
-    // Types the keystrokes into whatever window is in front.
+    // Types the keystrokes into whatever window is in front and returns once
+    // that window has taken them (our own events run meanwhile); false when
+    // they could not be sent or were not taken in time.
     virtual bool SendKeys(const std::vector<KeyStroke>& keys) = 0;
+    // Why the last SendCopyData, BringToFront or SendKeys failed (None after a success).
+    virtual WindowFailure LastFailure() const = 0;
     // Makes a top-level window topmost or not.
     virtual bool SetTopMost(WindowHandle window, bool topMost) = 0;
     // Our own window's hook: sees every message sent to it before the default

@@ -92,7 +92,14 @@ std::optional<std::int64_t> HeadlessWindowBus::SendCopyData(WindowHandle to, con
     const std::size_t record = sent_.size();
     sent_.push_back(SentCopyData{to, message, depth_ + 1, std::nullopt});
     const auto it = windows_.find(to);
-    if (it == windows_.end() || it->second.hung) return std::nullopt;
+    if (it == windows_.end()) {
+        failure_ = WindowFailure::NoWindow;
+        return std::nullopt;
+    }
+    if (it->second.hung) {
+        failure_ = WindowFailure::NoAnswer;
+        return std::nullopt;
+    }
     ++depth_;
     WindowMessage wrapped;
     wrapped.kind = WindowMessage::Kind::CopyData;
@@ -102,6 +109,7 @@ std::optional<std::int64_t> HeadlessWindowBus::SendCopyData(WindowHandle to, con
     // A window that does not handle the message answers 0, as the default handling does.
     const std::int64_t result = answer.value_or(0);
     sent_[record].result = result;
+    failure_ = WindowFailure::None;
     return result;
 }
 
@@ -128,6 +136,7 @@ void HeadlessWindowBus::ToFront(WindowHandle window) {
 bool HeadlessWindowBus::BringToFront(std::u16string_view title) {
     const WindowHandle window = FindWindowByTitle(title);
     fronts_.push_back(FrontRequest{std::u16string(title), window != 0});
+    failure_ = window == 0 ? WindowFailure::NoWindow : WindowFailure::None;
     if (window == 0) return false;
     windows_.at(window).minimized = false;
     ToFront(window);
@@ -137,13 +146,22 @@ bool HeadlessWindowBus::BringToFront(std::u16string_view title) {
 bool HeadlessWindowBus::SendKeys(const std::vector<KeyStroke>& keys) {
     const WindowHandle front = FrontWindow();
     keystrokes_.push_back(SentKeys{front, keys});
-    if (front == 0) return false;
-    queue_->Post([this, front, keys] {
-        WindowMessage typed;
-        typed.kind = WindowMessage::Kind::Keys;
-        typed.keys = keys;
-        Deliver(front, typed);
-    });
+    if (front == 0) {
+        failure_ = WindowFailure::NoWindow;
+        return false;
+    }
+    const auto it = windows_.find(front);
+    if (it->second.hung) {
+        failure_ = WindowFailure::NoAnswer;  // the keys stay queued for it
+        return false;
+    }
+    // The window has taken the keys when the call returns, so a message sent
+    // next reaches it after them.
+    WindowMessage typed;
+    typed.kind = WindowMessage::Kind::Keys;
+    typed.keys = keys;
+    Deliver(front, typed);
+    failure_ = WindowFailure::None;
     return true;
 }
 

@@ -27,7 +27,7 @@ public:
     void UnregisterWindow(WindowHandle window);
     bool Exists(WindowHandle window) const { return windows_.count(window) != 0; }
     void SetTitle(WindowHandle window, std::u16string title);
-    // A hung peer: sends to it time out (no answer).
+    // A hung peer: sends to it time out and keystrokes are not taken (no answer).
     void SetHung(WindowHandle window, bool hung);
     void SetOsPlatform(OsPlatform platform) { osPlatform_ = platform; }
     void SetFileVersion(std::u16string path, FileVersion version) { versions_[std::move(path)] = version; }
@@ -72,6 +72,7 @@ public:
     bool PostClose(WindowHandle window) override;
     bool BringToFront(std::u16string_view title) override;
     bool SendKeys(const std::vector<KeyStroke>& keys) override;
+    WindowFailure LastFailure() const override { return failure_; }
     bool SetTopMost(WindowHandle window, bool topMost) override;
     bool InstallMessageHook(WindowHandle ownWindow, MessageHook hook) override;
     void RemoveMessageHook(WindowHandle ownWindow) override;
@@ -99,6 +100,7 @@ private:
     std::vector<WindowHandle> zOrder_;  // front first
     WindowHandle next_ = 0x10010;
     int depth_ = 0;
+    WindowFailure failure_ = WindowFailure::None;
     OsPlatform osPlatform_ = OsPlatform::WindowsNT;
     std::map<std::u16string, FileVersion, std::less<>> versions_;
     std::vector<SentCopyData> sent_;

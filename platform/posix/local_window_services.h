@@ -26,6 +26,8 @@ public:
     bool PostClose(WindowHandle window) override;
     bool BringToFront(std::u16string_view title) override;
     bool SendKeys(const std::vector<KeyStroke>& keys) override;
+    // Only our own windows exist here: every failure is "no such window".
+    WindowFailure LastFailure() const override { return WindowFailure::NoWindow; }
     bool SetTopMost(WindowHandle window, bool topMost) override;
     bool InstallMessageHook(WindowHandle ownWindow, MessageHook hook) override;
     void RemoveMessageHook(WindowHandle ownWindow) override;

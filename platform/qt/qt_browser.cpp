@@ -3,7 +3,7 @@
 // start, a status text with "待機中", title change, then, once the page has
 // loaded and its body's HTML has been fetched, "ページが表示されました" and
 // download complete. The HTML comes with the site's own spelling of tags and
-// simple attribute values (see inner_html.h). It is fetched before download complete is raised
+// simple attribute values (see platform/inner_html.h). It is fetched before download complete is raised
 // (the engine answers scripts later), so the handler sees the page that
 // completed.
 
@@ -18,7 +18,7 @@
 #include <optional>
 
 #include "platform/browser.h"
-#include "platform/qt/inner_html.h"
+#include "platform/inner_html.h"
 #include "platform/qt/qt_form_window.h"
 
 namespace platform::qt {

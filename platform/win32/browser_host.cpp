@@ -6,11 +6,17 @@
 #include <exdispid.h>
 #include <mshtml.h>
 #include <mshtmdid.h>
+#include <mshtmhst.h>
 #include <oleidl.h>
+#include <urlmon.h>
 // clang-format on
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "platform/inner_html.h"
+#include "platform/win32/units.h"
 #include "platform/win32/wide_text.h"
 
 namespace platform::win32 {
@@ -48,18 +54,106 @@ std::u16string FromBstr(BSTR text) {
 constexpr char16_t kWaitingText[] = u"待機中";
 constexpr char16_t kShownText[] = u"ページが表示されました";
 
+// Posted to a host window whose control must be closed once the engine's
+// callback that unloaded its form has returned.
+constexpr UINT kDeferredCloseMessage = WM_APP + 0x4C;
+constexpr const wchar_t* kDeferredSiteProperty = L"ZelkDeferredBrowserSite";
+
+// The document mode of the shown page (5 quirks, 7 the default emulation,
+// 8 and up a page's opt-in); 0 when the control does not say.
+double DocumentModeOf(IHTMLDocument2* document) {
+    IHTMLDocument6* modern = nullptr;
+    double mode = 0;
+    if (SUCCEEDED(document->QueryInterface(__uuidof(IHTMLDocument6), reinterpret_cast<void**>(&modern))) && modern) {
+        VARIANT value;
+        VariantInit(&value);
+        if (SUCCEEDED(modern->get_documentMode(&value))) {
+            if (V_VT(&value) == VT_R4) mode = V_R4(&value);
+            else if (V_VT(&value) == VT_R8) mode = V_R8(&value);
+            else if (V_VT(&value) == VT_I4) mode = V_I4(&value);
+        }
+        VariantClear(&value);
+        modern->Release();
+    }
+    return mode;
+}
+
 }  // namespace
+
+std::u16string PageTextForMode(std::u16string html, double documentMode) {
+    // From mode 9 the control writes tags in lower case and quotes every value.
+    if (documentMode >= 9) return LikeTheOldControl(html);
+    return html;
+}
+
+HRESULT AmbientProperty(DISPID id, bool scriptsOff, VARIANT* result) {
+    if (id != DISPID_AMBIENT_DLCONTROL) return DISP_E_MEMBERNOTFOUND;  // the control's own default
+    if (result == nullptr) return E_POINTER;
+    VariantInit(result);
+    V_VT(result) = VT_I4;
+    V_I4(result) = DLCTL_DLIMAGES | DLCTL_VIDEOS | DLCTL_BGSOUNDS |
+                   (scriptsOff ? (DLCTL_NO_SCRIPTS | DLCTL_NO_JAVA | DLCTL_NO_RUNACTIVEXCTLS | DLCTL_NO_DLACTIVEXCTLS) : 0);
+    return S_OK;
+}
+
+int PageZoomFor(int windowDpi, int systemDpi) {
+    if (windowDpi <= 0 || systemDpi <= 0) return 100;
+    return MulDiv(100, windowDpi, systemDpi);
+}
 
 // COM interfaces have no virtual destructor by design: objects go through Release.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
 
-// The container side of the control: client site, in-place site and frame,
-// and the IDispatch that takes both the control's ambient property queries
-// and its DWebBrowserEvents2.
-class BrowserSite final : public IOleClientSite, public IOleInPlaceSite, public IOleInPlaceFrame, public IDispatch, public BrowserEngine {
+class BrowserSite;
+
+// The in-place frame the control sees: the form's top-level window. It
+// lives inside its site and shares the site's reference count.
+class BrowserFrame final : public IOleInPlaceFrame {
 public:
-    BrowserSite(Browser& browser, HWND window) : browser_(&browser), window_(window) {}
+    BrowserFrame(IUnknown& site, HWND window) : site_(site), window_(window) {}
+    virtual ~BrowserFrame() = default;
+
+    STDMETHODIMP QueryInterface(REFIID riid, void** out) override {
+        if (out == nullptr) return E_POINTER;
+        *out = nullptr;
+        if (IsEqualIID(riid, IID_IOleWindow) || IsEqualIID(riid, IID_IOleInPlaceUIWindow) || IsEqualIID(riid, IID_IOleInPlaceFrame)) {
+            *out = static_cast<IOleInPlaceFrame*>(this);
+            AddRef();
+            return S_OK;
+        }
+        return site_.QueryInterface(riid, out);
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return site_.AddRef(); }
+    STDMETHODIMP_(ULONG) Release() override { return site_.Release(); }
+    STDMETHODIMP GetWindow(HWND* window) override {
+        if (window == nullptr) return E_POINTER;
+        *window = GetAncestor(window_, GA_ROOT);
+        return *window != nullptr ? S_OK : E_FAIL;
+    }
+    STDMETHODIMP ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+    STDMETHODIMP GetBorder(LPRECT) override { return INPLACE_E_NOTOOLSPACE; }
+    STDMETHODIMP RequestBorderSpace(LPCBORDERWIDTHS) override { return INPLACE_E_NOTOOLSPACE; }
+    STDMETHODIMP SetBorderSpace(LPCBORDERWIDTHS) override { return S_OK; }
+    STDMETHODIMP SetActiveObject(IOleInPlaceActiveObject*, LPCOLESTR) override { return S_OK; }
+    STDMETHODIMP InsertMenus(HMENU, LPOLEMENUGROUPWIDTHS) override { return E_NOTIMPL; }
+    STDMETHODIMP SetMenu(HMENU, HOLEMENU, HWND) override { return S_OK; }
+    STDMETHODIMP RemoveMenus(HMENU) override { return E_NOTIMPL; }
+    STDMETHODIMP SetStatusText(LPCOLESTR) override { return S_OK; }
+    STDMETHODIMP EnableModeless(BOOL) override { return S_OK; }
+    STDMETHODIMP TranslateAccelerator(LPMSG, WORD) override { return S_FALSE; }
+
+private:
+    IUnknown& site_;
+    HWND window_;
+};
+
+// The container side of the control: client site, in-place site, the host
+// UI handler (DPI awareness), and the IDispatch that takes both the
+// control's ambient property queries and its DWebBrowserEvents2.
+class BrowserSite final : public IOleClientSite, public IOleInPlaceSite, public IDocHostUIHandler, public IDispatch, public BrowserEngine {
+public:
+    BrowserSite(Browser& browser, HWND window) : browser_(&browser), window_(window), frame_(*static_cast<IOleClientSite*>(this), window) {}
     virtual ~BrowserSite() = default;
 
     bool Create() {
@@ -83,6 +177,16 @@ public:
         web_->put_Silent(VARIANT_TRUE);  // script errors of site pages raise no boxes
         return cookie_ != 0;
     }
+
+    // Pages follow the scale of the monitor the window is on: the control
+    // draws at the system's DPI (the host is DPI aware), zoomed by the ratio.
+    void FollowDpi(int windowDpi) {
+        zoom_ = PageZoomFor(windowDpi, ScreenDpi().x);
+        ApplyZoom();
+    }
+
+    // Inside one of the control's callbacks (an event handler runs).
+    bool InCallback() const { return callbackDepth_ > 0; }
 
     void Close() {
         browser_ = nullptr;
@@ -156,7 +260,7 @@ public:
             IHTMLElement* body = nullptr;
             if (SUCCEEDED(document->get_body(&body)) && body) {
                 BSTR inner = nullptr;
-                if (SUCCEEDED(body->get_innerHTML(&inner))) html = FromBstr(inner);
+                if (SUCCEEDED(body->get_innerHTML(&inner))) html = PageTextForMode(FromBstr(inner), DocumentModeOf(document));
                 SysFreeString(inner);
                 body->Release();
             }
@@ -187,7 +291,8 @@ public:
         *out = nullptr;
         if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IOleClientSite)) *out = static_cast<IOleClientSite*>(this);
         else if (IsEqualIID(riid, IID_IOleWindow) || IsEqualIID(riid, IID_IOleInPlaceSite)) *out = static_cast<IOleInPlaceSite*>(this);
-        else if (IsEqualIID(riid, IID_IOleInPlaceFrame) || IsEqualIID(riid, IID_IOleInPlaceUIWindow)) *out = static_cast<IOleInPlaceFrame*>(this);
+        else if (IsEqualIID(riid, IID_IOleInPlaceFrame) || IsEqualIID(riid, IID_IOleInPlaceUIWindow)) *out = static_cast<IOleInPlaceFrame*>(&frame_);
+        else if (IsEqualIID(riid, IID_IDocHostUIHandler)) *out = static_cast<IDocHostUIHandler*>(this);
         else if (IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, DIID_DWebBrowserEvents2)) *out = static_cast<IDispatch*>(this);
         else return E_NOINTERFACE;
         AddRef();
@@ -211,7 +316,7 @@ public:
     STDMETHODIMP OnShowWindow(BOOL) override { return S_OK; }
     STDMETHODIMP RequestNewObjectLayout() override { return E_NOTIMPL; }
 
-    // ---- IOleWindow (shared by the in-place site and the frame)
+    // ---- IOleWindow of the in-place site: the host child window
     STDMETHODIMP GetWindow(HWND* window) override {
         if (window == nullptr) return E_POINTER;
         *window = window_;
@@ -222,12 +327,16 @@ public:
     // ---- IOleInPlaceSite
     STDMETHODIMP CanInPlaceActivate() override { return S_OK; }
     STDMETHODIMP OnInPlaceActivate() override { return S_OK; }
-    STDMETHODIMP OnUIActivate() override { return S_OK; }
+    STDMETHODIMP OnUIActivate() override {
+        // The user clicked into the page (or tabbed into it): the model's focus follows.
+        if (browser_ != nullptr && (!live_ || live_())) browser_->Parent().DispatchFocus(browser_);
+        return S_OK;
+    }
     STDMETHODIMP GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document, LPRECT position, LPRECT clip,
                                   LPOLEINPLACEFRAMEINFO info) override {
         if (frame) {
-            *frame = static_cast<IOleInPlaceFrame*>(this);
-            AddRef();
+            *frame = &frame_;
+            frame_.AddRef();
         }
         if (document) *document = nullptr;
         if (position) GetClientRect(window_, position);
@@ -247,17 +356,42 @@ public:
     STDMETHODIMP DeactivateAndUndo() override { return E_NOTIMPL; }
     STDMETHODIMP OnPosRectChange(LPCRECT) override { return S_OK; }
 
-    // ---- IOleInPlaceUIWindow / IOleInPlaceFrame
-    STDMETHODIMP GetBorder(LPRECT) override { return INPLACE_E_NOTOOLSPACE; }
-    STDMETHODIMP RequestBorderSpace(LPCBORDERWIDTHS) override { return INPLACE_E_NOTOOLSPACE; }
-    STDMETHODIMP SetBorderSpace(LPCBORDERWIDTHS) override { return S_OK; }
-    STDMETHODIMP SetActiveObject(IOleInPlaceActiveObject*, LPCOLESTR) override { return S_OK; }
-    STDMETHODIMP InsertMenus(HMENU, LPOLEMENUGROUPWIDTHS) override { return E_NOTIMPL; }
-    STDMETHODIMP SetMenu(HMENU, HOLEMENU, HWND) override { return S_OK; }
-    STDMETHODIMP RemoveMenus(HMENU) override { return E_NOTIMPL; }
-    STDMETHODIMP SetStatusText(LPCOLESTR) override { return S_OK; }
+    // ---- IDocHostUIHandler: the control's defaults, but DPI aware
+    STDMETHODIMP ShowContextMenu(DWORD, POINT*, IUnknown*, IDispatch*) override { return S_FALSE; }
+    STDMETHODIMP GetHostInfo(DOCHOSTUIINFO* info) override {
+        if (info == nullptr) return E_POINTER;
+        info->dwFlags = DOCHOSTUIFLAG_DPI_AWARE;
+        info->dwDoubleClick = DOCHOSTUIDBLCLK_DEFAULT;
+        return S_OK;
+    }
+    STDMETHODIMP ShowUI(DWORD, IOleInPlaceActiveObject*, IOleCommandTarget*, IOleInPlaceFrame*, IOleInPlaceUIWindow*) override { return S_FALSE; }
+    STDMETHODIMP HideUI() override { return S_OK; }
+    STDMETHODIMP UpdateUI() override { return S_OK; }
     STDMETHODIMP EnableModeless(BOOL) override { return S_OK; }
-    STDMETHODIMP TranslateAccelerator(LPMSG, WORD) override { return S_FALSE; }
+    STDMETHODIMP OnDocWindowActivate(BOOL) override { return S_OK; }
+    STDMETHODIMP OnFrameWindowActivate(BOOL) override { return S_OK; }
+    STDMETHODIMP ResizeBorder(LPCRECT, IOleInPlaceUIWindow*, BOOL) override { return S_OK; }
+    STDMETHODIMP TranslateAccelerator(LPMSG, const GUID*, DWORD) override { return S_FALSE; }
+    STDMETHODIMP GetOptionKeyPath(LPOLESTR* key, DWORD) override {
+        if (key) *key = nullptr;
+        return E_NOTIMPL;
+    }
+    STDMETHODIMP GetDropTarget(IDropTarget*, IDropTarget** target) override {
+        if (target) *target = nullptr;
+        return E_NOTIMPL;
+    }
+    STDMETHODIMP GetExternal(IDispatch** dispatch) override {
+        if (dispatch) *dispatch = nullptr;
+        return S_FALSE;
+    }
+    STDMETHODIMP TranslateUrl(DWORD, LPWSTR, LPWSTR* out) override {
+        if (out) *out = nullptr;
+        return S_FALSE;
+    }
+    STDMETHODIMP FilterDataObject(IDataObject*, IDataObject** out) override {
+        if (out) *out = nullptr;
+        return S_FALSE;
+    }
 
     // ---- IDispatch: ambient properties and the control's events
     STDMETHODIMP GetTypeInfoCount(UINT* count) override {
@@ -266,15 +400,57 @@ public:
     }
     STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
     STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result, EXCEPINFO*, UINT*) override {
-        if (id == DISPID_AMBIENT_DLCONTROL) {
-            if (result == nullptr) return E_POINTER;
-            V_VT(result) = VT_I4;
-            V_I4(result) = DLCTL_DLIMAGES | DLCTL_VIDEOS | DLCTL_BGSOUNDS |
-                           (scriptsOff_ ? (DLCTL_NO_SCRIPTS | DLCTL_NO_JAVA | DLCTL_NO_RUNACTIVEXCTLS | DLCTL_NO_DLACTIVEXCTLS) : 0);
-            return S_OK;
-        }
+    STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO*, UINT*) override {
+        // Property reads are ambient property queries; the events are method calls.
+        if (id == DISPID_AMBIENT_DLCONTROL || (flags & DISPATCH_PROPERTYGET) != 0) return AmbientProperty(id, scriptsOff_, result);
         if (browser_ == nullptr || (live_ && !live_())) return S_OK;  // the form is going away, or the program
+        // A handler may unload the form: the control is closed only once the
+        // engine's own call has returned (see CloseWhenIdle).
+        AddRef();
+        ++callbackDepth_;
+        HandleEvent(id, params);
+        --callbackDepth_;
+        Release();
+        return S_OK;
+    }
+
+    // Closes the control now, or, inside one of its callbacks, from the
+    // message loop once the callback has returned; the host window goes then too.
+    // True when the close has been put off; the host window then belongs to
+    // the deferred close (FinishDeferredClose).
+    bool CloseWhenIdle(HWND hostWindow) {
+        browser_ = nullptr;
+        live_ = nullptr;
+        if (!InCallback() || hostWindow == nullptr) {
+            Close();
+            return false;
+        }
+        // Out of the form, which is destroyed now, until the close has run.
+        ShowWindow(hostWindow, SW_HIDE);
+        SetParent(hostWindow, HWND_MESSAGE);
+        AddRef();
+        SetPropW(hostWindow, kDeferredSiteProperty, static_cast<IOleClientSite*>(this));
+        DeferredHosts().push_back(hostWindow);
+        PostMessageW(hostWindow, kDeferredCloseMessage, 0, 0);
+        return true;
+    }
+
+    static std::vector<HWND>& DeferredHosts() {
+        static std::vector<HWND> hosts;
+        return hosts;
+    }
+
+private:
+    void ApplyZoom() {
+        if (web_ == nullptr || zoom_ == 100) return;
+        VARIANT zoom;
+        VariantInit(&zoom);
+        V_VT(&zoom) = VT_I4;
+        V_I4(&zoom) = zoom_;
+        web_->ExecWB(OLECMDID_OPTICAL_ZOOM, OLECMDEXECOPT_DONTPROMPTUSER, &zoom, nullptr);
+    }
+
+    void HandleEvent(DISPID id, DISPPARAMS* params) {
         // Arguments arrive in reverse order.
         auto arg = [params](UINT fromLast) -> VARIANT* {
             if (params == nullptr || fromLast >= params->cArgs) return nullptr;
@@ -292,7 +468,10 @@ public:
             }
             break;
         case DISPID_NAVIGATECOMPLETE2:
-            if (IsOurs(arg(0))) browser_->DispatchNavigateComplete(FromVariant(arg(1)));
+            if (IsOurs(arg(0))) {
+                ApplyZoom();  // each new document starts at the control's own zoom
+                browser_->DispatchNavigateComplete(FromVariant(arg(1)));
+            }
             break;
         case DISPID_TITLECHANGE:
             if (VARIANT* title = arg(0); title && V_VT(title) == VT_BSTR) browser_->DispatchTitleChange(FromBstr(V_BSTR(title)));
@@ -319,10 +498,8 @@ public:
         default:
             break;
         }
-        return S_OK;
     }
 
-private:
     // Whether an event's first argument is our control itself (not a frame in the page).
     bool IsOurs(VARIANT* dispatch) const {
         if (dispatch == nullptr || web_ == nullptr) return false;
@@ -341,7 +518,10 @@ private:
 
     Browser* browser_;
     HWND window_;
+    BrowserFrame frame_;
     ULONG references_ = 1;
+    int callbackDepth_ = 0;
+    int zoom_ = 100;
     IOleObject* object_ = nullptr;
     IWebBrowser2* web_ = nullptr;
     IConnectionPoint* events_ = nullptr;
@@ -357,6 +537,9 @@ private:
 
 BrowserHost::BrowserHost(Browser& browser, HWND parent) : browser_(browser) {
     RegisterHostClass();
+    // The click at each navigation would sound at every reload of a waiting page.
+    static const bool quiet = SUCCEEDED(CoInternetSetFeatureEnabled(FEATURE_DISABLE_NAVIGATION_SOUNDS, SET_FEATURE_ON_PROCESS, TRUE));
+    (void)quiet;
     window_ = CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_TABSTOP, 0, 0, 0, 0, parent, nullptr,
                               GetModuleHandleW(nullptr), nullptr);
     if (window_ == nullptr) return;
@@ -366,6 +549,7 @@ BrowserHost::BrowserHost(Browser& browser, HWND parent) : browser_(browser) {
     site_ = new BrowserSite(browser, window_);
     if (site_->Create()) {
         browser_.AttachEngine(site_);
+        site_->FollowDpi(DpiOfWindow(window_).x);
     } else {
         site_->Close();
         site_->Release();
@@ -386,9 +570,37 @@ void BrowserHost::Detach(bool modelAlive) {
     detached_ = true;
     if (site_ == nullptr) return;
     if (modelAlive && browser_.Engine() == site_) browser_.AttachEngine(nullptr);
-    site_->Close();
-    site_->Release();
+    BrowserSite* site = site_;
     site_ = nullptr;
+    if (window_ != nullptr && IsWindow(window_) && site->CloseWhenIdle(window_)) {
+        // A handler of the control's own callback unloaded the form: the
+        // window now waits for the deferred close, apart from this host.
+        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+        window_ = nullptr;
+    } else if (window_ == nullptr || !IsWindow(window_)) {
+        site->Close();
+    }
+    site->Release();
+}
+
+void BrowserHost::FinishDeferredClose(HWND window) {
+    auto& hosts = BrowserSite::DeferredHosts();
+    hosts.erase(std::remove(hosts.begin(), hosts.end(), window), hosts.end());
+    auto* site = static_cast<IOleClientSite*>(GetPropW(window, kDeferredSiteProperty));
+    RemovePropW(window, kDeferredSiteProperty);
+    if (site != nullptr) {
+        static_cast<BrowserSite*>(site)->Close();
+        site->Release();
+    }
+    DestroyWindow(window);
+}
+
+void BrowserHost::FinishDeferredCloses() {
+    while (!BrowserSite::DeferredHosts().empty()) FinishDeferredClose(BrowserSite::DeferredHosts().back());
+}
+
+void BrowserHost::DpiChanged() {
+    if (site_ != nullptr && window_ != nullptr) site_->FollowDpi(DpiOfWindow(window_).x);
 }
 
 void BrowserHost::SetLive(std::function<bool()> live) {
@@ -401,6 +613,10 @@ bool BrowserHost::HasEngine() const { return site_ != nullptr && site_->Ready();
 bool BrowserHost::TranslateKey(MSG& message) { return site_ != nullptr && site_->TranslateKey(message); }
 
 LRESULT CALLBACK BrowserHost::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kDeferredCloseMessage && GetPropW(window, kDeferredSiteProperty) != nullptr) {
+        FinishDeferredClose(window);
+        return 0;
+    }
     auto* host = reinterpret_cast<BrowserHost*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (host != nullptr && !host->detached_ && (!host->live_ || host->live_())) {
         switch (message) {

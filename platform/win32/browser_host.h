@@ -7,8 +7,11 @@
 
 #include <windows.h>
 
+#include <oaidl.h>
+
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "platform/browser.h"
@@ -16,6 +19,17 @@
 namespace platform::win32 {
 
 class BrowserSite;
+
+// The body text as the features read it: from document mode 9 (a page that
+// opts into a newer mode) in the old form, below as the control gives it.
+std::u16string PageTextForMode(std::u16string html, double documentMode);
+// The container's answer to an ambient property query: the download
+// control (scripts off for our own pages), every other one "not supported"
+// so the control keeps its own default.
+HRESULT AmbientProperty(DISPID id, bool scriptsOff, VARIANT* result);
+// The page zoom in percent that shows pages at the scale of the window's
+// monitor, the control drawing at the system's DPI.
+int PageZoomFor(int windowDpi, int systemDpi);
 
 class BrowserHost {
 public:
@@ -34,11 +48,18 @@ public:
     // Whether events may still reach the model (false once the program ended).
     void SetLive(std::function<bool()> live);
     // Closes the control; `modelAlive` false when the Browser is gone
-    // already (its form is being destroyed), so it is not told.
+    // already (its form is being destroyed), so it is not told. Inside one
+    // of the control's own callbacks (a handler unloaded the form) the close
+    // runs from the message loop once the callback has returned.
     void Detach(bool modelAlive);
+    // The window moved to a monitor of another scale.
+    void DpiChanged();
+    // Closes what deferred closes are still waiting (the program ends).
+    static void FinishDeferredCloses();
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static void FinishDeferredClose(HWND window);
     Browser& browser_;
     HWND window_ = nullptr;
     BrowserSite* site_ = nullptr;  // COM object, reference counted

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -83,9 +84,23 @@ private:
     Win32Shell& shell_;
 };
 
+// Lets copy-data messages from programs with fewer rights reach our window
+// (an elevated viewer still hears a logbook that is not); false when the
+// system refused.
+bool AllowCopyDataFromLowerRights(HWND window);
+// Whether the window's program runs with higher rights than ours (elevated),
+// so that the system drops our messages and keystrokes to it.
+bool RunsWithHigherRights(HWND window);
+// The keyboard input of keystrokes: each key with its scan code, the keys of
+// the navigation block marked extended (else they read as the number pad's).
+std::vector<INPUT> KeyInputs(const std::vector<KeyStroke>& keys);
+
 class Win32WindowServices : public WindowServices {
 public:
+    // Without a shell, the waits of SendKeys and BringToFront dispatch this
+    // thread's messages themselves.
     Win32WindowServices() = default;
+    explicit Win32WindowServices(Shell& shell) : shell_(&shell) {}
     ~Win32WindowServices() override;
     Win32WindowServices(const Win32WindowServices&) = delete;
     Win32WindowServices& operator=(const Win32WindowServices&) = delete;
@@ -99,6 +114,7 @@ public:
     bool PostClose(WindowHandle window) override;
     bool BringToFront(std::u16string_view title) override;
     bool SendKeys(const std::vector<KeyStroke>& keys) override;
+    WindowFailure LastFailure() const override { return failure_; }
     bool SetTopMost(WindowHandle window, bool topMost) override;
     bool InstallMessageHook(WindowHandle ownWindow, MessageHook hook) override;
     void RemoveMessageHook(WindowHandle ownWindow) override;
@@ -115,6 +131,11 @@ private:
         MessageHook hook;
     };
     static LRESULT CALLBACK HookProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // Our own events (the shell's), while a wait for another window runs.
+    void LetEventsRun();
+    bool WaitFor(const std::function<bool()>& done, ULONGLONG limitMs);
+    Shell* shell_ = nullptr;
+    WindowFailure failure_ = WindowFailure::None;
     std::map<HWND, Hooked> hooks_;
 };
 

@@ -1,5 +1,8 @@
 #include "platform/win32/form_window.h"
 
+// Before <windowsx.h>, whose macros would rename members.
+#include "platform/win32/facilities.h"
+
 #include <commctrl.h>
 #include <imm.h>
 #include <ole2.h>
@@ -151,11 +154,14 @@ FormWindow::FormWindow(Win32Shell& shell, Form& form) : shell_(shell), form_(for
     dpi_ = ScreenDpi();
     DWORD style = 0, extended = 0;
     BorderStyles(form.BorderStyle(), style, extended);
-    window_ = CreateWindowExW(extended, Win32Shell::kFormClassName, WidePtr(form.Caption()), style | WS_CLIPCHILDREN,
-                              dpi_.ToPixelsX(form.Left()), dpi_.ToPixelsY(form.Top()), dpi_.ToPixelsX(form.Width()),
-                              dpi_.ToPixelsY(form.Height()), nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    // The size follows the window's own monitor once it is known (ApplyFormBounds below).
+    const RECT place = PlacementToPixels(TwipsRect{form.Left(), form.Top(), form.Width(), form.Height()}, ScreenDpi(), dpi_);
+    window_ = CreateWindowExW(extended, Win32Shell::kFormClassName, WidePtr(form.Caption()), style | WS_CLIPCHILDREN, place.left, place.top,
+                              place.right - place.left, place.bottom - place.top, nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (window_ == nullptr) return;
     dpi_ = DpiOfWindow(window_);
+    // A viewer started with more rights than the logbook still hears its answers.
+    AllowCopyDataFromLowerRights(window_);
     // Not owned by the form: an owned topmost popup keeps the form itself
     // from becoming topmost on some systems (Wine among them).
     toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -736,14 +742,13 @@ void FormWindow::ApplyFormBounds() {
     WINDOWPLACEMENT placement{};
     placement.length = sizeof(placement);
     GetWindowPlacement(window_, &placement);
+    const RECT place = PlacementToPixels(TwipsRect{form_.Left(), form_.Top(), form_.Width(), form_.Height()}, ScreenDpi(), dpi_);
     if (placement.showCmd == SW_SHOWMINIMIZED || placement.showCmd == SW_SHOWMAXIMIZED) {
         // Moving a minimised or maximised window sets where it is restored to.
-        placement.rcNormalPosition = RECT{dpi_.ToPixelsX(form_.Left()), dpi_.ToPixelsY(form_.Top()),
-                                          dpi_.ToPixelsX(form_.Left() + form_.Width()), dpi_.ToPixelsY(form_.Top() + form_.Height())};
+        placement.rcNormalPosition = place;
         SetWindowPlacement(window_, &placement);
     } else {
-        SetWindowPos(window_, nullptr, dpi_.ToPixelsX(form_.Left()), dpi_.ToPixelsY(form_.Top()), dpi_.ToPixelsX(form_.Width()),
-                     dpi_.ToPixelsY(form_.Height()), SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(window_, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
     }
     applyingBounds_ = false;
     ReportBounds();
@@ -754,14 +759,13 @@ void FormWindow::ReportBounds() {
     RECT outer{}, client{};
     GetWindowRect(window_, &outer);
     GetClientRect(window_, &client);
+    const TwipsRect twips = PlacementToTwips(outer, ScreenDpi(), dpi_);
     if (IsIconic(window_)) {
         // The model keeps its restored client size while the window is an icon.
-        form_.DispatchBounds(dpi_.ToTwipsX(outer.left), dpi_.ToTwipsY(outer.top), form_.Width(), form_.Height(), form_.ScaleWidth(),
-                             form_.ScaleHeight());
+        form_.DispatchBounds(twips.left, twips.top, form_.Width(), form_.Height(), form_.ScaleWidth(), form_.ScaleHeight());
         return;
     }
-    form_.DispatchBounds(dpi_.ToTwipsX(outer.left), dpi_.ToTwipsY(outer.top), dpi_.ToTwipsX(outer.right - outer.left),
-                         dpi_.ToTwipsY(outer.bottom - outer.top), dpi_.ToTwipsX(client.right), dpi_.ToTwipsY(client.bottom));
+    form_.DispatchBounds(twips.left, twips.top, twips.width, twips.height, dpi_.ToTwipsX(client.right), dpi_.ToTwipsY(client.bottom));
 }
 
 void FormWindow::DpiChanged() {
@@ -773,7 +777,28 @@ void FormWindow::DpiChanged() {
         ApplyFont(*view);
         ApplyBounds(*view);
         if (view->grid) view->grid->ModelChanged(Property::Layout);
+        if (view->browser) view->browser->DpiChanged();
     }
+}
+
+ImeSetting ImeSettingFor(ImeMode mode, DWORD conversion) {
+    constexpr DWORD kana = IME_CMODE_NATIVE | IME_CMODE_KATAKANA;
+    ImeSetting setting{conversion, true, true};
+    switch (mode) {
+    case ImeMode::On: setting.setConversion = false; break;
+    case ImeMode::Off: setting.open = false; setting.setConversion = false; break;
+    case ImeMode::Hiragana: setting.conversion = (conversion & ~IME_CMODE_KATAKANA) | IME_CMODE_NATIVE | IME_CMODE_FULLSHAPE; break;
+    case ImeMode::KatakanaFull: setting.conversion = conversion | kana | IME_CMODE_FULLSHAPE; break;
+    case ImeMode::KatakanaHalf: setting.conversion = (conversion & ~IME_CMODE_FULLSHAPE) | kana; break;
+    case ImeMode::AlphaFull: setting.conversion = (conversion & ~kana) | IME_CMODE_FULLSHAPE; break;
+    case ImeMode::Alpha:
+        setting.conversion = conversion & ~(kana | IME_CMODE_FULLSHAPE);
+        setting.open = false;
+        break;
+    case ImeMode::NoControl:
+    case ImeMode::Disable: setting.setConversion = false; break;
+    }
+    return setting;
 }
 
 void FormWindow::ApplyImeMode(View& view) {
@@ -788,20 +813,9 @@ void FormWindow::ApplyImeMode(View& view) {
     if (context == nullptr) return;
     DWORD conversion = 0, sentence = 0;
     ImmGetConversionStatus(context, &conversion, &sentence);
-    bool open = true;
-    switch (mode) {
-    case ImeMode::On: break;
-    case ImeMode::Off: open = false; break;
-    case ImeMode::Hiragana: conversion = IME_CMODE_NATIVE | IME_CMODE_FULLSHAPE; break;
-    case ImeMode::KatakanaFull: conversion = IME_CMODE_NATIVE | IME_CMODE_KATAKANA | IME_CMODE_FULLSHAPE; break;
-    case ImeMode::KatakanaHalf: conversion = IME_CMODE_NATIVE | IME_CMODE_KATAKANA; break;
-    case ImeMode::AlphaFull: conversion = IME_CMODE_FULLSHAPE; break;
-    case ImeMode::Alpha: conversion = IME_CMODE_ALPHANUMERIC; open = false; break;
-    case ImeMode::NoControl:
-    case ImeMode::Disable: break;
-    }
-    ImmSetOpenStatus(context, open);
-    if (mode != ImeMode::On && mode != ImeMode::Off) ImmSetConversionStatus(context, conversion, sentence);
+    const ImeSetting setting = ImeSettingFor(mode, conversion);
+    ImmSetOpenStatus(context, setting.open);
+    if (setting.setConversion) ImmSetConversionStatus(context, setting.conversion, sentence);
     ImmReleaseContext(view.window, context);
 }
 
@@ -1019,7 +1033,11 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         form_.DispatchClose(UnloadReason::CloseBox);
         return 0;  // an unloaded form's window is gone already; a cancelled one stays
     case WM_QUERYENDSESSION:
-        return form_.DispatchClose(UnloadReason::SystemShutdown) ? TRUE : FALSE;
+        // Only asked here: another program may still refuse, and the session go on.
+        return form_.DispatchQueryEndSession() ? TRUE : FALSE;
+    case WM_ENDSESSION:
+        if (wParam != FALSE) form_.DispatchEndSession();
+        return 0;
     case WM_DPICHANGED: {
         const auto* suggested = reinterpret_cast<const RECT*>(lParam);
         applyingBounds_ = true;

@@ -23,6 +23,16 @@ namespace platform::win32 {
 class Win32Shell;
 class FormDropTarget;
 
+// What a text box's input-method mode does to the input method: its
+// conversion mode with only the bits the mode means changed (romaji input
+// and the rest kept), whether to write it, and whether the method is on.
+struct ImeSetting {
+    DWORD conversion = 0;
+    bool open = true;
+    bool setConversion = true;
+};
+ImeSetting ImeSettingFor(ImeMode mode, DWORD conversion);
+
 class FormWindow {
 public:
     static constexpr const wchar_t* kFrameClassName = L"ZelkFrame";

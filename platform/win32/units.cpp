@@ -16,15 +16,20 @@ GetDpiForWindowFn DpiForWindowFunction() {
 }  // namespace
 
 Dpi ScreenDpi() {
-    Dpi dpi;
-    if (HDC screen = GetDC(nullptr)) {
-        dpi.x = GetDeviceCaps(screen, LOGPIXELSX);
-        dpi.y = GetDeviceCaps(screen, LOGPIXELSY);
-        ReleaseDC(nullptr, screen);
-    }
-    if (dpi.x <= 0) dpi.x = 96;
-    if (dpi.y <= 0) dpi.y = 96;
-    return dpi;
+    // A DPI-aware program reads the system's DPI here, which stays as it was
+    // at logon until the user logs on again.
+    static const Dpi system = [] {
+        Dpi dpi;
+        if (HDC screen = GetDC(nullptr)) {
+            dpi.x = GetDeviceCaps(screen, LOGPIXELSX);
+            dpi.y = GetDeviceCaps(screen, LOGPIXELSY);
+            ReleaseDC(nullptr, screen);
+        }
+        if (dpi.x <= 0) dpi.x = 96;
+        if (dpi.y <= 0) dpi.y = 96;
+        return dpi;
+    }();
+    return system;
 }
 
 Dpi DpiOfWindow(HWND window) {
@@ -35,6 +40,17 @@ Dpi DpiOfWindow(HWND window) {
         }
     }
     return ScreenDpi();
+}
+
+RECT PlacementToPixels(const TwipsRect& twips, Dpi position, Dpi size) {
+    const int left = position.ToPixelsX(twips.left);
+    const int top = position.ToPixelsY(twips.top);
+    return RECT{left, top, left + size.ToPixelsX(twips.width), top + size.ToPixelsY(twips.height)};
+}
+
+TwipsRect PlacementToTwips(const RECT& pixels, Dpi position, Dpi size) {
+    return TwipsRect{position.ToTwipsX(pixels.left), position.ToTwipsY(pixels.top), size.ToTwipsX(pixels.right - pixels.left),
+                     size.ToTwipsY(pixels.bottom - pixels.top)};
 }
 
 COLORREF ResolveColor(Color color) {

@@ -26,8 +26,22 @@ struct Dpi {
 
 // The window's monitor DPI (per-monitor aware systems), else the screen's.
 Dpi DpiOfWindow(HWND window);
-// The primary screen's DPI.
+// The system's DPI, fixed for the session (the primary screen's at logon).
 Dpi ScreenDpi();
+
+// A form's outer rectangle in twips and in pixels. The position goes by one
+// fixed DPI for the whole desktop, so a stored placement reads back the same
+// whichever monitor the window is on; the size goes by the DPI of the
+// window's own monitor, so the form keeps its size in inches there.
+struct TwipsRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const TwipsRect&) const = default;
+};
+RECT PlacementToPixels(const TwipsRect& twips, Dpi position, Dpi size);
+TwipsRect PlacementToTwips(const RECT& pixels, Dpi position, Dpi size);
 
 // &H800000xx system colours through GetSysColor; RGB values as they are
 // (the model's &H00BBGGRR is COLORREF's layout).

@@ -10,7 +10,7 @@ struct Win32Platform::Parts {
     Win32Dialogs dialogs{shell};
     Win32Environment environment;
     Win32Clipboard clipboard{shell};
-    Win32WindowServices windows;
+    Win32WindowServices windows{shell};
 };
 
 Win32Platform::Win32Platform() : parts_(std::make_unique<Parts>()) {}

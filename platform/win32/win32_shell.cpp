@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/grid.h"
+#include "platform/win32/browser_host.h"
 #include "platform/win32/form_window.h"
 #include "platform/win32/units.h"
 
@@ -66,6 +67,7 @@ Win32Shell::~Win32Shell() {
     forms_.clear();  // the forms outlive no window of theirs
     closed_.clear();
     if (messageWindow_ != nullptr) DestroyWindow(messageWindow_);
+    BrowserHost::FinishDeferredCloses();  // before OLE goes
     // The end of the program leaves no quit message behind for a later
     // shell on this thread.
     MSG quit;
@@ -242,6 +244,11 @@ bool Win32Shell::PreviewKey(MSG& message) {
         if (left == 0) return true;
         if (target != nullptr && target->Kind() == ControlKind::TextBox && left == keys::kDelete) return true;  // the model deleted
         if (left == keys::kTab && (shift & (kCtrlMask | kAltMask)) == 0) {
+            // Inside the page Tab goes from link to link and field to field;
+            // only past the page's last one does it reach the next control.
+            if (target != nullptr && target->Kind() == ControlKind::Browser) {
+                if (BrowserHost* host = formWindow->BrowserOf(target); host && host->TranslateKey(message)) return true;
+            }
             formWindow->FocusNext(target, (shift & kShiftMask) != 0);
             return true;
         }

@@ -2,6 +2,9 @@
 
 #include <psapi.h>
 
+#include <algorithm>
+#include <map>
+
 #include "platform/win32/facilities.h"
 #include "platform/win32/units.h"
 #include "platform/win32/wide_text.h"
@@ -13,20 +16,175 @@ namespace {
 HWND ToWindow(WindowHandle handle) { return reinterpret_cast<HWND>(static_cast<UINT_PTR>(handle)); }
 WindowHandle ToHandle(HWND window) { return static_cast<WindowHandle>(reinterpret_cast<UINT_PTR>(window)); }
 
+// The services object of a hooked window, and the procedure the hook passes
+// messages on to. The second outlives a hook removed while another subclass
+// sits above ours, so the window keeps its own procedure.
 constexpr const wchar_t* kHookProperty = L"ZelkMessageHook";
+constexpr const wchar_t* kPreviousProperty = L"ZelkMessageHookPrevious";
+
+// How long keystrokes may take to reach the window in front, and a window
+// to come to the front.
+constexpr ULONGLONG kKeysTakenMs = 2000;
+constexpr ULONGLONG kFrontTakenMs = 1000;
+
+bool IsExtendedKey(WORD key) {
+    switch (key) {
+    case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN:
+    case VK_PRIOR: case VK_NEXT: case VK_END: case VK_HOME: case VK_INSERT: case VK_DELETE:
+    case VK_DIVIDE: case VK_NUMLOCK: case VK_RCONTROL: case VK_RMENU: case VK_LWIN: case VK_RWIN: case VK_APPS: case VK_SNAPSHOT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsModifier(WORD key) { return key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU; }
 
 void AddKey(std::vector<INPUT>& inputs, WORD key, bool up) {
     INPUT input{};
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = key;
-    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0) | (IsExtendedKey(key) ? KEYEVENTF_EXTENDEDKEY : 0);
     inputs.push_back(input);
+}
+
+// What the key state shows once every one of the inputs has been read: the
+// main keys' toggle bits flipped once per press, every key up. `toggled` is
+// empty when no main key is pressed an odd number of times (then the key
+// state cannot tell).
+struct TakenState {
+    std::map<WORD, bool> toggled;
+    std::vector<WORD> touched;
+};
+
+TakenState ExpectedKeyState(const std::vector<INPUT>& inputs) {
+    std::map<WORD, int> presses;
+    TakenState state;
+    for (const INPUT& input : inputs) {
+        const WORD key = input.ki.wVk;
+        if (std::find(state.touched.begin(), state.touched.end(), key) == state.touched.end()) state.touched.push_back(key);
+        if ((input.ki.dwFlags & KEYEVENTF_KEYUP) == 0 && !IsModifier(key)) ++presses[key];
+    }
+    for (const auto& [key, count] : presses) {
+        if (count % 2 == 1) state.toggled[key] = (GetKeyState(key) & 1) == 0;
+    }
+    return state;
+}
+
+bool KeyStateShows(const TakenState& state) {
+    for (WORD key : state.touched) {
+        if (GetKeyState(key) < 0) return false;  // still down: its key-up is not read yet
+    }
+    for (const auto& [key, toggled] : state.toggled) {
+        if (((GetKeyState(key) & 1) != 0) != toggled) return false;
+    }
+    return true;
+}
+
+// Whether `window` is in front: itself, or a window it owns (its dialog).
+bool IsInFront(HWND window) {
+    for (HWND front = GetForegroundWindow(); front != nullptr; front = GetWindow(front, GW_OWNER)) {
+        if (front == window) return true;
+    }
+    return false;
+}
+
+// The mandatory integrity level of a process; nullopt when it cannot be
+// read, `denied` set when the system refused us.
+std::optional<DWORD> IntegrityOf(HANDLE process, bool& denied) {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(process, TOKEN_QUERY, &token)) {
+        denied = GetLastError() == ERROR_ACCESS_DENIED;
+        return std::nullopt;
+    }
+    std::optional<DWORD> level;
+    DWORD size = 0;
+    GetTokenInformation(token, TokenIntegrityLevel, nullptr, 0, &size);
+    if (size > 0) {
+        std::vector<unsigned char> buffer(size);
+        if (GetTokenInformation(token, TokenIntegrityLevel, buffer.data(), size, &size)) {
+            const auto* label = reinterpret_cast<const TOKEN_MANDATORY_LABEL*>(buffer.data());
+            const PUCHAR count = GetSidSubAuthorityCount(label->Label.Sid);
+            if (count != nullptr && *count > 0) level = *GetSidSubAuthority(label->Label.Sid, *count - 1);
+        }
+    }
+    CloseHandle(token);
+    return level;
 }
 
 }  // namespace
 
+bool AllowCopyDataFromLowerRights(HWND window) {
+    return window != nullptr && ChangeWindowMessageFilterEx(window, WM_COPYDATA, MSGFLT_ALLOW, nullptr) != FALSE;
+}
+
+bool RunsWithHigherRights(HWND window) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    if (processId == 0 || processId == GetCurrentProcessId()) return false;
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (process == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;
+    bool denied = false;
+    const std::optional<DWORD> theirs = IntegrityOf(process, denied);
+    CloseHandle(process);
+    bool ownDenied = false;
+    const std::optional<DWORD> ours = IntegrityOf(GetCurrentProcess(), ownDenied);
+    if (!theirs) return denied;  // an elevated program's token is closed to us
+    return ours && *theirs > *ours;
+}
+
+std::vector<INPUT> KeyInputs(const std::vector<KeyStroke>& keys) {
+    std::vector<INPUT> inputs;
+    for (const KeyStroke& stroke : keys) {
+        if (stroke.shift & kShiftMask) AddKey(inputs, VK_SHIFT, false);
+        if (stroke.shift & kCtrlMask) AddKey(inputs, VK_CONTROL, false);
+        if (stroke.shift & kAltMask) AddKey(inputs, VK_MENU, false);
+        AddKey(inputs, static_cast<WORD>(stroke.keyCode), false);
+        AddKey(inputs, static_cast<WORD>(stroke.keyCode), true);
+        if (stroke.shift & kAltMask) AddKey(inputs, VK_MENU, true);
+        if (stroke.shift & kCtrlMask) AddKey(inputs, VK_CONTROL, true);
+        if (stroke.shift & kShiftMask) AddKey(inputs, VK_SHIFT, true);
+    }
+    return inputs;
+}
+
 Win32WindowServices::~Win32WindowServices() {
-    while (!hooks_.empty()) RemoveMessageHook(ToHandle(hooks_.begin()->first));
+    for (auto& [window, hooked] : hooks_) {
+        if (!IsWindow(window)) continue;
+        if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC)) == &Win32WindowServices::HookProc) {
+            SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(hooked.previous));
+            RemovePropW(window, kPreviousProperty);
+        }
+        RemovePropW(window, kHookProperty);  // a hook left in the chain only passes messages on
+    }
+}
+
+void Win32WindowServices::LetEventsRun() {
+    if (shell_ != nullptr) {
+        shell_->DoEvents();
+        return;
+    }
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(message.wParam));
+            return;
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+bool Win32WindowServices::WaitFor(const std::function<bool()>& done, ULONGLONG limitMs) {
+    const ULONGLONG end = GetTickCount64() + limitMs;
+    while (!done()) {
+        if (GetTickCount64() >= end) return false;
+        LetEventsRun();
+        if (done()) return true;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    return true;
 }
 
 WindowHandle Win32WindowServices::FindWindowByClass(std::u16string_view className) {
@@ -54,7 +212,10 @@ bool Win32WindowServices::Minimize(WindowHandle window) {
 
 std::optional<std::int64_t> Win32WindowServices::SendCopyData(WindowHandle to, const CopyDataMessage& message) {
     HWND target = ToWindow(to);
-    if (target == nullptr || !IsWindow(target)) return std::nullopt;
+    if (target == nullptr || !IsWindow(target)) {
+        failure_ = WindowFailure::NoWindow;
+        return std::nullopt;
+    }
     COPYDATASTRUCT data{};
     data.dwData = static_cast<ULONG_PTR>(message.tag);
     data.cbData = static_cast<DWORD>(message.bytes.size());
@@ -62,10 +223,14 @@ std::optional<std::int64_t> Win32WindowServices::SendCopyData(WindowHandle to, c
     DWORD_PTR result = 0;
     // While we wait, messages sent to our own windows are handled (nested);
     // a peer that does not answer in time counts as no answer.
+    SetLastError(ERROR_SUCCESS);
     if (!SendMessageTimeoutW(target, WM_COPYDATA, static_cast<WPARAM>(message.from), reinterpret_cast<LPARAM>(&data),
                              SMTO_NORMAL | SMTO_ABORTIFHUNG, kSendTimeoutMs, &result)) {
+        // The message filter of a program with higher rights drops ours.
+        failure_ = GetLastError() == ERROR_ACCESS_DENIED ? WindowFailure::AccessDenied : WindowFailure::NoAnswer;
         return std::nullopt;
     }
+    failure_ = WindowFailure::None;
     return static_cast<std::int64_t>(static_cast<LRESULT>(result));
 }
 
@@ -77,26 +242,73 @@ bool Win32WindowServices::PostClose(WindowHandle window) {
 bool Win32WindowServices::BringToFront(std::u16string_view title) {
     const std::wstring text = ToWide(title);
     HWND window = FindWindowW(nullptr, text.c_str());
-    if (window == nullptr) return false;
-    if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
-    SetForegroundWindow(window);  // the system's focus rules decide whether it takes the keyboard
+    if (window == nullptr) {
+        failure_ = WindowFailure::NoWindow;
+        return false;
+    }
+    const DWORD self = GetCurrentThreadId();
+    if (IsIconic(window)) {
+        // Another program's window is restored without waiting for it (it may hang).
+        if (GetWindowThreadProcessId(window, nullptr) == self) ShowWindow(window, SW_RESTORE);
+        else ShowWindowAsync(window, SW_RESTORE);
+    }
+    if (!IsInFront(window)) {
+        // The system hands the foreground on only from the thread that has the
+        // foreground's input: share it for the call.
+        HWND front = GetForegroundWindow();
+        const DWORD frontThread = front != nullptr ? GetWindowThreadProcessId(front, nullptr) : 0;
+        const bool attached = frontThread != 0 && frontThread != self && AttachThreadInput(self, frontThread, TRUE);
+        BringWindowToTop(window);
+        SetForegroundWindow(window);
+        if (attached) AttachThreadInput(self, frontThread, FALSE);
+    }
+    if (!WaitFor([window] { return IsInFront(window); }, kFrontTakenMs)) {
+        failure_ = RunsWithHigherRights(window) ? WindowFailure::AccessDenied : WindowFailure::NotInFront;
+        return false;
+    }
+    failure_ = WindowFailure::None;
     return true;
 }
 
 bool Win32WindowServices::SendKeys(const std::vector<KeyStroke>& keys) {
-    std::vector<INPUT> inputs;
-    for (const KeyStroke& stroke : keys) {
-        if (stroke.shift & kShiftMask) AddKey(inputs, VK_SHIFT, false);
-        if (stroke.shift & kCtrlMask) AddKey(inputs, VK_CONTROL, false);
-        if (stroke.shift & kAltMask) AddKey(inputs, VK_MENU, false);
-        AddKey(inputs, static_cast<WORD>(stroke.keyCode), false);
-        AddKey(inputs, static_cast<WORD>(stroke.keyCode), true);
-        if (stroke.shift & kAltMask) AddKey(inputs, VK_MENU, true);
-        if (stroke.shift & kCtrlMask) AddKey(inputs, VK_CONTROL, true);
-        if (stroke.shift & kShiftMask) AddKey(inputs, VK_SHIFT, true);
+    const std::vector<INPUT> inputs = KeyInputs(keys);
+    if (inputs.empty()) {
+        failure_ = WindowFailure::None;
+        return true;
     }
-    if (inputs.empty()) return true;
-    return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size();
+    HWND front = GetForegroundWindow();
+    if (front == nullptr) {
+        failure_ = WindowFailure::NoWindow;
+        return false;
+    }
+    if (RunsWithHigherRights(front)) {
+        failure_ = WindowFailure::AccessDenied;  // the system would drop the input without a word
+        return false;
+    }
+    // Sharing the input state of the window's thread, our key state follows
+    // the keys as that thread reads them.
+    const DWORD self = GetCurrentThreadId();
+    const DWORD frontThread = GetWindowThreadProcessId(front, nullptr);
+    const bool attached = frontThread != self && AttachThreadInput(self, frontThread, TRUE);
+    const TakenState expected = ExpectedKeyState(inputs);
+    SetLastError(ERROR_SUCCESS);
+    const UINT sent = SendInput(static_cast<UINT>(inputs.size()), const_cast<INPUT*>(inputs.data()), sizeof(INPUT));
+    const DWORD error = GetLastError();
+    bool taken = sent == inputs.size();
+    if (taken) {
+        if ((attached || frontThread == self) && !expected.toggled.empty()) {
+            taken = WaitFor([&expected] { return KeyStateShows(expected); }, kKeysTakenMs);
+        } else {
+            // The key state cannot tell: at least the window's thread has read its queue.
+            DWORD_PTR ignored = 0;
+            LetEventsRun();
+            taken = SendMessageTimeoutW(front, WM_NULL, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, kKeysTakenMs, &ignored) != 0;
+        }
+    }
+    if (attached) AttachThreadInput(self, frontThread, FALSE);
+    if (sent != inputs.size()) failure_ = error == ERROR_ACCESS_DENIED ? WindowFailure::AccessDenied : WindowFailure::NoAnswer;
+    else failure_ = taken ? WindowFailure::None : WindowFailure::NoAnswer;
+    return taken;
 }
 
 bool Win32WindowServices::SetTopMost(WindowHandle window, bool topMost) {
@@ -106,45 +318,49 @@ bool Win32WindowServices::SetTopMost(WindowHandle window, bool topMost) {
 }
 
 LRESULT CALLBACK Win32WindowServices::HookProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto previous = reinterpret_cast<WNDPROC>(GetPropW(window, kPreviousProperty));
+    if (previous == nullptr) return DefWindowProcW(window, message, wParam, lParam);
     auto* self = static_cast<Win32WindowServices*>(GetPropW(window, kHookProperty));
-    if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
-    auto it = self->hooks_.find(window);
-    if (it == self->hooks_.end()) return DefWindowProcW(window, message, wParam, lParam);
-    const WNDPROC previous = it->second.previous;
-    WindowMessage seen;
-    bool known = true;
-    switch (message) {
-    case WM_COPYDATA: {
-        const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-        seen.kind = WindowMessage::Kind::CopyData;
-        seen.copyData.from = static_cast<WindowHandle>(wParam);
-        if (data != nullptr) {
-            seen.copyData.tag = data->dwData;
-            if (data->lpData != nullptr && data->cbData > 0) seen.copyData.bytes.assign(static_cast<const char*>(data->lpData), data->cbData);
-        }
-        break;
-    }
-    case WM_CLOSE:
-        seen.kind = WindowMessage::Kind::Close;
-        break;
-    case WM_MOUSEWHEEL:
-        seen.kind = WindowMessage::Kind::MouseWheel;
-        seen.wheelDelta = GET_WHEEL_DELTA_WPARAM(wParam);
-        break;
-    case WM_NCDESTROY: {
+    if (message == WM_NCDESTROY) {
         // The window goes: put its own procedure back before it is gone.
-        self->hooks_.erase(it);
+        if (self != nullptr) self->hooks_.erase(window);
         RemovePropW(window, kHookProperty);
-        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+        RemovePropW(window, kPreviousProperty);
+        if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC)) == &Win32WindowServices::HookProc) {
+            SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+        }
         return CallWindowProcW(previous, window, message, wParam, lParam);
     }
-    default:
-        known = false;
-        break;
+    MessageHook hook;
+    if (self != nullptr) {
+        if (auto it = self->hooks_.find(window); it != self->hooks_.end()) hook = it->second.hook;  // a copy: the hook may remove itself
     }
-    if (known) {
-        const MessageHook hook = it->second.hook;  // the hook may remove itself
-        if (hook) {
+    if (hook) {
+        WindowMessage seen;
+        bool known = true;
+        switch (message) {
+        case WM_COPYDATA: {
+            const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+            seen.kind = WindowMessage::Kind::CopyData;
+            seen.copyData.from = static_cast<WindowHandle>(wParam);
+            if (data != nullptr) {
+                seen.copyData.tag = data->dwData;
+                if (data->lpData != nullptr && data->cbData > 0) seen.copyData.bytes.assign(static_cast<const char*>(data->lpData), data->cbData);
+            }
+            break;
+        }
+        case WM_CLOSE:
+            seen.kind = WindowMessage::Kind::Close;
+            break;
+        case WM_MOUSEWHEEL:
+            seen.kind = WindowMessage::Kind::MouseWheel;
+            seen.wheelDelta = GET_WHEEL_DELTA_WPARAM(wParam);
+            break;
+        default:
+            known = false;
+            break;
+        }
+        if (known) {
             if (const auto answer = hook(seen)) return static_cast<LRESULT>(*answer);
         }
     }
@@ -158,13 +374,25 @@ bool Win32WindowServices::InstallMessageHook(WindowHandle ownWindow, MessageHook
         it->second.hook = std::move(hook);
         return true;
     }
+    if (const auto kept = reinterpret_cast<WNDPROC>(GetPropW(window, kPreviousProperty))) {
+        // Our procedure is still in the window's chain (left there under a
+        // later subclass): it takes the hook again, with its own previous procedure.
+        SetPropW(window, kHookProperty, this);
+        hooks_[window] = Hooked{kept, std::move(hook)};
+        return true;
+    }
+    const auto current = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC));
+    if (current == nullptr) return false;
     SetPropW(window, kHookProperty, this);
+    SetPropW(window, kPreviousProperty, reinterpret_cast<HANDLE>(current));
     const auto previous = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32WindowServices::HookProc)));
     if (previous == nullptr) {
         RemovePropW(window, kHookProperty);
+        RemovePropW(window, kPreviousProperty);
         return false;
     }
+    SetPropW(window, kPreviousProperty, reinterpret_cast<HANDLE>(previous));
     hooks_[window] = Hooked{previous, std::move(hook)};
     return true;
 }
@@ -173,13 +401,19 @@ void Win32WindowServices::RemoveMessageHook(WindowHandle ownWindow) {
     HWND window = ToWindow(ownWindow);
     auto it = hooks_.find(window);
     if (it == hooks_.end()) return;
-    if (IsWindow(window)) {
-        // Only while ours is the window's procedure; a later subclass keeps its own.
-        if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC)) == &Win32WindowServices::HookProc) {
-            SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(it->second.previous));
-        }
-        RemovePropW(window, kHookProperty);
+    if (!IsWindow(window)) {
+        hooks_.erase(it);
+        return;
     }
+    if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC)) != &Win32WindowServices::HookProc) {
+        // A later subclass calls ours: unhooking now would cut the chain, so
+        // ours stays in it and only passes messages on.
+        it->second.hook = nullptr;
+        return;
+    }
+    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(it->second.previous));
+    RemovePropW(window, kHookProperty);
+    RemovePropW(window, kPreviousProperty);
     hooks_.erase(it);
 }
 

@@ -107,12 +107,28 @@ TEST_F(NestedSendTest, KeystrokesGoToTheWindowBroughtToTheFront) {
     EXPECT_FALSE(headless.windows.BringToFront(u"no such title"));
     const std::vector<KeyStroke> altDDown{{'D', kAltMask}, {keys::kDown, 0}};
     EXPECT_TRUE(headless.windows.SendKeys(altDDown));
-    headless.shell.DoEvents();
-    EXPECT_EQ(typed, altDDown);
+    EXPECT_EQ(typed, altDDown) << "taken before the call returns";
     ASSERT_EQ(headless.windows.Keystrokes().size(), 1u);
     EXPECT_EQ(headless.windows.Keystrokes()[0].front, input);
     ASSERT_EQ(headless.windows.FrontRequests().size(), 2u);
     EXPECT_FALSE(headless.windows.FrontRequests()[1].found);
+}
+
+TEST_F(NestedSendTest, FailuresTellNoWindowFromNoAnswer) {
+    const WindowHandle hung = headless.windows.RegisterWindow(u"TThwin", u"Turbo HAMLOG");
+    headless.windows.SetHung(hung, true);
+    EXPECT_EQ(headless.windows.SendCopyData(hung, CopyDataMessage{}), std::nullopt);
+    EXPECT_EQ(headless.windows.LastFailure(), WindowFailure::NoAnswer);
+    EXPECT_FALSE(headless.windows.SendKeys({{'D', kAltMask}}));
+    EXPECT_EQ(headless.windows.LastFailure(), WindowFailure::NoAnswer);
+    EXPECT_FALSE(headless.windows.BringToFront(u"no such title"));
+    EXPECT_EQ(headless.windows.LastFailure(), WindowFailure::NoWindow);
+    headless.windows.SetHung(hung, false);
+    EXPECT_TRUE(headless.windows.SendCopyData(hung, CopyDataMessage{}));
+    EXPECT_EQ(headless.windows.LastFailure(), WindowFailure::None);
+    headless.windows.UnregisterWindow(hung);
+    EXPECT_EQ(headless.windows.SendCopyData(hung, CopyDataMessage{}), std::nullopt);
+    EXPECT_EQ(headless.windows.LastFailure(), WindowFailure::NoWindow);
 }
 
 TEST_F(NestedSendTest, WheelTurnsReachTheHookOfOurWindow) {

@@ -20,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/inner_html.h"
 #include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_shell.h"
@@ -339,25 +338,6 @@ TEST(QtFileFilters, FilterTextsBecomeQtNameFilters) {
         {u"", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(platform::qt::ToNameFilters(c.filter), c.expected) << ToQString(c.filter).toStdString();
-}
-
-TEST(QtInnerHtml, TagsAndSimpleValuesComeAsTheSiteWritesThem) {
-    struct Case {
-        std::u16string engine;
-        std::u16string expected;
-    };
-    const Case cases[] = {
-        {u"<linestart><!--250060--></linestart><annaunce>営業</annaunce>", u"<LINESTART><!--250060--></LINESTART><ANNAUNCE>営業</ANNAUNCE>"},
-        {u"ルールは <a href=\"/help/\">ヘルプ</a><br>", u"ルールは <A href=/help/>ヘルプ</A><BR>"},
-        {u"<div id=\"records\" style=\"display:none\">", u"<DIV id=records style=display:none>"},
-        {u"<p title=\"a > b <i>\" class=\"\">1 &lt; 2</p>", u"<P title=\"a > b <i>\" class=\"\">1 &lt; 2</P>"},
-        {u"<a href=\"x.html?a=1&amp;b=2\">", u"<A href=\"x.html?a=1&amp;b=2\">"},
-        {u"<input disabled value='ok'>", u"<INPUT disabled value=ok>"},
-        {u"<!-- <b>kept</b> -->x<br>", u"<!-- <b>kept</b> -->x<BR>"},
-        {u"3 < 4 <", u"3 < 4 <"},
-        {u"<a href=\"open", u"<A href=\"open"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(platform::qt::LikeTheOldControl(c.engine), c.expected);
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <imm.h>
+#include <mshtmdid.h>
+#include <mshtml.h>
+#include <olectl.h>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,8 @@
 #include "platform/browser.h"
 #include "platform/forms.h"
 #include "platform/win32/browser_host.h"
+#include "platform/win32/facilities.h"
+#include "platform/win32/form_window.h"
 #include "platform/win32/units.h"
 #include "platform/win32/win32_shell.h"
 #include "tests/platform/win32/win32_test_support.h"
@@ -317,6 +322,85 @@ TEST_F(ControlsTest, InputMethodModeIsSetWhenTheTextBoxTakesTheFocus) {
     ImmReleaseContext(Native(form.Text1), context);
 }
 
+TEST_F(ControlsTest, TheSessionEndIsAskedFirstAndTheFormUnloadsOnlyWhenTheSessionEnds) {
+    std::vector<std::u16string> events;
+    bool cancel = false;
+    form.onQueryUnload = [&](bool& c, UnloadReason reason) {
+        events.push_back(reason == UnloadReason::SystemShutdown ? u"query shutdown" : u"query other");
+        c = cancel;
+    };
+    form.onUnload = [&](bool&) { events.push_back(u"unload"); };
+    cancel = true;
+    EXPECT_EQ(SendMessageW(window, WM_QUERYENDSESSION, 0, 0), FALSE);
+    EXPECT_EQ(SendMessageW(window, WM_ENDSESSION, FALSE, 0), 0);  // the session goes on
+    EXPECT_TRUE(form.IsLoaded());
+    cancel = false;
+    EXPECT_EQ(SendMessageW(window, WM_QUERYENDSESSION, 0, 0), TRUE);
+    EXPECT_TRUE(form.IsLoaded()) << "another program may still refuse";
+    EXPECT_TRUE(IsWindow(window));
+    SendMessageW(window, WM_ENDSESSION, TRUE, 0);
+    EXPECT_FALSE(form.IsLoaded());
+    EXPECT_EQ(events, (std::vector<std::u16string>{u"query shutdown", u"query shutdown", u"unload"}));
+}
+
+bool OnWine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
+
+TEST_F(ControlsTest, OurFormWindowLetsCopyDataFromProgramsWithFewerRightsThrough) {
+    EXPECT_FALSE(platform::win32::AllowCopyDataFromLowerRights(nullptr));
+    EXPECT_TRUE(platform::win32::AllowCopyDataFromLowerRights(window));
+    if (OnWine()) return;  // Wine keeps no message filter to ask
+    CHANGEFILTERSTRUCT status{};
+    status.cbSize = sizeof(status);
+    ASSERT_TRUE(ChangeWindowMessageFilterEx(window, WM_COPYDATA, MSGFLT_ALLOW, &status));
+    EXPECT_EQ(status.ExtStatus, static_cast<DWORD>(MSGFLTINFO_ALREADYALLOWED_FORWND)) << "the form window allowed it when it was made";
+}
+
+TEST(Win32InputMethod, EachModeChangesOnlyTheBitsItMeans) {
+    using platform::win32::ImeSettingFor;
+    constexpr DWORD roman = IME_CMODE_ROMAN;
+    constexpr DWORD other = IME_CMODE_NOCONVERSION;  // any bit the modes do not mean
+    struct Case {
+        ImeMode mode;
+        DWORD before;
+        DWORD after;
+        bool open;
+        bool write;
+    };
+    const Case cases[] = {
+        {ImeMode::Hiragana, roman | IME_CMODE_KATAKANA, roman | IME_CMODE_NATIVE | IME_CMODE_FULLSHAPE, true, true},
+        {ImeMode::KatakanaFull, roman, roman | IME_CMODE_NATIVE | IME_CMODE_KATAKANA | IME_CMODE_FULLSHAPE, true, true},
+        {ImeMode::KatakanaHalf, roman | other | IME_CMODE_FULLSHAPE, roman | other | IME_CMODE_NATIVE | IME_CMODE_KATAKANA, true, true},
+        {ImeMode::AlphaFull, roman | IME_CMODE_NATIVE | IME_CMODE_KATAKANA, roman | IME_CMODE_FULLSHAPE, true, true},
+        {ImeMode::Alpha, roman | IME_CMODE_NATIVE | IME_CMODE_FULLSHAPE, roman, false, true},
+        {ImeMode::On, roman | IME_CMODE_NATIVE, roman | IME_CMODE_NATIVE, true, false},
+        {ImeMode::Off, roman | IME_CMODE_NATIVE, roman | IME_CMODE_NATIVE, false, false},
+    };
+    for (const Case& c : cases) {
+        const auto setting = ImeSettingFor(c.mode, c.before);
+        EXPECT_EQ(setting.conversion, c.after) << static_cast<int>(c.mode);
+        EXPECT_EQ(setting.open, c.open) << static_cast<int>(c.mode);
+        EXPECT_EQ(setting.setConversion, c.write) << static_cast<int>(c.mode);
+    }
+}
+
+TEST(Win32Units, PositionsGoByOneFixedDpiAndSizesByTheWindowsMonitor) {
+    using platform::win32::Dpi;
+    using platform::win32::TwipsRect;
+    const Dpi system{96, 96};
+    const Dpi second{144, 144};  // a window on a 150 % monitor
+    const TwipsRect stored{28800, 1500, 7200, 5400};
+    const RECT onSecond = platform::win32::PlacementToPixels(stored, system, second);
+    EXPECT_EQ(onSecond.left, 1920);  // where the system DPI puts it on the desktop
+    EXPECT_EQ(onSecond.top, 100);
+    EXPECT_EQ(onSecond.right - onSecond.left, 720);  // five inches on that monitor
+    EXPECT_EQ(onSecond.bottom - onSecond.top, 540);
+    // Read back on either monitor, the placement is the one stored.
+    EXPECT_EQ(platform::win32::PlacementToTwips(onSecond, system, second), stored);
+    const RECT onFirst = platform::win32::PlacementToPixels(stored, system, system);
+    EXPECT_EQ(platform::win32::PlacementToTwips(onFirst, system, system), stored);
+    EXPECT_EQ(onFirst.left, onSecond.left);
+}
+
 struct TimerForm : Form {
     explicit TimerForm(platform::Shell& shell) : Form(shell, u"frmTimer") {}
     Timer Timer1{*this, u"Timer1"};
@@ -404,6 +488,58 @@ TEST(Win32Browser, TheControlsEventsReachTheModelWithTheStatusTextsTheAutoRefres
     EXPECT_EQ(events[1], u"status 待機中");
     EXPECT_EQ(events[events.size() - 2], u"status ページが表示されました");
     EXPECT_EQ(events.back(), u"complete");
+}
+
+TEST(Win32Browser, AHandlerThatUnloadsItsFormInsideTheControlsCallbackClosesTheControlAfterwards) {
+    Win32Shell shell;
+    BrowserForm form(shell);
+    form.brwWebBrowser.Move(0, 0, 3000, 2000);
+    form.Show();
+    if (form.brwWebBrowser.Engine() == nullptr) GTEST_SKIP() << "no browser control on this system";
+    HWND host = shell.BrowserHostOf(form.brwWebBrowser)->Window();
+    bool hostLeftDuringCallback = false;
+    int completes = 0;
+    form.brwWebBrowser.onDownloadComplete = [&] {
+        ++completes;
+        EXPECT_TRUE(form.Unload());
+        hostLeftDuringCallback = IsWindow(host) != FALSE;  // the control is still inside its own call
+    };
+    form.brwWebBrowser.Navigate(u"about:blank");
+    ASSERT_TRUE(PumpUntil(shell, [&] { return completes > 0; }, 20000));
+    EXPECT_FALSE(form.IsLoaded());
+    EXPECT_TRUE(hostLeftDuringCallback);
+    EXPECT_TRUE(PumpUntil(shell, [&] { return !IsWindow(host); })) << "closed from the message loop";
+    EXPECT_EQ(completes, 1);
+    form.Show();  // and the form comes back with a working control
+    EXPECT_NE(form.brwWebBrowser.Engine(), nullptr);
+}
+
+TEST(Win32Browser, PageTextAmbientPropertiesAndZoom) {
+    using platform::win32::PageTextForMode;
+    const std::u16string engine = u"<annaunce>営業</annaunce><a href=\"/help/\">ヘルプ</a><br>";
+    EXPECT_EQ(PageTextForMode(u"<ANNAUNCE>営業</ANNAUNCE><A href=/help/>ヘルプ</A><BR>", 7),
+              u"<ANNAUNCE>営業</ANNAUNCE><A href=/help/>ヘルプ</A><BR>");  // the default mode: as the control gives it
+    EXPECT_EQ(PageTextForMode(engine, 8), engine);
+    EXPECT_EQ(PageTextForMode(engine, 9), u"<ANNAUNCE>営業</ANNAUNCE><A href=/help/>ヘルプ</A><BR>");
+    EXPECT_EQ(PageTextForMode(engine, 11), u"<ANNAUNCE>営業</ANNAUNCE><A href=/help/>ヘルプ</A><BR>");
+
+    VARIANT value;
+    VariantInit(&value);
+    ASSERT_EQ(platform::win32::AmbientProperty(DISPID_AMBIENT_DLCONTROL, true, &value), S_OK);
+    ASSERT_EQ(V_VT(&value), VT_I4);
+    EXPECT_TRUE(V_I4(&value) & DLCTL_NO_SCRIPTS);
+    ASSERT_EQ(platform::win32::AmbientProperty(DISPID_AMBIENT_DLCONTROL, false, &value), S_OK);
+    EXPECT_FALSE(V_I4(&value) & DLCTL_NO_SCRIPTS);
+    for (DISPID id : {DISPID_AMBIENT_USERMODE, DISPID_AMBIENT_BACKCOLOR, DISPID_AMBIENT_USERAGENT, DISPID_AMBIENT_LOCALEID}) {
+        VariantInit(&value);
+        EXPECT_EQ(platform::win32::AmbientProperty(id, false, &value), DISP_E_MEMBERNOTFOUND) << id;
+        EXPECT_EQ(V_VT(&value), VT_EMPTY) << id;
+    }
+
+    EXPECT_EQ(platform::win32::PageZoomFor(96, 96), 100);
+    EXPECT_EQ(platform::win32::PageZoomFor(144, 96), 150);
+    EXPECT_EQ(platform::win32::PageZoomFor(96, 144), 67);
+    EXPECT_EQ(platform::win32::PageZoomFor(0, 96), 100);
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -295,6 +298,177 @@ TEST_F(Win32WindowServicesTest, NoWindowNoSend) {
     EXPECT_FALSE(services.PostClose(handle));
     EXPECT_FALSE(services.BringToFront(u"Quillet for Zelk/Tolp"));
     EXPECT_FALSE(services.InstallMessageHook(handle, [](const WindowMessage&) { return std::nullopt; }));
+}
+
+LRESULT CALLBACK OwnProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COPYDATA) return 1000;
+    if (message == WM_APP) return 77;  // only the window's own procedure knows this one
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+WindowHandle ToHandle(HWND window) { return static_cast<WindowHandle>(reinterpret_cast<UINT_PTR>(window)); }
+
+WNDPROC laterPrevious = nullptr;
+LRESULT CALLBACK LaterSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return CallWindowProcW(laterPrevious, window, message, wParam, lParam);
+}
+
+TEST_F(Win32WindowServicesTest, AHookRemovedUnderALaterSubclassKeepsTheWindowsOwnProcedure) {
+    SetWindowLongPtrW(peer, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&OwnProc));
+    int seen = 0;
+    ASSERT_TRUE(services.InstallMessageHook(handle, [&](const WindowMessage&) -> std::optional<std::int64_t> {
+        ++seen;
+        return 42;
+    }));
+    // Another subclass goes on top of ours (a control library, a helper).
+    laterPrevious = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(peer, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LaterSubclass)));
+    EXPECT_EQ(services.SendCopyData(handle, CopyDataMessage{}), 42);
+    services.RemoveMessageHook(handle);
+    EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(peer, GWLP_WNDPROC)), &LaterSubclass) << "the later subclass stays on top";
+    EXPECT_EQ(services.SendCopyData(handle, CopyDataMessage{}), 1000) << "the hook is off, the window's procedure answers";
+    EXPECT_EQ(SendMessageW(peer, WM_APP, 0, 0), 77);
+    EXPECT_EQ(seen, 1);
+    // Hooked again while still in the chain.
+    ASSERT_TRUE(services.InstallMessageHook(handle, [&](const WindowMessage&) -> std::optional<std::int64_t> { return 43; }));
+    EXPECT_EQ(services.SendCopyData(handle, CopyDataMessage{}), 43);
+    DestroyWindow(peer);  // the chain unwinds with the window
+    EXPECT_EQ(services.SendCopyData(handle, CopyDataMessage{}), std::nullopt);
+    EXPECT_EQ(services.LastFailure(), WindowFailure::NoWindow);
+
+    // The services go while their hook sits under a later subclass: the
+    // window keeps answering with its own procedure.
+    HWND other = CreateWindowExW(0, L"ZelkTestPeer", L"other", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, GetModuleHandleW(nullptr),
+                                 nullptr);
+    ASSERT_NE(other, nullptr);
+    SetWindowLongPtrW(other, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&OwnProc));
+    {
+        Win32WindowServices shortLived;
+        ASSERT_TRUE(shortLived.InstallMessageHook(ToHandle(other), [](const WindowMessage&) -> std::optional<std::int64_t> { return 44; }));
+        laterPrevious = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(other, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LaterSubclass)));
+        EXPECT_EQ(shortLived.SendCopyData(ToHandle(other), CopyDataMessage{}), 44);
+    }
+    EXPECT_EQ(SendMessageW(other, WM_APP, 0, 0), 77);
+    EXPECT_EQ(services.SendCopyData(ToHandle(other), CopyDataMessage{}), 1000);
+    // New services hook it again through the procedure left in the chain.
+    ASSERT_TRUE(services.InstallMessageHook(ToHandle(other), [](const WindowMessage&) -> std::optional<std::int64_t> { return 45; }));
+    EXPECT_EQ(services.SendCopyData(ToHandle(other), CopyDataMessage{}), 45);
+    EXPECT_EQ(SendMessageW(other, WM_APP, 0, 0), 77);
+    DestroyWindow(other);
+}
+
+TEST(Win32Keys, KeystrokesCarryScanCodesAndTheNavigationKeysAreExtended) {
+    const std::vector<INPUT> inputs = KeyInputs({{'D', kAltMask}, {keys::kDown, 0}, {'T', kShiftMask | kCtrlMask}});
+    struct Expected {
+        WORD key;
+        bool up;
+        bool extended;
+    };
+    const Expected expected[] = {
+        {VK_MENU, false, false},  {'D', false, false},     {'D', true, false},       {VK_MENU, true, false},
+        {VK_DOWN, false, true},   {VK_DOWN, true, true},   {VK_SHIFT, false, false}, {VK_CONTROL, false, false},
+        {'T', false, false},      {'T', true, false},      {VK_CONTROL, true, false}, {VK_SHIFT, true, false},
+    };
+    ASSERT_EQ(inputs.size(), std::size(expected));
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        const KEYBDINPUT& key = inputs[i].ki;
+        EXPECT_EQ(inputs[i].type, static_cast<DWORD>(INPUT_KEYBOARD)) << i;
+        EXPECT_EQ(key.wVk, expected[i].key) << i;
+        EXPECT_EQ((key.dwFlags & KEYEVENTF_KEYUP) != 0, expected[i].up) << i;
+        EXPECT_EQ((key.dwFlags & KEYEVENTF_EXTENDEDKEY) != 0, expected[i].extended) << i;
+        EXPECT_EQ(key.wScan, MapVirtualKeyW(key.wVk, MAPVK_VK_TO_VSC)) << i;
+        EXPECT_NE(key.wScan, 0) << i;
+    }
+}
+
+// The logbook's input window, on a thread of its own as in another program:
+// it records the keys it reads.
+class PeerThread {
+public:
+    PeerThread() {
+        ready_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        thread_ = CreateThread(nullptr, 0, &PeerThread::Main, this, 0, nullptr);
+        WaitForSingleObject(ready_, 10000);
+    }
+    ~PeerThread() {
+        if (window_ != nullptr) PostMessageW(window_, WM_CLOSE, 0, 0);
+        WaitForSingleObject(thread_, 10000);
+        CloseHandle(thread_);
+        CloseHandle(ready_);
+    }
+    HWND Window() const { return window_; }
+    std::vector<WPARAM> Keys() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return keys_;
+    }
+
+private:
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        auto* self = reinterpret_cast<PeerThread*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (self != nullptr && (message == WM_KEYDOWN || message == WM_SYSKEYDOWN)) {
+            std::lock_guard<std::mutex> lock(self->mutex_);
+            self->keys_.push_back(wParam);
+            return 0;
+        }
+        if (message == WM_CLOSE) {
+            DestroyWindow(window);
+            return 0;
+        }
+        if (message == WM_DESTROY) PostQuitMessage(0);
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    static DWORD WINAPI Main(void* param) {
+        auto* self = static_cast<PeerThread*>(param);
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = &PeerThread::Proc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"ZelkTestInputPeer";
+        RegisterClassW(&wc);
+        self->window_ = CreateWindowExW(0, L"ZelkTestInputPeer", L"JA1ZLK 入力", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 200, 120, nullptr,
+                                        nullptr, GetModuleHandleW(nullptr), nullptr);
+        SetWindowLongPtrW(self->window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        SetEvent(self->ready_);
+        MSG message;
+        while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        return 0;
+    }
+    HANDLE ready_ = nullptr;
+    HANDLE thread_ = nullptr;
+    HWND window_ = nullptr;
+    std::mutex mutex_;
+    std::vector<WPARAM> keys_;
+};
+
+TEST(Win32WindowServicesFront, TheWindowComesToTheFrontAndHasTakenTheKeysWhenSendKeysReturns) {
+    Win32Shell shell;
+    Win32WindowServices services{shell};
+    HWND own = CreateWindowExW(0, L"STATIC", L"zelk in front", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 50, 200, 120, nullptr, nullptr, nullptr,
+                               nullptr);
+    SetForegroundWindow(own);
+    PeerThread peer;
+    ASSERT_NE(peer.Window(), nullptr);
+    ShowWindow(peer.Window(), SW_MINIMIZE);
+    SetForegroundWindow(own);
+    ASSERT_TRUE(platform::win32::testing::PumpUntil(shell, [&] { return GetForegroundWindow() == own; }));
+
+    ASSERT_TRUE(services.BringToFront(u"JA1ZLK 入力"));
+    EXPECT_EQ(services.LastFailure(), WindowFailure::None);
+    EXPECT_EQ(GetForegroundWindow(), peer.Window());
+    EXPECT_TRUE(platform::win32::testing::PumpUntil(shell, [&] { return !IsIconic(peer.Window()); })) << "restored";
+
+    const ULONGLONG start = GetTickCount64();
+    ASSERT_TRUE(services.SendKeys({{'D', kAltMask}, {keys::kDown, 0}}));
+    std::printf("keys taken after %llu ms\n", static_cast<unsigned long long>(GetTickCount64() - start));
+    // No waiting here: the keys were read before the call returned.
+    EXPECT_EQ(peer.Keys(), (std::vector<WPARAM>{VK_MENU, 'D', VK_DOWN}));
+    EXPECT_TRUE(services.SendKeys({{'T', kAltMask}}));
+    EXPECT_EQ(peer.Keys(), (std::vector<WPARAM>{VK_MENU, 'D', VK_DOWN, VK_MENU, 'T'}));
+
+    EXPECT_FALSE(services.BringToFront(u"no such window"));
+    EXPECT_EQ(services.LastFailure(), WindowFailure::NoWindow);
+    DestroyWindow(own);
 }
 
 TEST(Win32FileVersion, ASystemLibraryHasItsVersionAndAFileWithoutNone) {

@@ -1,6 +1,6 @@
-#include "platform/qt/inner_html.h"
+#include "platform/inner_html.h"
 
-namespace platform::qt {
+namespace platform {
 
 namespace {
 
@@ -83,4 +83,4 @@ std::u16string LikeTheOldControl(std::u16string_view html) {
     return out;
 }
 
-}  // namespace platform::qt
+}  // namespace platform
