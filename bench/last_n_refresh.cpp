@@ -39,6 +39,22 @@ std::u16string ListPage(long long newest) {
     return page + u"</TABLE>\n";
 }
 
+// The main window and the watch around the list; the watch counts the batch.
+struct Around : viewer::LastNWindow, viewer::SoundPlayer, viewer::SpotWatch, viewer::RoadsideLookup {
+    std::size_t* batch = nullptr;
+    void LayoutMainWindow() override {}
+    void SizeBrowser() override {}
+    void ReloadPage() override {}
+    std::u16string LastPageText() const override { return {}; }
+    void PlayFile(const std::u16string&) override {}
+    void CloseFile() override {}
+    void RunWatch(const std::vector<viewer::NewSpot>& spots) override {
+        if (batch != nullptr) *batch = spots.size();
+    }
+    bool HitWindowOpen() const override { return false; }
+    std::u16string LocationCodeOf(const std::u16string& name) override { return name; }
+};
+
 struct Viewer {
     platform::headless::HeadlessPlatform hp;
     std::filesystem::path dir = std::filesystem::temp_directory_path() / "zelk_bench_last_n";
@@ -46,8 +62,9 @@ struct Viewer {
                                 std::u16string(common::kViewerSettingsFile)};
     MainWindow main{hp.shell};
     viewer::Announcements announcements{hp.shell, main, store, dir.u16string()};
+    Around around;
     viewer::LastNGrid lastN{main,  main.MSFlexGrid1, main.Frame2, {nullptr, &main.fwLast10, nullptr, nullptr, nullptr},
-                            main.hlwind, store, hp.clipboard, announcements};
+                            main.hlwind, store, hp.clipboard, announcements, around, around, around, around};
     const std::u16string page = ListPage(240330);
 
     Viewer() {
@@ -78,7 +95,7 @@ void BM_RefreshLastN_NoNews(benchmark::State& state) {
 void BM_RefreshLastN_ThreeNew(benchmark::State& state) {
     Viewer v;
     std::size_t batch = 0;
-    v.lastN.Hooks().runWatch = [&batch](const std::vector<viewer::NewSpot>& spots) { batch = spots.size(); };
+    v.around.batch = &batch;
     for (auto _ : state) {
         v.lastN.State().newestSerial = 240327;
         v.lastN.RefreshLastN(v.page);

@@ -1,11 +1,13 @@
 #include "common/settings_store.h"
 
+#include <climits>
 #include <optional>
 #include <system_error>
 #include <utility>
 
 #include "common/cp932.h"
 #include "common/ini_file.h"
+#include "common/text.h"
 
 namespace common {
 
@@ -57,6 +59,22 @@ bool SettingsStore::WriteSetting(std::u16string_view section, std::u16string_vie
 
 bool SettingsStore::FileExists(std::u16string_view path) {
     return CanOpenForReading(PathFromText(path));
+}
+
+std::optional<std::u16string> SettingsStore::ReadStored(std::u16string_view section, std::u16string_view key) const {
+    std::u16string value = ReadSetting(section, key);
+    if (value == section) return std::nullopt;
+    return value;
+}
+
+std::optional<int> SettingAsInteger(std::u16string_view text) {
+    const std::optional<long long> value = ToInteger(text);
+    if (!value || *value < INT_MIN || *value > INT_MAX) return std::nullopt;
+    return static_cast<int>(*value);
+}
+
+std::optional<int> SettingAsInteger(const std::optional<std::u16string>& text) {
+    return text ? SettingAsInteger(std::u16string_view(*text)) : std::nullopt;
 }
 
 }  // namespace common

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,11 @@ public:
     // present with an empty value gives the empty text.
     std::u16string ReadSetting(std::u16string_view section, std::u16string_view key) const;
 
+    // The stored value, or nullopt when the key is missing: the one way
+    // behaviour asks whether something is stored. ReadSetting above keeps the
+    // in-band rule for callers that need the literal text.
+    std::optional<std::u16string> ReadStored(std::u16string_view section, std::u16string_view key) const;
+
     // Stores the value, creating the file, the section or the key as needed.
     // Failure is silent for callers (the old file stays as it was); the result
     // only tells a test whether the file was written.
@@ -44,6 +50,12 @@ private:
     std::u16string fileName_;
     FileOps& ops_;
 };
+
+// A stored number by the strict conversion; nullopt for no number or one
+// outside the range of an int, so the caller's target stays as it was.
+std::optional<int> SettingAsInteger(std::u16string_view text);
+// The same for a value that may be missing (missing: nullopt).
+std::optional<int> SettingAsInteger(const std::optional<std::u16string>& text);
 
 // The longest start of `text` that fits in `maxBytes` CP932 bytes without
 // leaving half of a double-byte character.

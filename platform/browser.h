@@ -9,10 +9,16 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/forms.h"
 
 namespace platform {
+
+// The status texts of the browser: "waiting" while a page is loading or
+// idle, and the one that follows a shown page.
+inline constexpr std::u16string_view kStatusWaiting = u"待機中";
+inline constexpr std::u16string_view kStatusPageShown = u"ページが表示されました";
 
 // What a shell's page engine does for a Browser. Navigation is asynchronous:
 // the engine reports progress later, from the event loop.

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/forms.h"
 #include "platform/window_services.h"
@@ -55,6 +56,11 @@ public:
     using MessageSink = std::function<std::optional<std::int64_t>(WindowHandle, const WindowMessage&)>;
     void SetMessageSink(MessageSink sink) { sink_ = std::move(sink); }
 
+    // The program's window class, the one its windows show to other
+    // programs (the identity main() names).
+    void SetFormClassName(std::u16string className) { formClassName_ = std::move(className); }
+    const std::u16string& FormClassName() const { return formClassName_; }
+
     // Runs the event loop until the last form unloads or the program ends.
     int Run();
     // A termination signal (SIGTERM, SIGINT, SIGHUP) closes every form as a
@@ -89,6 +95,7 @@ private:
     MessageSink sink_;
     QSocketNotifier* terminationNotifier_ = nullptr;
     bool ended_ = false;
+    std::u16string formClassName_;
     bool running_ = false;  // inside Run(): ending the loop ends the program
 };
 

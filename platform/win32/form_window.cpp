@@ -9,6 +9,8 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_shell.h"
@@ -134,29 +136,38 @@ private:
 
 #pragma GCC diagnostic pop
 
-FormWindow::FormWindow(Win32Shell& shell, Form& form) : shell_(shell), form_(form) {
-    static const bool registered = [] {
-        WNDCLASSEXW formClass{};
-        formClass.cbSize = sizeof(formClass);
-        formClass.style = CS_DBLCLKS;
-        formClass.lpfnWndProc = &FormWindow::FormProc;
-        formClass.hInstance = GetModuleHandleW(nullptr);
-        formClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        formClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
-        formClass.lpszClassName = Win32Shell::kFormClassName;
+// Each program registers its own form class once (a process may hold
+// shells of several classes, as the tests do); the frame class is shared.
+void FormWindow::RegisterFormClasses(const std::wstring& formClassName) {
+    static std::set<std::wstring> registered;
+    if (!registered.insert(formClassName).second) return;
+    WNDCLASSEXW formClass{};
+    formClass.cbSize = sizeof(formClass);
+    formClass.style = CS_DBLCLKS;
+    formClass.lpfnWndProc = &FormWindow::FormProc;
+    formClass.hInstance = GetModuleHandleW(nullptr);
+    formClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    formClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    formClass.lpszClassName = formClassName.c_str();
+    RegisterClassExW(&formClass);
+    static const bool frameRegistered = [&formClass] {
         WNDCLASSEXW frameClass = formClass;
         frameClass.hIcon = nullptr;
         frameClass.lpfnWndProc = &FormWindow::FrameProc;
         frameClass.lpszClassName = kFrameClassName;
-        return RegisterClassExW(&formClass) != 0 && RegisterClassExW(&frameClass) != 0;
+        return RegisterClassExW(&frameClass) != 0;
     }();
-    (void)registered;
+    (void)frameRegistered;
+}
+
+FormWindow::FormWindow(Win32Shell& shell, Form& form) : shell_(shell), form_(form) {
+    RegisterFormClasses(shell.FormClassName());
     dpi_ = ScreenDpi();
     DWORD style = 0, extended = 0;
     BorderStyles(form.BorderStyle(), style, extended);
     // The size follows the window's own monitor once it is known (ApplyFormBounds below).
     const RECT place = PlacementToPixels(TwipsRect{form.Left(), form.Top(), form.Width(), form.Height()}, ScreenDpi(), dpi_);
-    window_ = CreateWindowExW(extended, Win32Shell::kFormClassName, WidePtr(form.Caption()), style | WS_CLIPCHILDREN, place.left, place.top,
+    window_ = CreateWindowExW(extended, shell.FormClassName().c_str(), WidePtr(form.Caption()), style | WS_CLIPCHILDREN, place.left, place.top,
                               place.right - place.left, place.bottom - place.top, nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (window_ == nullptr) return;
     dpi_ = DpiOfWindow(window_);

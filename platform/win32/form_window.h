@@ -78,6 +78,7 @@ private:
         bool updating = false;  // the shell writes the widget: its notifications are ours
     };
 
+    static void RegisterFormClasses(const std::wstring& formClassName);
     static LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK ControlSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR data);

@@ -40,7 +40,7 @@ bool IsKeyMessage(UINT message) {
 
 }  // namespace
 
-Win32Shell::Win32Shell() {
+Win32Shell::Win32Shell(std::wstring formClassName) : formClassName_(std::move(formClassName)) {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
     // The browser control needs a single-threaded apartment with OLE; without

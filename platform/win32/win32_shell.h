@@ -22,11 +22,13 @@ class BrowserHost;
 
 class Win32Shell : public platform::Shell {
 public:
-    // The window class every form's window has, so other programs (and the
-    // viewer's drag-over rule) find our windows by class.
-    static constexpr const wchar_t* kFormClassName = L"ZelkForm";
+    // The window class of the forms' windows when the program names none
+    // (the shell's own tests).
+    static constexpr const wchar_t* kDefaultFormClassName = L"ZelkForm";
 
-    Win32Shell();
+    // Every form's window has the class `formClassName`, the program's own,
+    // so other programs find its windows by class.
+    explicit Win32Shell(std::wstring formClassName = kDefaultFormClassName);
     ~Win32Shell() override;
     Win32Shell(const Win32Shell&) = delete;
     Win32Shell& operator=(const Win32Shell&) = delete;
@@ -35,6 +37,7 @@ public:
     // returns the program's exit code.
     int Run();
     bool Ended() const { return ended_; }
+    const std::wstring& FormClassName() const { return formClassName_; }
 
     // Native handles, for the facilities (message box owners) and the tests.
     HWND NativeWindowOf(const Form& form) const;
@@ -75,6 +78,7 @@ private:
     HWND messageWindow_ = nullptr;
     bool oleReady_ = false;
     bool ended_ = false;
+    std::wstring formClassName_;
     std::map<const Form*, std::unique_ptr<FormWindow>> forms_;
     // Windows of unloaded forms, kept until no message of theirs is being
     // handled any more (a handler may unload the form it runs in).

@@ -7,12 +7,12 @@
 #include "common/cp932.h"
 #include "common/text.h"
 #include "viewer/feed/spot_parser.h"
+#include "viewer/settings_keys.h"
 
 namespace viewer {
 namespace {
 
-constexpr std::u16string_view kSection = u"Zelkcfg";
-constexpr std::u16string_view kLastShownKey = u"LastMSG";
+using keys::kZelkcfg;
 
 // Centre of the main window along one axis, for a window of `size`; sizes
 // are whole twips, the sum is rounded as the toolkit rounds positions.
@@ -61,8 +61,7 @@ Announcements::Announcements(platform::Shell& shell, platform::Form& mainWindow,
       window_(shell) {}
 
 void Announcements::ReadLastShown() {
-    const std::u16string value = settings_.ReadSetting(kSection, kLastShownKey);
-    lastShown_ = value == kSection ? std::u16string() : value;
+    lastShown_ = settings_.ReadStored(kZelkcfg, keys::kLastMSG).value_or(u"");
 }
 
 void Announcements::CaptureAnnouncement(std::u16string_view pageText) {
@@ -77,7 +76,7 @@ void Announcements::CheckAnnouncement(const SpotRecord& record) {
     if (lastShown_ != record.DateTime && !text_.empty()) {
         ShowAnnouncement();
         lastShown_ = record.DateTime;
-        settings_.WriteSetting(kSection, kLastShownKey, lastShown_);
+        settings_.WriteSetting(kZelkcfg, keys::kLastMSG, lastShown_);
     }
 }
 

@@ -7,13 +7,16 @@
 #include "common/text.h"
 #include "viewer/feed/announcements.h"
 #include "viewer/feed/spot_parser.h"
+#include "viewer/settings_keys.h"
 
 namespace viewer {
 namespace {
 
 using platform::GridAlignment;
 
-constexpr std::u16string_view kSection = u"Zelkcfg";
+using keys::kZelkcfg;
+using keys::kHLwindow;
+using keys::kHLwindowon;
 constexpr int kNChoices[5] = {5, 10, 15, 20, 25};
 
 struct ColumnDesign {
@@ -35,7 +38,7 @@ constexpr ColumnDesign kColumns[kLastNColumnCount] = {
 };
 
 std::u16string WidthKey(bool englishPage, int col) {
-    return (englishPage ? u"ColWidthEng" : u"ColWidth") + common::ToText(col);
+    return std::u16string(englishPage ? keys::kColWidthEng : keys::kColWidth) + common::ToText(col);
 }
 
 // The fields of a record in grid column order.
@@ -46,10 +49,22 @@ std::array<const std::u16string*, kLastNColumnCount> Fields(const SpotRecord& r)
 
 }  // namespace
 
+LastNSettings LastNSettings::Load(const common::SettingsStore& settings) {
+    LastNSettings loaded;
+    // Any other value than "2" is silence.
+    loaded.updateSound = settings.ReadSetting(keys::kWWWBeep, keys::kWWWBeepon) == u"2" ? u"2" : u"0";
+    loaded.updateSoundFile = settings.ReadStored(keys::kWAVPOS, keys::kWAVFPOS5).value_or(u"");
+    std::u16string roadside = settings.ReadSetting(keys::kHAMLOGpos, keys::kRoadsideData);
+    if (common::InStr(common::UCase(roadside), u".MCSV") == 0) roadside.clear();
+    loaded.roadsideDataFile = std::move(roadside);
+    return loaded;
+}
+
 LastNGrid::LastNGrid(platform::Form& mainWindow, platform::Grid& MSFlexGrid1,
                      platform::Frame& Frame2, std::array<platform::MenuItem*, 5> fwLastItems,
                      platform::MenuItem& hlwind, common::SettingsStore& settings,
-                     platform::Clipboard& clipboard, Announcements& announcements)
+                     platform::Clipboard& clipboard, Announcements& announcements, LastNWindow& window,
+                     SoundPlayer& sound, SpotWatch& watch, RoadsideLookup& roadside)
     : form_(mainWindow),
       grid_(MSFlexGrid1),
       frame_(Frame2),
@@ -57,11 +72,15 @@ LastNGrid::LastNGrid(platform::Form& mainWindow, platform::Grid& MSFlexGrid1,
       hlwind_(hlwind),
       store_(settings),
       clipboard_(clipboard),
-      announcements_(announcements) {
+      announcements_(announcements),
+      window_(window),
+      sound_(sound),
+      watch_(watch),
+      roadside_(roadside) {
     for (std::size_t i = 0; i < nItems_.size(); ++i) {
         if (nItems_[i] != nullptr) {
             nItems_[i]->onClick = [this, i] {
-                SetLastN(kNChoices[i], hooks_.lastPageText ? hooks_.lastPageText() : std::u16string());
+                SetLastN(kNChoices[i], window_.LastPageText());
             };
         }
     }
@@ -98,10 +117,7 @@ void LastNGrid::TickN(int n) {
 }
 
 void LastNGrid::ReadLastN() {
-    std::u16string stored = store_.ReadSetting(kSection, u"LastQty");
-    if (stored == kSection) {
-        stored = u"10";
-    }
+    const std::u16string stored = store_.ReadStored(kZelkcfg, keys::kLastQty).value_or(u"10");
     const auto value = common::ToInteger(stored);
     n_ = value && GridHeightFor(static_cast<int>(*value)) != 0 ? static_cast<int>(*value) : 0;
     TickN(n_);
@@ -120,13 +136,13 @@ void LastNGrid::LoadColumnWidths(bool englishPage) {
     std::array<int, kLastNColumnCount> widths{};
     bool complete = true;
     for (int col = 0; col < kColPostId && complete; ++col) {
-        const std::u16string stored = store_.ReadSetting(kSection, WidthKey(englishPage, col));
-        if (stored == kSection) {
+        const std::optional<std::u16string> stored = store_.ReadStored(kZelkcfg, WidthKey(englishPage, col));
+        if (!stored) {
             complete = false;
             break;
         }
         // A stored width that is no number leaves the column as it is.
-        const auto value = common::ToInteger(stored);
+        const auto value = common::ToInteger(*stored);
         widths[static_cast<std::size_t>(col)] = value ? static_cast<int>(*value) : grid_.ColWidth(col);
     }
     for (int col = 0; col < kColPostId; ++col) {
@@ -139,7 +155,7 @@ void LastNGrid::LoadColumnWidths(bool englishPage) {
 
 void LastNGrid::SaveColumnWidths(bool englishPage) {
     for (int col = 0; col < kColPostId; ++col) {
-        store_.WriteSetting(kSection, WidthKey(englishPage, col), common::ToText(grid_.ColWidth(col)));
+        store_.WriteSetting(kZelkcfg, WidthKey(englishPage, col), common::ToText(grid_.ColWidth(col)));
     }
 }
 
@@ -179,9 +195,7 @@ void LastNGrid::SetupLastNGrid(bool meronLink) {
     if (GridHeightFor(n_) != 0) {
         grid_.SetHeight(GridHeightFor(n_));
     }
-    if (hooks_.sizeBrowser) {
-        hooks_.sizeBrowser();
-    }
+    window_.SizeBrowser();
 
     int width = 0;
     if (state_.englishPage) {
@@ -221,10 +235,8 @@ void LastNGrid::SetLastN(int n, std::u16string_view lastPageText) {
     if (GridHeightFor(n) != 0) {
         grid_.SetHeight(GridHeightFor(n));
     }
-    if (hooks_.layoutMainWindow) {
-        hooks_.layoutMainWindow();
-    }
-    store_.WriteSetting(kSection, u"LastQty", common::ToText(n));
+    window_.LayoutMainWindow();
+    store_.WriteSetting(kZelkcfg, keys::kLastQty, common::ToText(n));
     RefreshLastN(lastPageText);
 }
 
@@ -274,9 +286,7 @@ std::vector<NewSpot> LastNGrid::BuildBatch(int count) const {
                 roadsideData = !settings_.roadsideDataFile.empty() &&
                                common::SettingsStore::FileExists(settings_.roadsideDataFile);
             }
-            if (*roadsideData && hooks_.roadsideLookup) {
-                spot.Qth = hooks_.roadsideLookup(spot.Qth);
-            }
+            if (*roadsideData) spot.Qth = roadside_.LocationCodeOf(spot.Qth);
         }
         batch.push_back(std::move(spot));
     }
@@ -344,15 +354,11 @@ void LastNGrid::RefreshLastN(std::u16string_view upperPageText) {
     EndBulkChange();
     state_.newestSerial = newestTop;
 
-    if (settings_.updateSound == u"2" && !(hooks_.hitWindowOpen && hooks_.hitWindowOpen())) {
-        if (hooks_.playFile) {
-            hooks_.playFile(settings_.updateSoundFile);
-        }
+    if (settings_.updateSound == u"2" && !watch_.HitWindowOpen()) {
+        sound_.PlayFile(settings_.updateSoundFile);
         form_.Shell().DoEvents();
     }
-    if (hooks_.runWatch) {
-        hooks_.runWatch(lastBatch_);
-    }
+    watch_.RunWatch(lastBatch_);
 }
 
 void LastNGrid::MouseWheel(bool towardUser) {
@@ -368,9 +374,7 @@ void LastNGrid::OnGridMouseUp(int button) {
     const int col = grid_.MouseCol();
     if (row == 0) {
         // The user may have dragged a column border in the header.
-        if (hooks_.layoutMainWindow) {
-            hooks_.layoutMainWindow();
-        }
+        window_.LayoutMainWindow();
         return;
     }
     if (row < 1 || col < 0) {
@@ -393,15 +397,17 @@ void LastNGrid::ToggleFrame() {
     if (hlwind_.Checked()) {
         hlwind_.SetChecked(false);
         frame_.SetVisible(false);
-        store_.WriteSetting(u"HLwindow", u"HLwindowon", u"0");
+        store_.WriteSetting(kHLwindow, kHLwindowon, u"0");
     } else {
         hlwind_.SetChecked(true);
         frame_.SetVisible(true);
-        store_.WriteSetting(u"HLwindow", u"HLwindowon", u"1");
-        if (hooks_.reloadPage) {
-            hooks_.reloadPage();
-        }
+        store_.WriteSetting(kHLwindow, kHLwindowon, u"1");
+        window_.ReloadPage();
     }
+}
+
+bool LastNGrid::FrameShownOnClusterPages() const {
+    return store_.ReadStored(kHLwindow, kHLwindowon).value_or(u"1") == u"1";
 }
 
 }  // namespace viewer

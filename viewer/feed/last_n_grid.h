@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "platform/clipboard.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
+#include "viewer/feed/last_n_collaborators.h"
 #include "viewer/feed/spot_record.h"
 
 namespace viewer {
@@ -45,6 +45,7 @@ struct RefreshState {
     long long newestSerial = 0;  // the newest serial the watch has seen
     int newCount = 1;            // rows from the top that count as new
     bool englishPage = false;    // chooses the column-width set
+    bool englishPageLaidOut = false;  // the page kind the main window was last laid out for
     bool gridFocus = false;      // the grid has the keyboard focus
 
     // Back, forward and top page start a fresh list: its first page is quiet.
@@ -71,29 +72,9 @@ struct NewSpot {
 struct LastNSettings {
     std::u16string updateSound = u"0";  // WWWBeepon: "2" plays the update sound
     std::u16string updateSoundFile;     // WAVFPOS5
-    std::u16string roadsideDataFile;    // 道の駅データ
-};
+    std::u16string roadsideDataFile;    // 道の駅データ: kept only when it names a .MCSV file
 
-// Where other parts of the viewer attach. Unset hooks do nothing, so the
-// list works before those parts exist.
-struct LastNHooks {
-    // The main window's layout pass (browser, grid width, frame).
-    std::function<void()> layoutMainWindow;
-    // Sizes the browser as the layout pass does (step of the grid's set-up).
-    std::function<void()> sizeBrowser;
-    // The browser reloads the page it shows.
-    std::function<void()> reloadPage;
-    // The upper-cased text of the last completed cluster page, which a
-    // change of N rebuilds the list from.
-    std::function<std::u16string()> lastPageText;
-    // The sound player plays a file (the update sound).
-    std::function<void(const std::u16string& path)> playFile;
-    // Whether the watch-hit window is open; the update sound waits for it.
-    std::function<bool()> hitWindowOpen;
-    // The watch runs over the new spots, newest first.
-    std::function<void(const std::vector<NewSpot>& batch)> runWatch;
-    // A roadside station's name to its location code (empty when none).
-    std::function<std::u16string(const std::u16string& name)> roadsideLookup;
+    static LastNSettings Load(const common::SettingsStore& settings);
 };
 
 // The Last-N list below the browser: the grid MSFlexGrid1 in the frame
@@ -106,11 +87,11 @@ public:
     LastNGrid(platform::Form& mainWindow, platform::Grid& MSFlexGrid1, platform::Frame& Frame2,
               std::array<platform::MenuItem*, 5> fwLastItems, platform::MenuItem& hlwind,
               common::SettingsStore& settings, platform::Clipboard& clipboard,
-              Announcements& announcements);
+              Announcements& announcements, LastNWindow& window, SoundPlayer& sound, SpotWatch& watch,
+              RoadsideLookup& roadside);
 
     RefreshState& State() { return state_; }
     LastNSettings& Settings() { return settings_; }
-    LastNHooks& Hooks() { return hooks_; }
 
     // N: 5, 10, 15, 20 or 25; 0 when the stored value was none of these.
     int N() const { return n_; }
@@ -135,6 +116,8 @@ public:
     void MouseWheel(bool towardUser);
     // The show/hide item.
     void ToggleFrame();
+    // HLwindowon: the frame shows on cluster pages ("1" when missing).
+    bool FrameShownOnClusterPages() const;
 
     // The batch of the last refresh that had new spots (what the watch got).
     const std::vector<NewSpot>& LastBatch() const { return lastBatch_; }
@@ -162,9 +145,12 @@ private:
     common::SettingsStore& store_;
     platform::Clipboard& clipboard_;
     Announcements& announcements_;
+    LastNWindow& window_;
+    SoundPlayer& sound_;
+    SpotWatch& watch_;
+    RoadsideLookup& roadside_;
     RefreshState state_;
     LastNSettings settings_;
-    LastNHooks hooks_;
     int n_ = 0;
     bool lowerCaseNext_ = true;
     std::vector<NewSpot> lastBatch_;

@@ -3,9 +3,11 @@
 #include <optional>
 
 #include "common/file_io.h"
+#include "common/sender_contract.h"
 #include "common/text.h"
+#include "common/window_placement.h"
+#include "viewer/settings_keys.h"
 #include "viewer/shell/page_rules.h"
-#include "viewer/shell/setting_values.h"
 #include "viewer/shell/sub_window.h"
 #include "viewer/shell/viewer_app.h"
 #include "viewer/shell/window_placement.h"
@@ -14,10 +16,7 @@ namespace viewer {
 
 namespace {
 
-constexpr std::u16string_view kZelkcfg = u"Zelkcfg";
-constexpr std::u16string_view kWwwPos = u"WWWPOS";
-constexpr std::u16string_view kHamlogPos = u"HAMLOGpos";
-constexpr std::u16string_view kLogbookPathKey = u"HAMLOGの場所";
+using namespace keys;
 
 // The browser leaves room for the Last-N frame and the status bar.
 constexpr int kBrowserWidthMargin = 50;
@@ -81,9 +80,6 @@ frmBrowser::frmBrowser(ViewerApp& app)
       Guideline(*this, u"Guideline", u"Orvane使用ｶﾞｲﾄﾞﾗｲﾝ", &HLPMNU),
       VERDSP(*this, u"VERDSP", u"Zelkバージョン", &HLPMNU),
       HLP(*this, u"HLP", u"Ｚｅｌｋ-Ｈｅｌｐ", &HLPMNU),
-      announcements(app.Facilities().shell, *this, app.Settings(), app.Facilities().environment.ProgramFolder()),
-      lastN(*this, MSFlexGrid1, Frame2, {&fwLast05, &fwLast10, &fwLast15, &fwLast20, &fwLast25}, hlwind,
-            app.Settings(), app.Facilities().clipboard, announcements),
       app_(app) {
     SetCaption(u"Zelk");
     Move(kMainWindowDesigned.left, kMainWindowDesigned.top, kMainWindowDesigned.width, kMainWindowDesigned.height);
@@ -126,18 +122,13 @@ frmBrowser::frmBrowser(ViewerApp& app)
     Guideline.onClick = [this] { OpenSiteWindow(app_.Deployment().siteUrl + std::u16string(kGuidelinePage)); };
     VERDSP.onClick = [this] { VERDSP_Click(); };
     HLP.onClick = [this] { HLP_Click(); };
-
-    LastNHooks& hooks = lastN.Hooks();
-    hooks.layoutMainWindow = [this] { LayoutMainWindow(); };
-    hooks.sizeBrowser = [this] { SizeBrowser(); };
-    hooks.reloadPage = [this] { brwWebBrowser.Refresh(); };
-    hooks.lastPageText = [this] { return app_.State().lastPageText; };
 }
 
 void frmBrowser::Form_Load() {
     platform::WindowServices& windows = app_.Facilities().windows;
     ViewerState& state = app_.State();
     common::SettingsStore& settings = app_.Settings();
+    LastNGrid& lastN = app_.LastN();
 
     // The start-up order: each step skips its own failure and the next runs.
     // Every key press reaches the window before its controls.
@@ -148,10 +139,9 @@ void frmBrowser::Form_Load() {
                                [this](const platform::WindowMessage& message) -> std::optional<std::int64_t> {
                                    if (message.kind == platform::WindowMessage::Kind::MouseWheel &&
                                        message.wheelDelta != 0) {
-                                       lastN.MouseWheel(message.wheelDelta < 0);
+                                       app_.LastN().MouseWheel(message.wheelDelta < 0);
                                    }
-                                   if (app_.Hooks().receiveMessage) return app_.Hooks().receiveMessage(message);
-                                   return std::nullopt;
+                                   return app_.Features().receiver->Receive(message);
                                });
     state.osPlatform = windows.QueryOsPlatform();
     // The award-progress link is off until the command line offers it.
@@ -163,26 +153,25 @@ void frmBrowser::Form_Load() {
     lastN.State() = RefreshState{};
     state.lastPageText.clear();
     lastN.ReadLastN();
-    hlwind.SetChecked(FrameShownOnClusterPages());
-    state.codeCheck = settings.ReadSetting(u"HLcodeCHKwindow", u"CodeCheck") == u"1";
+    hlwind.SetChecked(lastN.FrameShownOnClusterPages());
+    state.codeCheck = settings.ReadSetting(kHLcodeCHKwindow, kCodeCheck) == u"1";
     CODECHKonoff.SetChecked(state.codeCheck);
     MSFlexGrid1.SetToolTipText(std::u16string(kGridToolTip));
     ReadSiteAddresses();
     // Until the start page completes, the frame shows only where that page
     // would show it.
     Frame2.SetVisible(hlwind.Checked() && IsClusterPage(state.currentAddress));
-    ReadLogbookAndRoadsidePaths();
-    // The update sound: "2" plays it, anything else is silence.
-    const std::u16string beep = settings.ReadSetting(u"WWWBeep", u"WWWBeepon");
-    lastN.Settings().updateSound = beep == u"2" ? u"2" : u"0";
-    sndon.SetChecked(beep == u"2");
-    beepoff.SetChecked(beep != u"2");
+    ReadLogbookPath();
+    // The list's sound and roadside settings; "2" plays the update sound.
+    lastN.Settings() = LastNSettings::Load(settings);
+    sndon.SetChecked(lastN.Settings().updateSound == u"2");
+    beepoff.SetChecked(lastN.Settings().updateSound != u"2");
     ApplyWindowPlacement();
-    state.toRemarks = settings.ReadSetting(u"MichiName", u"toRemarks") == u"2" ? 2 : 1;
+    state.toRemarks = settings.ReadSetting(kMichiName, kToRemarks) == u"2" ? 2 : 1;
     toRem1.SetChecked(state.toRemarks == 1);
     toRem2.SetChecked(state.toRemarks == 2);
-    ReadSoundAndWatchSettings();
-    const bool topMost = settings.ReadSetting(kWwwPos, u"WWWWinpos") == u"True";
+    app_.Watch() = WatchSettings::Load(settings);
+    const bool topMost = settings.ReadSetting(kWWWPOS, kWWWWinpos) == u"True";
     alwsfrnt.SetChecked(topMost);
     SetTopMost(topMost);
     sendDxspot.SetEnabled(true);
@@ -190,7 +179,7 @@ void frmBrowser::Form_Load() {
     lastN.SetupLastNGrid(state.meronLink);
     FillModeList();
     ReadModeNames();
-    announcements.ReadLastShown();
+    app_.AnnouncementFeed().ReadLastShown();
     brwWebBrowser.Navigate(state.currentAddress);
     ApplyCommandLine();
     // The window shows once the load is over (ViewerApp::Start).
@@ -199,63 +188,41 @@ void frmBrowser::Form_Load() {
 void frmBrowser::ReadSiteAddresses() {
     ViewerState& state = app_.State();
     common::SettingsStore& settings = app_.Settings();
-    const DeploymentSettings& deployment = app_.Deployment();
+    const common::DeploymentSettings& deployment = app_.Deployment();
 
-    if (std::optional<std::u16string> zelkUrl = StoredSetting(settings, kZelkcfg, u"Zelkurl")) {
+    if (std::optional<std::u16string> zelkUrl = settings.ReadStored(kZelkcfg, kZelkurl)) {
         state.zelkUrl = *zelkUrl;
     } else {
         state.zelkUrl = deployment.siteUrl;
-        settings.WriteSetting(kZelkcfg, u"Zelkurl", state.zelkUrl);
+        settings.WriteSetting(kZelkcfg, kZelkurl, state.zelkUrl);
     }
-    announcements.SetSiteAddress(state.zelkUrl);
+    app_.AnnouncementFeed().SetSiteAddress(state.zelkUrl);
 
     // The posting address must lie on the site's service: a value without
     // the site's host name is replaced by the built-in one.
-    state.postUrl = settings.ReadSetting(kZelkcfg, u"OrvanespotURL");
-    const std::u16string host = common::UCase(HostNameOf(deployment.siteUrl));
-    if (state.postUrl == kZelkcfg || host.empty() || common::InStr(common::UCase(state.postUrl), host) == 0) {
+    const std::optional<std::u16string> postUrl = settings.ReadStored(kZelkcfg, kOrvanespotURL);
+    const std::u16string host = common::UCase(common::HostNameOf(deployment.siteUrl));
+    if (!postUrl || host.empty() || common::InStr(common::UCase(*postUrl), host) == 0) {
         state.postUrl = deployment.postUrl;
-        settings.WriteSetting(kZelkcfg, u"OrvanespotURL", state.postUrl);
+        settings.WriteSetting(kZelkcfg, kOrvanespotURL, state.postUrl);
+    } else {
+        state.postUrl = *postUrl;
     }
 
-    state.currentAddress = StoredSetting(settings, kZelkcfg, u"LastURL").value_or(state.zelkUrl);
-    lastN.State().englishPage = IsEnglishPage(state.currentAddress);
-    state.englishPagePrevious = lastN.State().englishPage;
+    state.currentAddress = settings.ReadStored(kZelkcfg, kLastURL).value_or(state.zelkUrl);
+    RefreshState& refresh = app_.LastN().State();
+    refresh.englishPage = IsEnglishPage(state.currentAddress);
+    refresh.englishPageLaidOut = refresh.englishPage;
 }
 
-void frmBrowser::ReadLogbookAndRoadsidePaths() {
-    common::SettingsStore& settings = app_.Settings();
-    std::u16string logbook = settings.ReadSetting(kHamlogPos, kLogbookPathKey);
+void frmBrowser::ReadLogbookPath() {
+    std::u16string logbook = app_.Settings().ReadSetting(kHAMLOGpos, kLogbookPath);
     if (common::InStr(common::UCase(logbook), u"HAMLOGW.EXE") == 0) logbook.clear();
     app_.State().logbookPath = std::move(logbook);
-    std::u16string roadside = settings.ReadSetting(kHamlogPos, u"道の駅データ");
-    if (common::InStr(common::UCase(roadside), u".MCSV") == 0) roadside.clear();
-    lastN.Settings().roadsideDataFile = std::move(roadside);
-}
-
-void frmBrowser::ReadSoundAndWatchSettings() {
-    common::SettingsStore& settings = app_.Settings();
-    WatchSettings& watch = app_.State().watch;
-    lastN.Settings().updateSoundFile = StoredSetting(settings, u"WAVPOS", u"WAVFPOS5").value_or(u"");
-    watch.hitSoundFile = StoredSetting(settings, u"WAVPOS", u"SpecialSound").value_or(u"");
-    watch.listChk = 0;
-    if (const auto stored = StoredSetting(settings, u"MailConfig", u"ListChk")) {
-        if (const auto value = SettingAsInteger(*stored)) watch.listChk = *value;
-    }
-    watch.soundLoop = 0;
-    if (const auto stored = StoredSetting(settings, u"MailConfig", u"Soundloop")) {
-        if (const auto value = SettingAsInteger(*stored)) watch.soundLoop = *value;
-    }
-    watch.chkout = StoredSetting(settings, u"MailConfig", u"Chkout").value_or(u"off");
-    watch.cdTrack = StoredSetting(settings, u"WAVPOS", u"CDTrack").value_or(u"1");
-    if (watch.cdTrack.empty()) watch.cdTrack = u"1";
-    watch.cdSound = settings.ReadSetting(u"WAVPOS", u"CDSound") == u"1";
 }
 
 void frmBrowser::ApplyWindowPlacement() {
-    const common::SettingsStore& settings = app_.Settings();
-    const StoredPlacement stored{StoredSetting(settings, kWwwPos, u"WWWPOSTop"), StoredSetting(settings, kWwwPos, u"WWWPOSLeft"),
-                                 StoredSetting(settings, kWwwPos, u"WWWPOSWidth"), StoredSetting(settings, kWwwPos, u"WWWPOSHeight")};
+    const StoredPlacement stored = common::ReadPlacement(app_.Settings(), kWWWPOS, kWWWPOS);
     const platform::ScreenInfo screen = Shell().Screen();
     const Placement placement = MainWindowPlacement(stored, screen.width, screen.height);
     Move(placement.left, placement.top, placement.width, placement.height);
@@ -269,9 +236,9 @@ void frmBrowser::FillModeList() {
 void frmBrowser::ReadModeNames() {
     common::SettingsStore& settings = app_.Settings();
     for (int i = 1; i <= 10; ++i) {
-        const std::u16string key = u"Mode" + common::ToText(i);
+        const std::u16string key = std::u16string(kModePrefix) + common::ToText(i);
         app_.State().modeNames[static_cast<std::size_t>(i - 1)] =
-            StoredSetting(settings, u"Modecfg", key).value_or(common::UCase(common::Left(Combo3.List(i), 3)));
+            settings.ReadStored(kModecfg, key).value_or(common::UCase(common::Left(Combo3.List(i), 3)));
     }
 }
 
@@ -282,11 +249,11 @@ void frmBrowser::ApplyCommandLine() {
     if (OffersMeronLink(commandLine)) {
         Link_Meron.SetVisible(true);
         Line_Meron.SetVisible(true);
-        const std::u16string link = app_.Settings().ReadSetting(kZelkcfg, u"Meron_Link");
-        state.meronLink = link != kZelkcfg && link != u"0";
+        const std::optional<std::u16string> link = app_.Settings().ReadStored(kZelkcfg, kMeronLink);
+        state.meronLink = link && *link != u"0";
         Link_Meron.SetChecked(state.meronLink);
     }
-    lastN.SetFrameCaption(state.meronLink);
+    app_.LastN().SetFrameCaption(state.meronLink);
 }
 
 void frmBrowser::SizeBrowser() {
@@ -296,28 +263,28 @@ void frmBrowser::SizeBrowser() {
 
 void frmBrowser::LayoutMainWindow() {
     SizeBrowser();
-    lastN.LayoutGridAndFrame();
+    app_.LastN().LayoutGridAndFrame();
 }
+
+void frmBrowser::ReloadPage() { brwWebBrowser.Refresh(); }
+
+std::u16string frmBrowser::LastPageText() const { return app_.State().lastPageText; }
 
 void frmBrowser::CloseSender() {
     platform::WindowServices& windows = app_.Facilities().windows;
-    const platform::WindowHandle sender = windows.FindWindowByTitle(kSenderWindowTitle);
+    const platform::WindowHandle sender = windows.FindWindowByTitle(common::kSenderWindowTitle);
     if (sender != 0) windows.PostClose(sender);
 }
 
 void frmBrowser::RemoveMessageHook() { app_.Facilities().windows.RemoveMessageHook(Shell().WindowOf(*this)); }
 
 void frmBrowser::WritePlacement() {
-    common::SettingsStore& settings = app_.Settings();
-    settings.WriteSetting(kWwwPos, u"WWWPOSTop", common::ToText(Top()));
-    settings.WriteSetting(kWwwPos, u"WWWPOSLeft", common::ToText(Left()));
-    settings.WriteSetting(kWwwPos, u"WWWPOSWidth", common::ToText(Width()));
-    settings.WriteSetting(kWwwPos, u"WWWPOSHeight", common::ToText(Height()));
+    common::WritePlacement(app_.Settings(), kWWWPOS, kWWWPOS, {Left(), Top(), Width(), Height()});
 }
 
 void frmBrowser::WriteStartAddress() {
     const std::u16string& address = app_.State().currentAddress;
-    if (IsStorableStartAddress(address)) app_.Settings().WriteSetting(kZelkcfg, u"LastURL", address);
+    if (IsStorableStartAddress(address)) app_.Settings().WriteSetting(kZelkcfg, kLastURL, address);
 }
 
 void frmBrowser::Form_QueryUnload(platform::UnloadReason reason) {
@@ -330,16 +297,16 @@ void frmBrowser::Form_QueryUnload(platform::UnloadReason reason) {
 
 void frmBrowser::Form_Unload() {
     CloseSender();
-    if (app_.Hooks().closeSoundFile) app_.Hooks().closeSoundFile();
-    if (app_.Hooks().unloadOtherWindows) app_.Hooks().unloadOtherWindows();
+    app_.Features().sound->CloseFile();
+    app_.Features().otherWindows->UnloadAll();
     app_.SiteWindow().Unload();
-    announcements.CloseWindow();
+    app_.AnnouncementFeed().CloseWindow();
     brwWebBrowser.Stop();
     RemoveMessageHook();
     WriteStartAddress();
-    app_.Settings().WriteSetting(kHamlogPos, kLogbookPathKey, app_.State().logbookPath);
+    app_.Settings().WriteSetting(kHAMLOGpos, kLogbookPath, app_.State().logbookPath);
     WritePlacement();
-    lastN.SaveColumnWidths(lastN.State().englishPage);
+    app_.LastN().SaveColumnWidths(app_.LastN().State().englishPage);
 }
 
 void frmBrowser::Pend_Click() {
@@ -354,7 +321,7 @@ void frmBrowser::Pend_Click() {
 void frmBrowser::alwsfrnt_Click() {
     alwsfrnt.SetChecked(!alwsfrnt.Checked());
     SetTopMost(alwsfrnt.Checked());
-    app_.Settings().WriteSetting(kWwwPos, u"WWWWinpos", alwsfrnt.Checked() ? u"True" : u"False");
+    app_.Settings().WriteSetting(kWWWPOS, kWWWWinpos, alwsfrnt.Checked() ? u"True" : u"False");
 }
 
 void frmBrowser::minwait_Click() {
@@ -365,10 +332,6 @@ void frmBrowser::Form_DragOver() {
     // Something dragged over the viewer brings it above the other windows
     // for the drop; only the always-on-top command undoes this.
     SetTopMost(true);
-}
-
-bool frmBrowser::FrameShownOnClusterPages() const {
-    return StoredSetting(app_.Settings(), u"HLwindow", u"HLwindowon").value_or(u"1") == u"1";
 }
 
 std::u16string frmBrowser::ProgramFile(std::u16string_view name) const {

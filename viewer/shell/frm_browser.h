@@ -9,23 +9,20 @@
 #include "platform/grid.h"
 #include "viewer/feed/announcements.h"
 #include "viewer/feed/last_n_grid.h"
+#include "viewer/feed/last_n_collaborators.h"
 
 namespace viewer {
 
 class ViewerApp;
 
-// The sender's window title, the rendezvous by which the viewer finds it.
-inline constexpr std::u16string_view kSenderWindowTitle = u"Quillet for Zelk/Tolp";
 // The screenshot file that Alt+P saves in the viewer's folder.
 inline constexpr std::u16string_view kScreenshotFile = u"Zelk画面.bmp";
 // The help file in the viewer's folder, and the context it opens at.
 inline constexpr std::u16string_view kHelpFile = u"Zelk.HLP";
 inline constexpr int kHelpContext = 1;
-// The auto-refresh interval of a waiting page, and the status texts that
-// start and stop it.
+// The auto-refresh interval of a waiting page (the browser's waiting status
+// text starts it, its page-shown text stops it).
 inline constexpr int kAutoRefreshMs = 60000;
-inline constexpr std::u16string_view kStatusWaiting = u"待機中";
-inline constexpr std::u16string_view kStatusPageShown = u"ページが表示されました";
 // The subsidiary pages, opened on the built-in site address.
 inline constexpr std::u16string_view kNoticePage = u"/notice.asp";
 inline constexpr std::u16string_view kSearchPage = u"/search.asp";
@@ -33,8 +30,10 @@ inline constexpr std::u16string_view kCoffeeBreakPage = u"/help/CoffeeBreak.html
 inline constexpr std::u16string_view kGuidelinePage = u"/help/";
 
 // The main window: the browser on the site, the Last-N list below it, the
-// status bar, the menus and the auto-refresh timer.
-class frmBrowser : public platform::Form {
+// status bar, the menus and the auto-refresh timer. It holds the controls and
+// the start-up and closing steps; the list and the announcements are modules
+// of ViewerApp that work on its controls.
+class frmBrowser : public platform::Form, public LastNWindow {
 public:
     explicit frmBrowser(ViewerApp& app);
 
@@ -93,12 +92,15 @@ public:
     platform::MenuItem VERDSP;
     platform::MenuItem HLP;
 
-    // The spot feed's modules, working on the controls above.
-    Announcements announcements;
-    LastNGrid lastN;
+    // The N items of the Last-N list, fwLast05 … fwLast25.
+    std::array<platform::MenuItem*, 5> NItems() { return {&fwLast05, &fwLast10, &fwLast15, &fwLast20, &fwLast25}; }
 
-    // Browser and Last-N frame follow the window's client area.
-    void LayoutMainWindow();
+    // ---- LastNWindow: browser and Last-N frame follow the window's client area.
+    void LayoutMainWindow() override;
+    void SizeBrowser() override;
+    void ReloadPage() override;
+    std::u16string LastPageText() const override;
+
     // Posts the close message to the sender's window, when there is one.
     void CloseSender();
     // The page-complete pipeline of every download complete.
@@ -133,8 +135,7 @@ private:
 
     // Start-up steps that read and apply groups of settings.
     void ReadSiteAddresses();
-    void ReadLogbookAndRoadsidePaths();
-    void ReadSoundAndWatchSettings();
+    void ReadLogbookPath();
     void ApplyWindowPlacement();
     void FillModeList();
     void ReadModeNames();
@@ -142,7 +143,6 @@ private:
 
     void WritePlacement();
     void WriteStartAddress();
-    void SizeBrowser();
     void RemoveMessageHook();
     // Back, forward and top page: the widths of this page kind are kept and
     // the next page fills a fresh list.
@@ -153,8 +153,6 @@ private:
     void TitleChange(const std::u16string& title);
     void StatusTextChange(const std::u16string& text);
 
-    // HLwindowon: the Last-N frame shows on cluster pages ("1" when missing).
-    bool FrameShownOnClusterPages() const;
     std::u16string ProgramFile(std::u16string_view name) const;
 
     ViewerApp& app_;

@@ -22,7 +22,7 @@ void frmBrowser::Form_KeyDown(int keyCode, int shift) {
         const TransferCells cells{MSFlexGrid1.TextMatrix(row, kColFreq), MSFlexGrid1.TextMatrix(row, kColCall),
                                   MSFlexGrid1.TextMatrix(row, kColCode), MSFlexGrid1.TextMatrix(row, kColMode),
                                   MSFlexGrid1.TextMatrix(row, kColQth)};
-        if (app_.Hooks().transferSpot) app_.Hooks().transferSpot(row, cells);
+        app_.Features().transfer->TransferSpot(row, cells);
         break;
     }
     case platform::keys::kEscape:

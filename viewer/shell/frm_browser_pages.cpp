@@ -16,16 +16,16 @@ void frmBrowser::BeforeNavigate(const std::u16string& address) {
 }
 
 void frmBrowser::TitleChange(const std::u16string& title) {
-    StatusBar1.SetPanelVisible(5, app_.State().watch.listChk == 1);
-    SetCaption(WindowCaption(CurrentBuildVersion(), title));
+    StatusBar1.SetPanelVisible(5, app_.Watch().listChk == 1);
+    SetCaption(WindowCaption(common::CurrentBuildVersion(), title));
 }
 
 void frmBrowser::StatusTextChange(const std::u16string& text) {
-    if (common::InStr(text, kStatusWaiting) > 0) {
+    if (common::InStr(text, platform::kStatusWaiting) > 0) {
         // Each waiting text restarts the countdown to the reload.
         Timer3.SetInterval(kAutoRefreshMs);
         Timer3.SetEnabled(true);
-    } else if (common::InStr(text, kStatusPageShown) > 0) {
+    } else if (common::InStr(text, platform::kStatusPageShown) > 0) {
         Timer3.SetEnabled(false);
         Timer3.SetInterval(0);
     }
@@ -34,6 +34,7 @@ void frmBrowser::StatusTextChange(const std::u16string& text) {
 
 void frmBrowser::OnPageComplete() {
     ViewerState& state = app_.State();
+    LastNGrid& lastN = app_.LastN();
     RefreshState& refresh = lastN.State();
     if (!IsClusterPage(state.currentAddress)) {
         Frame2.SetVisible(false);
@@ -43,7 +44,7 @@ void frmBrowser::OnPageComplete() {
         return;
     }
     refresh.englishPage = IsEnglishPage(state.currentAddress);
-    if (FrameShownOnClusterPages()) Frame2.SetVisible(true);
+    if (lastN.FrameShownOnClusterPages()) Frame2.SetVisible(true);
     sendDxspot.SetEnabled(true);
     if (refresh.firstFill) lastN.LoadColumnWidths(refresh.englishPage);
 
@@ -51,13 +52,14 @@ void frmBrowser::OnPageComplete() {
     const std::u16string body = brwWebBrowser.BodyInnerHtml().value_or(u"");
     state.lastPageText = common::UCase(body);
     if (common::InStr(state.lastPageText, u"NOT FOUND") > 0) return;
-    announcements.CaptureAnnouncement(body);
+    app_.AnnouncementFeed().CaptureAnnouncement(body);
     lastN.RefreshLastN(state.lastPageText);
-    if (refresh.englishPage != state.englishPagePrevious) LayoutMainWindow();
-    state.englishPagePrevious = refresh.englishPage;
+    if (refresh.englishPage != refresh.englishPageLaidOut) LayoutMainWindow();
+    refresh.englishPageLaidOut = refresh.englishPage;
 }
 
 void frmBrowser::SaveWidthsAndRestartList() {
+    LastNGrid& lastN = app_.LastN();
     lastN.SaveColumnWidths(lastN.State().englishPage);
     lastN.State().RestartFirstFill();
 }
@@ -66,7 +68,7 @@ void frmBrowser::reload_Click() { brwWebBrowser.Refresh(); }
 
 void frmBrowser::goTOP_Click() {
     SaveWidthsAndRestartList();
-    lastN.State().englishPage = false;
+    app_.LastN().State().englishPage = false;
     brwWebBrowser.Stop();
     brwWebBrowser.Navigate(app_.State().zelkUrl);
 }
@@ -82,7 +84,7 @@ void frmBrowser::Gonext_Click() {
 }
 
 void frmBrowser::sendDxspot_Click() {
-    if (app_.Hooks().toggleSender) app_.Hooks().toggleSender();
+    app_.Features().sender->ToggleSender();
 }
 
 void frmBrowser::OpenSiteWindow(const std::u16string& address) {
@@ -96,7 +98,7 @@ void frmBrowser::OpenSiteWindow(const std::u16string& address) {
 
 void frmBrowser::VERDSP_Click() {
     platform::MessageBoxRequest request;
-    request.text = VersionBoxText(CurrentBuildVersion());
+    request.text = VersionBoxText(common::CurrentBuildVersion());
     request.title = u"Zelk";
     request.buttons = platform::MessageButtons::Ok;
     request.owner = this;

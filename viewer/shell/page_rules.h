@@ -4,9 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "viewer/shell/deployment.h"
+#include "common/deployment.h"
 
 namespace viewer {
+
+using common::BuildVersion;
 
 // A cluster list page: the address, in upper case, holds "HTML" and none of
 // "INDEX", "LIST" and "LASTONAIR".

@@ -1,13 +1,13 @@
 #include "viewer/shell/sub_window.h"
 
 #include "common/text.h"
-#include "viewer/shell/setting_values.h"
+#include "common/window_placement.h"
+#include "viewer/settings_keys.h"
 
 namespace viewer {
 
 namespace {
 
-constexpr std::u16string_view kSection = u"subWWWPOS";
 constexpr int kDesignedLeft = 165;
 constexpr int kDesignedTop = 735;
 constexpr int kDesignedWidth = 7065;
@@ -35,21 +35,13 @@ void subWindow_Zelk::Form_Load() {
     // Every load starts from the designed placement, so a stored value that
     // is no number leaves the designed value, not the last window's.
     Move(kDesignedLeft, kDesignedTop, kDesignedWidth, kDesignedHeight);
-    std::u16string top = settings_.ReadSetting(kSection, u"subWWWPOSTop");
-    std::u16string left = settings_.ReadSetting(kSection, u"subWWWPOSLeft");
-    std::u16string width = settings_.ReadSetting(kSection, u"subWWWPOSWidth");
-    std::u16string height = settings_.ReadSetting(kSection, u"subWWWPOSHeight");
-    if (top == kSection) {
-        top = u"0";
-        left = u"0";
-        width = u"10000";
-        height = u"7500";
-    }
+    common::StoredPlacement stored = common::ReadPlacement(settings_, keys::kSubWWWPOS, keys::kSubWWWPOS);
+    if (!stored.top) stored = {u"0", u"0", u"10000", u"7500"};
     // No check against the screen: a stored placement is used as it is.
-    if (const auto value = SettingAsInteger(top)) SetTop(*value);
-    if (const auto value = SettingAsInteger(left)) SetLeft(*value);
-    if (const auto value = SettingAsInteger(width)) SetWidth(*value);
-    if (const auto value = SettingAsInteger(height)) SetHeight(*value);
+    if (const auto value = common::SettingAsInteger(stored.top)) SetTop(*value);
+    if (const auto value = common::SettingAsInteger(stored.left)) SetLeft(*value);
+    if (const auto value = common::SettingAsInteger(stored.width)) SetWidth(*value);
+    if (const auto value = common::SettingAsInteger(stored.height)) SetHeight(*value);
     WebBrowser1.Navigate(address_);
 }
 
@@ -58,10 +50,7 @@ void subWindow_Zelk::Form_Resize() {
 }
 
 void subWindow_Zelk::Form_Unload() {
-    settings_.WriteSetting(kSection, u"subWWWPOSTop", common::ToText(Top()));
-    settings_.WriteSetting(kSection, u"subWWWPOSLeft", common::ToText(Left()));
-    settings_.WriteSetting(kSection, u"subWWWPOSWidth", common::ToText(Width()));
-    settings_.WriteSetting(kSection, u"subWWWPOSHeight", common::ToText(Height()));
+    common::WritePlacement(settings_, keys::kSubWWWPOS, keys::kSubWWWPOS, {Left(), Top(), Width(), Height()});
 }
 
 }  // namespace viewer

@@ -1,47 +1,29 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <string>
 
+#include "common/deployment.h"
 #include "common/settings_store.h"
 #include "platform/platform.h"
-#include "platform/window_services.h"
-#include "viewer/shell/deployment.h"
+#include "platform/program.h"
 #include "viewer/shell/page_rules.h"
+#include "viewer/shell/viewer_features.h"
+#include "viewer/shell/watch_settings.h"
 
 namespace viewer {
 
+class Announcements;
+class LastNGrid;
 class frmBrowser;
 class subWindow_Zelk;
 
-// The instance name of the single-instance test.
-inline constexpr std::u16string_view kViewerInstanceName = u"Zelk";
+// What other programs and a second start know the viewer by: its windows'
+// class and the single-instance name. Nobody looks for it by title.
+inline constexpr platform::ProgramIdentity kViewerIdentity{u"ZelkForm", u"Zelk", u""};
 
-// The selected row's cells that Enter hands to the logbook transfer, in the
-// order the transfer takes them.
-struct TransferCells {
-    std::u16string frequency;
-    std::u16string call;
-    std::u16string code;
-    std::u16string mode;
-    std::u16string qth;
-    bool operator==(const TransferCells&) const = default;
-};
-
-// Sound, alert and watch settings read at start-up for the watch, the alert
-// delivery and the sound player.
-struct WatchSettings {
-    std::u16string hitSoundFile;   // SpecialSound
-    int listChk = 0;               // 1: list mode of the watch
-    int soundLoop = 0;             // 1: the hit sound is not repeated
-    std::u16string chkout = u"off";  // "Mail", "Sound" or "off"
-    std::u16string cdTrack = u"1";
-    bool cdSound = false;
-};
-
-// What the viewer knows for its whole run, kept by the application object.
+// What the main window knows for the whole run.
 struct ViewerState {
     CommandLineMode commandLineMode = CommandLineMode::None;
     platform::OsPlatform osPlatform = platform::OsPlatform::WindowsNT;
@@ -49,36 +31,21 @@ struct ViewerState {
     std::u16string postUrl;         // OrvanespotURL: handed to the sender
     std::u16string currentAddress;  // the last navigation inside the site; stored as LastURL
     std::u16string lastPageText;    // upper-cased body of the last completed cluster page
-    bool englishPagePrevious = false;
     std::u16string logbookPath;     // HAMLOGの場所
     bool codeCheck = false;         // CodeCheck
     int toRemarks = 1;              // which remarks field takes roadside data
     bool meronLink = false;         // the award-progress link
     std::array<std::u16string, 10> modeNames;  // Mode1 … Mode10
-    WatchSettings watch;
 };
 
-// Where the later parts of the viewer attach. Unset hooks do nothing.
-struct ViewerHooks {
-    // Enter: the logbook transfer of the grid's current row with its cells.
-    std::function<void(int row, const TransferCells& cells)> transferSpot;
-    // "Post Info(&P)": starts the sender, or closes the open one.
-    std::function<void()> toggleSender;
-    // The sound player closes its file as the main window unloads.
-    std::function<void()> closeSoundFile;
-    // The other windows that close with the main window (mode table, watch
-    // settings dialog).
-    std::function<void()> unloadOtherWindows;
-    // Messages sent to the main window (copy-data texts from the logbook);
-    // nullopt passes them on.
-    platform::MessageHook receiveMessage;
-};
-
-// The viewer: its settings, its state and its windows, built on the
-// facilities of one shell.
+// The viewer's one composition root: it builds every module on the
+// facilities of one shell, hands each its collaborators in its constructor
+// and owns them all. The main window holds the controls and forwards their
+// events to the modules.
 class ViewerApp {
 public:
-    ViewerApp(const platform::Platform& facilities, DeploymentSettings deployment);
+    ViewerApp(const platform::Platform& facilities, common::DeploymentSettings deployment,
+              ViewerFeatures features = FeaturesNotYetBuilt());
     ~ViewerApp();
     ViewerApp(const ViewerApp&) = delete;
     ViewerApp& operator=(const ViewerApp&) = delete;
@@ -89,27 +56,34 @@ public:
     bool Start();
 
     const platform::Platform& Facilities() const { return facilities_; }
-    const DeploymentSettings& Deployment() const { return deployment_; }
+    const common::DeploymentSettings& Deployment() const { return deployment_; }
     common::SettingsStore& Settings() { return settings_; }
     ViewerState& State() { return state_; }
-    ViewerHooks& Hooks() { return hooks_; }
+    WatchSettings& Watch() { return watch_; }
+    const ViewerFeatures& Features() const { return features_; }
     frmBrowser& MainWindow() { return *main_; }
     subWindow_Zelk& SiteWindow() { return *site_; }
+    Announcements& AnnouncementFeed() { return *announcements_; }
+    LastNGrid& LastN() { return *lastN_; }
 
 private:
     platform::Platform facilities_;
-    DeploymentSettings deployment_;
+    common::DeploymentSettings deployment_;
     common::SettingsStore settings_;
     ViewerState state_;
-    ViewerHooks hooks_;
+    WatchSettings watch_;
+    ViewerFeatures features_;
+    // The windows first: the modules work on their controls and go first.
     std::unique_ptr<subWindow_Zelk> site_;
     std::unique_ptr<frmBrowser> main_;
+    std::unique_ptr<Announcements> announcements_;
+    std::unique_ptr<LastNGrid> lastN_;
 };
 
-// What a shell's main() runs: the viewer on these facilities, then the
-// shell's event loop until the program ends. A second instance returns 0
-// at once.
-int RunViewer(const platform::Platform& facilities, const DeploymentSettings& deployment,
-              const std::function<int()>& runEventLoop);
+// The viewer's program body for RunProgram: the viewer on these facilities,
+// then the shell's event loop until the program ends. A second instance
+// returns 0 at once.
+int RunViewer(const platform::Platform& facilities, const common::DeploymentSettings& deployment,
+              const platform::EventLoop& runEventLoop);
 
 }  // namespace viewer

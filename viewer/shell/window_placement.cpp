@@ -1,34 +1,24 @@
 #include "viewer/shell/window_placement.h"
 
 #include "common/text.h"
-#include "viewer/shell/setting_values.h"
 
 namespace viewer {
-
-namespace {
-
-std::optional<int> AsInteger(const std::optional<std::u16string>& text) {
-    if (!text) return std::nullopt;
-    return SettingAsInteger(*text);
-}
-
-}  // namespace
 
 Placement MainWindowPlacement(const StoredPlacement& stored, int screenWidth, int screenHeight) {
     Placement placement = kMainWindowDesigned;
     if (!stored.top) {
         return {0, 0, kMainWindowDefaultWidth, kMainWindowDefaultHeight};
     }
-    if (const std::optional<int> top = AsInteger(stored.top)) {
+    if (const std::optional<int> top = common::SettingAsInteger(stored.top)) {
         placement.top = (*top >= 0 && *top < screenHeight) ? *top : 0;
     }
-    const std::optional<int> left = AsInteger(stored.left);
+    const std::optional<int> left = common::SettingAsInteger(stored.left);
     if (left && *left >= 0 && *left < screenWidth) {
         placement.left = *left;
         const std::optional<std::u16string> widthText =
             stored.width ? stored.width : std::optional<std::u16string>(common::ToText(kMainWindowWidthWhenMissing));
-        if (const std::optional<int> width = AsInteger(widthText)) placement.width = *width;
-        if (const std::optional<int> height = AsInteger(stored.height)) placement.height = *height;
+        if (const std::optional<int> width = common::SettingAsInteger(widthText)) placement.width = *width;
+        if (const std::optional<int> height = common::SettingAsInteger(stored.height)) placement.height = *height;
     } else {
         placement.left = 0;
         placement.width = kMainWindowDefaultWidth;

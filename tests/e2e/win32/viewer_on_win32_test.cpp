@@ -19,7 +19,7 @@
 #include "platform/win32/grid_view.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_shell.h"
-#include "viewer/shell/deployment.h"
+#include "common/deployment.h"
 #include "viewer/shell/viewer_app.h"
 
 namespace {
@@ -71,14 +71,14 @@ TEST(ViewerOnWin32Shell, MainWindowShowsTheMenuTreeGridAndStatusBarAndTheExitIte
     CreateDirectoryW(folder.c_str(), nullptr);
     const std::wstring ini = folder + L"\\Zelk.INI";
 
-    platform::win32::Win32Shell shell;
+    platform::win32::Win32Shell shell(platform::win32::ToWide(viewer::kViewerIdentity.windowClass));
     platform::win32::Win32Dialogs dialogs(shell);
     FolderEnvironment environment;
     environment.folder = FromWide(folder);
     platform::win32::Win32Clipboard clipboard(shell);
     platform::win32::Win32WindowServices windows;
     {
-        viewer::ViewerApp app(platform::Platform{shell, dialogs, environment, clipboard, windows}, viewer::BuiltInDeployment());
+        viewer::ViewerApp app(platform::Platform{shell, dialogs, environment, clipboard, windows}, common::BuiltInDeployment());
         ASSERT_TRUE(app.Start());
         shell.DoEvents();
 
@@ -89,7 +89,7 @@ TEST(ViewerOnWin32Shell, MainWindowShowsTheMenuTreeGridAndStatusBarAndTheExitIte
         for (HWND top : tops) {
             DWORD process = 0;
             GetWindowThreadProcessId(top, &process);
-            if (process == GetCurrentProcessId() && ClassOf(top) == platform::win32::Win32Shell::kFormClassName && IsWindowVisible(top)) window = top;
+            if (process == GetCurrentProcessId() && ClassOf(top) == platform::win32::ToWide(viewer::kViewerIdentity.windowClass) && IsWindowVisible(top)) window = top;
         }
         ASSERT_NE(window, nullptr);
 

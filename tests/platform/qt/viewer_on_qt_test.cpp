@@ -117,7 +117,7 @@ protected:
         });
         const platform::Platform facilities{*shell_, *dialogs_, *environment_, clipboard_, windows_};
         const std::u16string base = FromQString(base_);
-        app_ = std::make_unique<viewer::ViewerApp>(facilities, viewer::DeploymentSettings{base, base + u"/orvane"});
+        app_ = std::make_unique<viewer::ViewerApp>(facilities, common::DeploymentSettings{base, base + u"/orvane"});
         // Count the completed pages, after the viewer's own handler has run.
         platform::Browser& browser = Main().brwWebBrowser;
         auto viewerHandler = browser.onDownloadComplete;
@@ -235,7 +235,7 @@ TEST_F(ViewerOnQt, ListPagesFillTheGridNewSpotsTurnGreenAndTheAnnouncementPopsUp
     announce.addQueryItem(QStringLiteral("html"), QStringLiteral("営業のお知らせ <A href=/help/>ヘルプ</A>"));
     Control(QStringLiteral("announce"), announce);
     ReloadAndWait();
-    viewer::AnnaunceWindow& announcement = Main().announcements.Window();
+    viewer::AnnaunceWindow& announcement = app_->AnnouncementFeed().Window();
     ASSERT_TRUE(qt_test::WaitUntil([&] { return announcement.Visible(); }, 10000));
     QWidget* popup = shell_->WindowWidget(announcement);
     ASSERT_NE(popup, nullptr);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,38 @@ inline std::vector<long long> Serials(long long first, long long last) {
     return out;
 }
 
+// The parts of the viewer around the list, as a test drives them: each
+// call runs the test's function when it set one.
+struct ListCollaborators : viewer::LastNWindow, viewer::SoundPlayer, viewer::SpotWatch, viewer::RoadsideLookup {
+    std::function<void()> layoutMainWindow;
+    std::function<void()> reloadPage;
+    std::function<std::u16string()> lastPageText;
+    std::function<void(const std::u16string& path)> playFile;
+    std::function<void(const std::vector<viewer::NewSpot>& batch)> runWatch;
+    std::function<bool()> hitWindowOpen;
+    std::function<std::u16string(const std::u16string& name)> roadsideLookup;
+
+    void LayoutMainWindow() override {
+        if (layoutMainWindow) layoutMainWindow();
+    }
+    void SizeBrowser() override {}
+    void ReloadPage() override {
+        if (reloadPage) reloadPage();
+    }
+    std::u16string LastPageText() const override { return lastPageText ? lastPageText() : std::u16string(); }
+    void PlayFile(const std::u16string& path) override {
+        if (playFile) playFile(path);
+    }
+    void CloseFile() override {}
+    void RunWatch(const std::vector<viewer::NewSpot>& batch) override {
+        if (runWatch) runWatch(batch);
+    }
+    bool HitWindowOpen() const override { return hitWindowOpen && hitWindowOpen(); }
+    std::u16string LocationCodeOf(const std::u16string& name) override {
+        return roadsideLookup ? roadsideLookup(name) : name;
+    }
+};
+
 struct FeedFixture : ::testing::Test {
     platform::headless::HeadlessPlatform hp;
     std::filesystem::path dir = FreshFolder();
@@ -94,8 +127,9 @@ struct FeedFixture : ::testing::Test {
     common::SettingsStore store{folder, std::u16string(common::kViewerSettingsFile)};
     MainWindow main{hp.shell};
     viewer::Announcements announcements{hp.shell, main, store, folder};
-    viewer::LastNGrid lastN{main,  main.MSFlexGrid1, main.Frame2, main.NItems(), main.hlwind,
-                            store, hp.clipboard,     announcements};
+    ListCollaborators around;
+    viewer::LastNGrid lastN{main,  main.MSFlexGrid1, main.Frame2, main.NItems(), main.hlwind, store, hp.clipboard,
+                            announcements, around, around, around, around};
     platform::Grid& grid = main.MSFlexGrid1;
 
     int layouts = 0;
@@ -105,7 +139,7 @@ struct FeedFixture : ::testing::Test {
     std::u16string lastPage;
 
     FeedFixture() {
-        auto& hooks = lastN.Hooks();
+        ListCollaborators& hooks = around;
         hooks.layoutMainWindow = [this] {
             ++layouts;
             lastN.LayoutGridAndFrame();

@@ -455,7 +455,7 @@ TEST_F(LastNGridTest, RoadsideStationNamesInTheBatch) {
     const std::filesystem::path data = dir / "michi.MCSV";
     std::ofstream(data) << "x\n";
     std::vector<std::u16string> looked;
-    lastN.Hooks().roadsideLookup = [&looked](const std::u16string& name) {
+    around.roadsideLookup = [&looked](const std::u16string& name) {
         looked.push_back(name);
         return name == u"道の駅うつのみや" ? std::u16string(u"1801") : std::u16string();
     };
@@ -510,7 +510,7 @@ TEST_F(LastNGridTest, UpdateSoundWaitsForTheHitWindow) {
         played.clear();
         batches.clear();
         lastN.Settings().updateSound = std::u16string(c.setting);
-        lastN.Hooks().hitWindowOpen = [&c] { return c.hitWindowOpen; };
+        around.hitWindowOpen = [&c] { return c.hitWindowOpen; };
         StartUp();
         Complete(Page(Serials(125, 101)));
         Complete(Page(Serials(125, 101)));

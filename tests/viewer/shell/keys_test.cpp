@@ -21,7 +21,7 @@ protected:
         ServePage(kClusterPage, ListPage({12, 11, 10}));
         Store(u"Zelkcfg", u"LastURL", kClusterPage);
         ASSERT_TRUE(StartViewer());
-        app->Hooks().transferSpot = [this](int row, const viewer::TransferCells& cells) {
+        watched.transferSpot = [this](int row, const viewer::TransferCells& cells) {
             transfers.push_back({row, cells});
         };
     }
@@ -125,7 +125,7 @@ TEST_F(KeysTest, AltPWithoutAPictureKeepsTheClipboardText) {
 
 TEST_F(KeysTest, AltPAlsoReachesThePostInfoMenuItem) {
     int toggles = 0;
-    app->Hooks().toggleSender = [&toggles] { ++toggles; };
+    watched.toggleSender = [&toggles] { ++toggles; };
     hp.driver.PressKey(Main(), 'P', kAltMask);
     EXPECT_EQ(toggles, 1);
 }

@@ -84,7 +84,7 @@ TEST_F(PageEventsTest, NotFoundAnywhereInThePageLeavesTheListAndShowsNoAnnouncem
     hp.shell.DoEvents();
     EXPECT_EQ(Grid().TextMatrix(1, kColPostId), u"12");
     EXPECT_EQ(Grid().TextMatrix(2, kColPostId), u"11");
-    EXPECT_FALSE(Main().announcements.Window().IsLoaded());
+    EXPECT_FALSE(app->AnnouncementFeed().Window().IsLoaded());
     EXPECT_EQ(Stored(u"Zelkcfg", u"LastMSG"), std::nullopt);
 
     // The next page without the words refreshes again.
@@ -99,8 +99,8 @@ TEST_F(PageEventsTest, AnnouncementOnAClusterPagePopsUpOnce) {
     ServePage(kClusterPage, u"<TABLE>\n" + AnnouncementRow(30, u"meeting tonight") + SpotRow(29) + u"</TABLE>\n");
     Main().reload.DispatchClick();
     hp.shell.DoEvents();
-    EXPECT_TRUE(Main().announcements.Window().IsLoaded());
-    EXPECT_EQ(Stored(u"Zelkcfg", u"LastMSG"), Main().announcements.LastShown());
+    EXPECT_TRUE(app->AnnouncementFeed().Window().IsLoaded());
+    EXPECT_EQ(Stored(u"Zelkcfg", u"LastMSG"), app->AnnouncementFeed().LastShown());
 }
 
 TEST_F(PageEventsTest, SwitchingToTheEnglishPageRunsOneLayoutPass) {
@@ -113,7 +113,7 @@ TEST_F(PageEventsTest, SwitchingToTheEnglishPageRunsOneLayoutPass) {
     browser.Move(0, 0, 100, 100);
     ServePage(kEnglishPage, ListPage(Serials(61, 25)));
     Browse(kEnglishPage);
-    EXPECT_TRUE(Main().lastN.State().englishPage);
+    EXPECT_TRUE(app->LastN().State().englishPage);
     EXPECT_EQ(browser.Width(), laidOutWidth);
     EXPECT_EQ(browser.Height(), laidOutHeight);
 
@@ -125,7 +125,7 @@ TEST_F(PageEventsTest, SwitchingToTheEnglishPageRunsOneLayoutPass) {
 
     // Back to the Japanese page: another pass.
     Browse(kClusterPage);
-    EXPECT_FALSE(Main().lastN.State().englishPage);
+    EXPECT_FALSE(app->LastN().State().englishPage);
     EXPECT_EQ(browser.Width(), laidOutWidth);
 }
 
@@ -190,7 +190,7 @@ TEST_F(PageEventsTest, TitleChangeWritesTheCaptionAndTheListModePanel) {
     ServePage(kClusterPage, ListPage({3, 2, 1}), u"Orvane Cluster");
     Store(u"Zelkcfg", u"LastURL", kClusterPage);
     ASSERT_TRUE(StartViewer());
-    EXPECT_EQ(Main().Caption(), viewer::WindowCaption(viewer::CurrentBuildVersion(), u"Orvane Cluster"));
+    EXPECT_EQ(Main().Caption(), viewer::WindowCaption(common::CurrentBuildVersion(), u"Orvane Cluster"));
     EXPECT_TRUE(Main().StatusBar1.PanelAt(5).visible);
 }
 
@@ -201,13 +201,13 @@ TEST_F(PageEventsTest, ListModePanelStaysHiddenWithoutListMode) {
 
 TEST_F(PageEventsTest, TopPageStoresTheWidthsAndStartsAFreshList) {
     StartOnClusterPage(Serials(60, 25));
-    ASSERT_FALSE(Main().lastN.State().firstFill);
+    ASSERT_FALSE(app->LastN().State().firstFill);
     Grid().UserColWidth(2, 1777);
     hp.driver.ClickMenu(Main().goTOP);
     EXPECT_EQ(Stored(u"Zelkcfg", u"ColWidth2"), u"1777");
-    EXPECT_TRUE(Main().lastN.State().firstFill);
-    EXPECT_EQ(Main().lastN.State().newestSerial, 0);
-    EXPECT_EQ(Main().lastN.State().newCount, 1);
+    EXPECT_TRUE(app->LastN().State().firstFill);
+    EXPECT_EQ(app->LastN().State().newestSerial, 0);
+    EXPECT_EQ(app->LastN().State().newCount, 1);
     EXPECT_EQ(hp.web.Loads().back(), kSite);
 }
 
@@ -215,7 +215,7 @@ TEST_F(PageEventsTest, BackAndForwardStoreTheWidthsOfThePageKindAndStartAFreshLi
     StartOnClusterPage(Serials(60, 25));
     ServePage(kEnglishPage, ListPage(Serials(61, 25)));
     Browse(kEnglishPage);
-    ASSERT_FALSE(Main().lastN.State().firstFill);
+    ASSERT_FALSE(app->LastN().State().firstFill);
 
     // Back from the English page: its width set is stored; the Japanese page
     // (now of 20 records) fills a fresh list, which stays in first fill.
@@ -226,7 +226,7 @@ TEST_F(PageEventsTest, BackAndForwardStoreTheWidthsOfThePageKindAndStartAFreshLi
     EXPECT_EQ(app->State().currentAddress, kClusterPage);
     EXPECT_EQ(Stored(u"Zelkcfg", u"ColWidthEng0"), u"1555");
     EXPECT_EQ(Stored(u"Zelkcfg", u"ColWidth0"), std::nullopt);
-    EXPECT_TRUE(Main().lastN.State().firstFill);
+    EXPECT_TRUE(app->LastN().State().firstFill);
     EXPECT_EQ(Grid().TextMatrix(1, kColPostId), u"63");
 
     Grid().UserColWidth(0, 1666);
@@ -334,7 +334,7 @@ TEST_F(PageEventsTest, VersionBoxAndHelpFile) {
     StartOnClusterPage({3, 2, 1});
     hp.driver.ClickMenu(Main().VERDSP);
     ASSERT_EQ(hp.dialogs.Messages().size(), 1u);
-    EXPECT_EQ(hp.dialogs.Messages()[0].text, viewer::VersionBoxText(viewer::CurrentBuildVersion()));
+    EXPECT_EQ(hp.dialogs.Messages()[0].text, viewer::VersionBoxText(common::CurrentBuildVersion()));
     EXPECT_EQ(hp.dialogs.Messages()[0].buttons, platform::MessageButtons::Ok);
 
     hp.driver.ClickMenu(Main().HLP);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/text.h"
-#include "viewer/shell/deployment.h"
+#include "common/deployment.h"
 #include "viewer/shell/page_rules.h"
 #include "viewer/shell/window_placement.h"
 
@@ -52,27 +52,27 @@ TEST(PageRules, CaptionAndVersionBoxCarryTheRevisionInHexOnlyWhenNotZero) {
 }
 
 TEST(Deployment, OverridesReplaceTheBuiltInAddresses) {
-    const viewer::DeploymentSettings builtIn = viewer::BuiltInDeployment();
+    const common::DeploymentSettings builtIn = common::BuiltInDeployment();
     EXPECT_FALSE(builtIn.siteUrl.empty());
     EXPECT_EQ(common::Right(builtIn.postUrl, 7), u"/orvane");
-    EXPECT_GT(common::InStr(common::UCase(builtIn.postUrl), common::UCase(viewer::HostNameOf(builtIn.siteUrl))), 0u);
+    EXPECT_GT(common::InStr(common::UCase(builtIn.postUrl), common::UCase(common::HostNameOf(builtIn.siteUrl))), 0u);
 
-    const viewer::DeploymentSettings overridden =
-        viewer::DeploymentWithOverrides("http://127.0.0.1:8080/", "http://127.0.0.1:8080/orvane");
+    const common::DeploymentSettings overridden =
+        common::DeploymentWithOverrides("http://127.0.0.1:8080/", "http://127.0.0.1:8080/orvane");
     EXPECT_EQ(overridden.siteUrl, u"http://127.0.0.1:8080");
     EXPECT_EQ(overridden.postUrl, u"http://127.0.0.1:8080/orvane");
 
-    const viewer::DeploymentSettings unset = viewer::DeploymentWithOverrides(nullptr, "  ");
+    const common::DeploymentSettings unset = common::DeploymentWithOverrides(nullptr, "  ");
     EXPECT_EQ(unset.siteUrl, builtIn.siteUrl);
     EXPECT_EQ(unset.postUrl, builtIn.postUrl);
 }
 
 TEST(Deployment, HostNameStopsAtPortPathAndQuery) {
-    EXPECT_EQ(viewer::HostNameOf(u"http://127.0.0.1:8080/orvane"), u"127.0.0.1");
-    EXPECT_EQ(viewer::HostNameOf(u"http://orvane.test"), u"orvane.test");
-    EXPECT_EQ(viewer::HostNameOf(u"https://spot.orvane.test/orvane?x=1"), u"spot.orvane.test");
-    EXPECT_EQ(viewer::HostNameOf(u"orvane.test/x"), u"orvane.test");
-    EXPECT_EQ(viewer::HostNameOf(u""), u"");
+    EXPECT_EQ(common::HostNameOf(u"http://127.0.0.1:8080/orvane"), u"127.0.0.1");
+    EXPECT_EQ(common::HostNameOf(u"http://orvane.test"), u"orvane.test");
+    EXPECT_EQ(common::HostNameOf(u"https://spot.orvane.test/orvane?x=1"), u"spot.orvane.test");
+    EXPECT_EQ(common::HostNameOf(u"orvane.test/x"), u"orvane.test");
+    EXPECT_EQ(common::HostNameOf(u""), u"");
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ TEST_F(ViewerTest, FirstStartWithoutSettingsFileUsesDefaultsAndWritesTheSiteAddr
     EXPECT_EQ(Main().Top(), 0);
     EXPECT_EQ(Main().Width(), 7875);
     EXPECT_EQ(Main().Height(), 5640);
-    EXPECT_EQ(Main().lastN.N(), 10);
+    EXPECT_EQ(app->LastN().N(), 10);
     EXPECT_TRUE(Main().fwLast10.Checked());
     EXPECT_FALSE(Main().fwLast05.Checked());
     ASSERT_FALSE(hp.web.Loads().empty());
@@ -39,8 +39,8 @@ TEST_F(ViewerTest, FirstStartWithoutSettingsFileUsesDefaultsAndWritesTheSiteAddr
     EXPECT_FALSE(Main().alwsfrnt.Checked());
     EXPECT_FALSE(Main().TopMost());
     EXPECT_EQ(app->State().commandLineMode, CommandLineMode::None);
-    EXPECT_EQ(app->State().watch.chkout, u"off");
-    EXPECT_EQ(app->State().watch.cdTrack, u"1");
+    EXPECT_EQ(app->Watch().alertMode, viewer::AlertMode::Off);
+    EXPECT_EQ(app->Watch().cdTrack, u"1");
     EXPECT_EQ(app->State().modeNames[4], u"RTT");
     EXPECT_EQ(app->State().modeNames[8], u"WIR");
     EXPECT_EQ(Main().Combo3.ListCount(), 13);
@@ -48,7 +48,7 @@ TEST_F(ViewerTest, FirstStartWithoutSettingsFileUsesDefaultsAndWritesTheSiteAddr
 }
 
 TEST_F(ViewerTest, SecondInstanceEndsBeforeReadingOrShowingAnything) {
-    hp.environment.runningInstances.insert(std::u16string(viewer::kViewerInstanceName));
+    hp.environment.runningInstances.insert(std::u16string(viewer::kViewerIdentity.instanceName));
     EXPECT_FALSE(StartViewer());
     EXPECT_FALSE(Main().IsLoaded());
     EXPECT_TRUE(hp.shell.Shows().empty());
@@ -169,7 +169,7 @@ TEST_F(ViewerTest, StoredSettingsAreReadAtStartUp) {
     ServePage(kEnglishPage, ListPage({3, 2, 1}));
     ASSERT_TRUE(StartViewer());
 
-    EXPECT_EQ(Main().lastN.N(), 25);
+    EXPECT_EQ(app->LastN().N(), 25);
     EXPECT_TRUE(Main().fwLast25.Checked());
     EXPECT_FALSE(Main().hlwind.Checked());
     EXPECT_TRUE(Main().CODECHKonoff.Checked());
@@ -179,13 +179,13 @@ TEST_F(ViewerTest, StoredSettingsAreReadAtStartUp) {
     EXPECT_TRUE(Main().toRem2.Checked());
     EXPECT_TRUE(Main().alwsfrnt.Checked());
     EXPECT_TRUE(Main().TopMost());
-    EXPECT_EQ(app->State().watch.listChk, 1);
-    EXPECT_EQ(app->State().watch.chkout, u"Mail");
-    EXPECT_EQ(app->State().watch.cdTrack, u"1");  // empty reads as track 1
+    EXPECT_EQ(app->Watch().listChk, 1);
+    EXPECT_EQ(app->Watch().alertMode, viewer::AlertMode::Mail);
+    EXPECT_EQ(app->Watch().cdTrack, u"1");  // empty reads as track 1
     EXPECT_EQ(app->State().modeNames[0], u"USB");
     EXPECT_EQ(app->State().modeNames[1], u"CW");
     EXPECT_EQ(hp.web.Loads().front(), kEnglishPage);
-    EXPECT_TRUE(Main().lastN.State().englishPage);
+    EXPECT_TRUE(app->LastN().State().englishPage);
 }
 
 TEST_F(ViewerTest, LogbookPathWithoutTheLogbookProgramIsDropped) {
@@ -193,13 +193,13 @@ TEST_F(ViewerTest, LogbookPathWithoutTheLogbookProgramIsDropped) {
     Store(u"HAMLOGpos", u"道の駅データ", u"C:\\data\\michi.csv");
     ASSERT_TRUE(StartViewer());
     EXPECT_EQ(app->State().logbookPath, u"");
-    EXPECT_EQ(Main().lastN.Settings().roadsideDataFile, u"");
+    EXPECT_EQ(app->LastN().Settings().roadsideDataFile, u"");
 }
 
 TEST_F(ViewerTest, MessagesSentToTheMainWindowReachTheReceiverHook) {
     ASSERT_TRUE(StartViewer());
     std::vector<std::uint64_t> tags;
-    app->Hooks().receiveMessage = [&tags](const platform::WindowMessage& message) -> std::optional<std::int64_t> {
+    watched.receiveMessage = [&tags](const platform::WindowMessage& message) -> std::optional<std::int64_t> {
         if (message.kind != platform::WindowMessage::Kind::CopyData) return std::nullopt;
         tags.push_back(message.copyData.tag);
         return 1;

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "common/sender_contract.h"
 #include "common/settings_store.h"
 #include "common/text.h"
 #include "platform/headless/headless_platform.h"
@@ -17,7 +19,7 @@
 
 namespace shell_test {
 
-inline const viewer::DeploymentSettings kDeployment{u"http://orvane.test", u"http://spot.orvane.test/orvane"};
+inline const common::DeploymentSettings kDeployment{u"http://orvane.test", u"http://spot.orvane.test/orvane"};
 inline const std::u16string kSite = u"http://orvane.test";
 inline const std::u16string kClusterPage = kSite + u"/cluster/ORVANE.HTML";
 inline const std::u16string kEnglishPage = kSite + u"/cluster/ORVANEENG.HTML";
@@ -61,6 +63,43 @@ struct NameOfCase {
     }
 };
 
+// The viewer's parts that are not built yet, as a test watches them: each
+// call runs the test's function when it set one, else does nothing.
+struct WatchedFeatures {
+    std::function<void(int row, const viewer::TransferCells& cells)> transferSpot;
+    std::function<void()> toggleSender;
+    std::function<std::optional<std::int64_t>(const platform::WindowMessage& message)> receiveMessage;
+
+    viewer::ViewerFeatures Build() {
+        struct Transfer : viewer::SpotTransfer {
+            WatchedFeatures& watched;
+            explicit Transfer(WatchedFeatures& w) : watched(w) {}
+            void TransferSpot(int row, const viewer::TransferCells& cells) override {
+                if (watched.transferSpot) watched.transferSpot(row, cells);
+            }
+        };
+        struct Sender : viewer::SenderToggle {
+            WatchedFeatures& watched;
+            explicit Sender(WatchedFeatures& w) : watched(w) {}
+            void ToggleSender() override {
+                if (watched.toggleSender) watched.toggleSender();
+            }
+        };
+        struct Receiver : viewer::MessageReceiver {
+            WatchedFeatures& watched;
+            explicit Receiver(WatchedFeatures& w) : watched(w) {}
+            std::optional<std::int64_t> Receive(const platform::WindowMessage& message) override {
+                return watched.receiveMessage ? watched.receiveMessage(message) : std::nullopt;
+            }
+        };
+        viewer::ViewerFeatures features = viewer::FeaturesNotYetBuilt();
+        features.transfer = std::make_unique<Transfer>(*this);
+        features.sender = std::make_unique<Sender>(*this);
+        features.receiver = std::make_unique<Receiver>(*this);
+        return features;
+    }
+};
+
 // A whole viewer on the headless facilities, in a folder of its own.
 class ViewerTest : public ::testing::Test {
 protected:
@@ -90,7 +129,7 @@ protected:
 
     bool StartViewer(std::u16string commandLine = {}) {
         hp.environment.commandLine = std::move(commandLine);
-        app = std::make_unique<viewer::ViewerApp>(hp.Bundle(), kDeployment);
+        app = std::make_unique<viewer::ViewerApp>(hp.Bundle(), kDeployment, watched.Build());
         const bool started = app->Start();
         hp.shell.DoEvents();
         return started;
@@ -107,7 +146,7 @@ protected:
 
     // A window titled as the sender is, for CloseSender to find.
     platform::WindowHandle OpenSender() {
-        return hp.windows.RegisterWindow(u"QuilletForm", std::u16string(viewer::kSenderWindowTitle));
+        return hp.windows.RegisterWindow(u"QuilletForm", std::u16string(common::kSenderWindowTitle));
     }
     std::size_t ClosesPostedTo(platform::WindowHandle window) const {
         std::size_t count = 0;
@@ -118,6 +157,7 @@ protected:
     const std::filesystem::path& Folder() const { return folder_; }
 
     platform::headless::HeadlessPlatform hp;
+    WatchedFeatures watched;
     std::unique_ptr<viewer::ViewerApp> app;
 
 private:

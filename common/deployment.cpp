@@ -1,9 +1,9 @@
-#include "viewer/shell/deployment.h"
+#include "common/deployment.h"
 
 #include "common/text.h"
-#include "viewer/shell/build_info.h"
+#include "common/build_info.h"
 
-namespace viewer {
+namespace common {
 
 namespace {
 
@@ -11,7 +11,7 @@ namespace {
 // as UTF-8.
 std::u16string OverrideText(const char* value) {
     if (value == nullptr) return {};
-    return common::Trim(common::FromUtf8(value));
+    return Trim(FromUtf8(value));
 }
 
 }  // namespace
@@ -42,4 +42,4 @@ std::u16string HostNameOf(std::u16string_view address) {
 
 BuildVersion CurrentBuildVersion() { return {ZELK_VERSION_MAJOR, ZELK_VERSION_MINOR, ZELK_VERSION_REVISION}; }
 
-}  // namespace viewer
+}  // namespace common

@@ -1,4 +1,4 @@
-#include "platform/qt/qt_program.h"
+#include "platform/program.h"
 
 #include <QApplication>
 
@@ -7,21 +7,22 @@
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_shell.h"
 
-namespace platform::qt {
+namespace platform {
 
-int RunOnQtShell(int argc, char** argv, const Program& program) {
-    QtShell::PrepareEnvironment();
-    QApplication application(argc, argv);
-    QtShell shell;
+int RunProgram(ProgramArguments arguments, const ProgramIdentity& identity, const Program& program) {
+    qt::QtShell::PrepareEnvironment();
+    QApplication application(arguments.argc, arguments.argv);
+    qt::QtShell shell;
+    shell.SetFormClassName(std::u16string(identity.windowClass));
     shell.CloseOnTerminationSignals();
-    QtDialogs dialogs(shell);
-    QtClipboard clipboard;
+    qt::QtDialogs dialogs(shell);
+    qt::QtClipboard clipboard;
     // After QApplication, which takes its own switches out of argv.
-    posix::PosixEnvironment environment(argc, argv);
+    posix::PosixEnvironment environment(arguments.argc, arguments.argv);
     posix::LocalWindowServices windows;
     shell.SetMessageSink([&windows](WindowHandle window, const WindowMessage& message) { return windows.Deliver(window, message); });
     const Platform facilities{shell, dialogs, environment, clipboard, windows};
     return program(facilities, [&shell] { return shell.Run(); });
 }
 
-}  // namespace platform::qt
+}  // namespace platform

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace viewer {
+namespace common {
 
 // The built-in addresses of the cluster site: defaults of `Zelkurl` and
 // `OrvanespotURL`, and the base of the subsidiary pages.
@@ -33,4 +33,4 @@ struct BuildVersion {
 };
 BuildVersion CurrentBuildVersion();
 
-}  // namespace viewer
+}  // namespace common

@@ -1,0 +1,20 @@
+#include "platform/program.h"
+
+#include "platform/win32/facilities.h"
+#include "platform/win32/win32_shell.h"
+#include "platform/win32/wide_text.h"
+
+namespace platform {
+
+int RunProgram(ProgramArguments, const ProgramIdentity& identity, const Program& program) {
+    // The command line comes from the system (UTF-16), not from argv.
+    win32::Win32Shell shell(win32::ToWide(identity.windowClass));
+    win32::Win32Dialogs dialogs(shell);
+    win32::Win32Environment environment;
+    win32::Win32Clipboard clipboard(shell);
+    win32::Win32WindowServices windows(shell);
+    const Platform facilities{shell, dialogs, environment, clipboard, windows};
+    return program(facilities, [&shell] { return shell.Run(); });
+}
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+#pragma once
+
+// What the Last-N list needs from the rest of the viewer, each a required
+// collaborator of its constructor. ViewerApp passes the real ones; a part of
+// the viewer that is not built yet is passed as its do-nothing form, named
+// as such where ViewerApp builds it.
+
+#include <string>
+#include <vector>
+
+namespace viewer {
+
+struct NewSpot;
+
+// The main window around the list.
+class LastNWindow {
+public:
+    virtual ~LastNWindow() = default;
+    // The main window's layout pass (browser, grid width, frame).
+    virtual void LayoutMainWindow() = 0;
+    // Sizes the browser as the layout pass does (a step of the grid's set-up).
+    virtual void SizeBrowser() = 0;
+    // The browser reloads the page it shows.
+    virtual void ReloadPage() = 0;
+    // The upper-cased text of the last completed cluster page, which a
+    // change of N rebuilds the list from.
+    virtual std::u16string LastPageText() const = 0;
+};
+
+// The sound player.
+class SoundPlayer {
+public:
+    virtual ~SoundPlayer() = default;
+    // Plays a sound file (the update sound).
+    virtual void PlayFile(const std::u16string& path) = 0;
+    // Closes the open file, as the main window unloads.
+    virtual void CloseFile() = 0;
+};
+
+// The watch over new spots.
+class SpotWatch {
+public:
+    virtual ~SpotWatch() = default;
+    // Runs over the new spots of one refresh, newest first.
+    virtual void RunWatch(const std::vector<NewSpot>& batch) = 0;
+    // Whether the watch-hit window is open; the update sound waits for it.
+    virtual bool HitWindowOpen() const = 0;
+};
+
+// The roadside-station data.
+class RoadsideLookup {
+public:
+    virtual ~RoadsideLookup() = default;
+    // A station's name to its location code (empty when none).
+    virtual std::u16string LocationCodeOf(const std::u16string& name) = 0;
+};
+
+}  // namespace viewer

@@ -1,0 +1,61 @@
+#include "viewer/shell/viewer_features.h"
+
+#include <vector>
+
+namespace viewer {
+
+namespace {
+
+class NoSpotTransferYet final : public SpotTransfer {
+public:
+    void TransferSpot(int, const TransferCells&) override {}
+};
+
+class NoSenderLaunchYet final : public SenderToggle {
+public:
+    void ToggleSender() override {}
+};
+
+class NoDataReceiverYet final : public MessageReceiver {
+public:
+    std::optional<std::int64_t> Receive(const platform::WindowMessage&) override { return std::nullopt; }
+};
+
+class NoOtherWindowsYet final : public OtherWindows {
+public:
+    void UnloadAll() override {}
+};
+
+class NoSoundPlayerYet final : public SoundPlayer {
+public:
+    void PlayFile(const std::u16string&) override {}
+    void CloseFile() override {}
+};
+
+class NoWatchYet final : public SpotWatch {
+public:
+    void RunWatch(const std::vector<NewSpot>&) override {}
+    bool HitWindowOpen() const override { return false; }
+};
+
+class NoRoadsideDataYet final : public RoadsideLookup {
+public:
+    // Without the data a station's name stays as the code cell shows it.
+    std::u16string LocationCodeOf(const std::u16string& name) override { return name; }
+};
+
+}  // namespace
+
+ViewerFeatures FeaturesNotYetBuilt() {
+    ViewerFeatures features;
+    features.transfer = std::make_unique<NoSpotTransferYet>();
+    features.sender = std::make_unique<NoSenderLaunchYet>();
+    features.receiver = std::make_unique<NoDataReceiverYet>();
+    features.otherWindows = std::make_unique<NoOtherWindowsYet>();
+    features.sound = std::make_unique<NoSoundPlayerYet>();
+    features.watch = std::make_unique<NoWatchYet>();
+    features.roadside = std::make_unique<NoRoadsideDataYet>();
+    return features;
+}
+
+}  // namespace viewer

@@ -1,0 +1,78 @@
+#pragma once
+
+// The viewer's parts that the main window and the Last-N list hand work to.
+// ViewerApp builds one of each and passes it where it is needed; a part not
+// built yet has its do-nothing form, made in FeaturesNotYetBuilt and
+// nowhere else, so a later part plugs in by building the real one there.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/window_services.h"
+#include "viewer/feed/last_n_collaborators.h"
+
+namespace viewer {
+
+// The selected row's cells that Enter hands to the logbook transfer, in the
+// order the transfer takes them.
+struct TransferCells {
+    std::u16string frequency;
+    std::u16string call;
+    std::u16string code;
+    std::u16string mode;
+    std::u16string qth;
+    bool operator==(const TransferCells&) const = default;
+};
+
+// The transfer of a spot into the logbook's input window.
+class SpotTransfer {
+public:
+    virtual ~SpotTransfer() = default;
+    // Enter: the grid's current row with its cells.
+    virtual void TransferSpot(int row, const TransferCells& cells) = 0;
+};
+
+// "Post Info(&P)".
+class SenderToggle {
+public:
+    virtual ~SenderToggle() = default;
+    // Starts the sender, or closes the open one.
+    virtual void ToggleSender() = 0;
+};
+
+// Messages sent to the main window (the copy-data texts of the logbook and
+// the award-progress program).
+class MessageReceiver {
+public:
+    virtual ~MessageReceiver() = default;
+    // The answer to the message; nullopt passes it on.
+    virtual std::optional<std::int64_t> Receive(const platform::WindowMessage& message) = 0;
+};
+
+// The viewer's other windows that close with the main window (the mode
+// table, the watch settings dialog).
+class OtherWindows {
+public:
+    virtual ~OtherWindows() = default;
+    virtual void UnloadAll() = 0;
+};
+
+// One of each, owned by ViewerApp.
+struct ViewerFeatures {
+    std::unique_ptr<SpotTransfer> transfer;
+    std::unique_ptr<SenderToggle> sender;
+    std::unique_ptr<MessageReceiver> receiver;
+    std::unique_ptr<OtherWindows> otherWindows;
+    std::unique_ptr<SoundPlayer> sound;
+    std::unique_ptr<SpotWatch> watch;
+    std::unique_ptr<RoadsideLookup> roadside;
+};
+
+// The viewer's parts as far as they are built: the logbook transfer, the
+// sender launch, the data receiver, the other windows, the sound player, the
+// watch and the roadside lookup are not there yet, and each does nothing.
+ViewerFeatures FeaturesNotYetBuilt();
+
+}  // namespace viewer
