@@ -100,17 +100,4 @@ bool WriteWholeFileAtomic(const fs::path& path, std::string_view bytes, FileOps&
     return true;
 }
 
-bool FaultyFileOps::WriteFile(const fs::path& path, std::string_view bytes) {
-    if (++writes == failWriteAt) {
-        FileOps::WriteFile(path, bytes.substr(0, bytes.size() / 2));
-        return false;
-    }
-    return FileOps::WriteFile(path, bytes);
-}
-
-bool FaultyFileOps::Rename(const fs::path& from, const fs::path& to) {
-    if (++renames == failRenameAt) return false;
-    return FileOps::Rename(from, to);
-}
-
 }  // namespace common

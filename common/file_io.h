@@ -49,18 +49,4 @@ FileOps& SystemFileOps();
 bool WriteWholeFileAtomic(const std::filesystem::path& path, std::string_view bytes,
                           FileOps& ops = SystemFileOps());
 
-// Real file operations, except that the N-th write or rename (counted from 1
-// since construction) fails. A failing write leaves half of its bytes behind,
-// as a process killed in the middle of a save would.
-class FaultyFileOps : public FileOps {
-public:
-    int failWriteAt = 0;   // 0: no write fails
-    int failRenameAt = 0;  // 0: no rename fails
-    int writes = 0;
-    int renames = 0;
-
-    bool WriteFile(const std::filesystem::path& path, std::string_view bytes) override;
-    bool Rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
-};
-
 }  // namespace common

@@ -73,7 +73,7 @@ std::optional<int> SettingAsInteger(std::u16string_view text) {
     return static_cast<int>(*value);
 }
 
-std::optional<int> SettingAsInteger(const std::optional<std::u16string>& text) {
+std::optional<int> StoredInteger(const std::optional<std::u16string>& text) {
     return text ? SettingAsInteger(std::u16string_view(*text)) : std::nullopt;
 }
 

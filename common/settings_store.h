@@ -55,7 +55,7 @@ private:
 // outside the range of an int, so the caller's target stays as it was.
 std::optional<int> SettingAsInteger(std::u16string_view text);
 // The same for a value that may be missing (missing: nullopt).
-std::optional<int> SettingAsInteger(const std::optional<std::u16string>& text);
+std::optional<int> StoredInteger(const std::optional<std::u16string>& text);
 
 // The longest start of `text` that fits in `maxBytes` CP932 bytes without
 // leaving half of a double-byte character.

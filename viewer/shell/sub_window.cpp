@@ -38,10 +38,10 @@ void subWindow_Zelk::Form_Load() {
     common::StoredPlacement stored = common::ReadPlacement(settings_, keys::kSubWWWPOS, keys::kSubWWWPOS);
     if (!stored.top) stored = {u"0", u"0", u"10000", u"7500"};
     // No check against the screen: a stored placement is used as it is.
-    if (const auto value = common::SettingAsInteger(stored.top)) SetTop(*value);
-    if (const auto value = common::SettingAsInteger(stored.left)) SetLeft(*value);
-    if (const auto value = common::SettingAsInteger(stored.width)) SetWidth(*value);
-    if (const auto value = common::SettingAsInteger(stored.height)) SetHeight(*value);
+    if (const auto value = common::StoredInteger(stored.top)) SetTop(*value);
+    if (const auto value = common::StoredInteger(stored.left)) SetLeft(*value);
+    if (const auto value = common::StoredInteger(stored.width)) SetWidth(*value);
+    if (const auto value = common::StoredInteger(stored.height)) SetHeight(*value);
     WebBrowser1.Navigate(address_);
 }
 

@@ -24,8 +24,8 @@ WatchSettings WatchSettings::Load(const common::SettingsStore& settings) {
     using namespace keys;
     WatchSettings watch;
     watch.hitSoundFile = settings.ReadStored(kWAVPOS, kSpecialSound).value_or(u"");
-    if (const auto value = common::SettingAsInteger(settings.ReadStored(kMailConfig, kListChk))) watch.listChk = *value;
-    if (const auto value = common::SettingAsInteger(settings.ReadStored(kMailConfig, kSoundloop))) watch.soundLoop = *value;
+    if (const auto value = common::StoredInteger(settings.ReadStored(kMailConfig, kListChk))) watch.listChk = *value;
+    if (const auto value = common::StoredInteger(settings.ReadStored(kMailConfig, kSoundloop))) watch.soundLoop = *value;
     watch.alertMode = AlertModeFromText(settings.ReadStored(kMailConfig, kChkout).value_or(u"off"));
     watch.cdTrack = settings.ReadStored(kWAVPOS, kCDTrack).value_or(u"1");
     if (watch.cdTrack.empty()) watch.cdTrack = u"1";

@@ -9,16 +9,16 @@ Placement MainWindowPlacement(const StoredPlacement& stored, int screenWidth, in
     if (!stored.top) {
         return {0, 0, kMainWindowDefaultWidth, kMainWindowDefaultHeight};
     }
-    if (const std::optional<int> top = common::SettingAsInteger(stored.top)) {
+    if (const std::optional<int> top = common::StoredInteger(stored.top)) {
         placement.top = (*top >= 0 && *top < screenHeight) ? *top : 0;
     }
-    const std::optional<int> left = common::SettingAsInteger(stored.left);
+    const std::optional<int> left = common::StoredInteger(stored.left);
     if (left && *left >= 0 && *left < screenWidth) {
         placement.left = *left;
         const std::optional<std::u16string> widthText =
             stored.width ? stored.width : std::optional<std::u16string>(common::ToText(kMainWindowWidthWhenMissing));
-        if (const std::optional<int> width = common::SettingAsInteger(widthText)) placement.width = *width;
-        if (const std::optional<int> height = common::SettingAsInteger(stored.height)) placement.height = *height;
+        if (const std::optional<int> width = common::StoredInteger(widthText)) placement.width = *width;
+        if (const std::optional<int> height = common::StoredInteger(stored.height)) placement.height = *height;
     } else {
         placement.left = 0;
         placement.width = kMainWindowDefaultWidth;

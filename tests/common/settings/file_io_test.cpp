@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "temp_folder.h"
+#include "tests/support/faulty_file_ops.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ TEST_P(WriteWholeFileAtomicFault, LeavesTheOldFileIntact) {
     const fs::path file = temp.Path() / "Zelk.INI";
     const std::string old = "[Zelkcfg]\r\nLastQty=15\r\n";
     WriteBytes(file, old);
-    common::FaultyFileOps ops;
+    test_support::FaultyFileOps ops;
     ops.failWriteAt = GetParam().failWriteAt;
     ops.failRenameAt = GetParam().failRenameAt;
 

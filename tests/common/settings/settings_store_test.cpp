@@ -1,13 +1,16 @@
 #include "common/settings_store.h"
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "common/cp932.h"
+#include "common/window_placement.h"
 #include "temp_folder.h"
+#include "tests/support/faulty_file_ops.h"
 
 namespace {
 
@@ -64,6 +67,48 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"value equal to its section name", true, u"WWWPOS", u"WWWPOSTop", u"WWWPOS"},
         ReadCase{"case-different key", true, u"wwwpos", u"wwwposleft", u"1200"},
         ReadCase{"Japanese key", true, u"HAMLOGpos", u"HAMLOGの場所", u"C:\\Hamlog\\HAMLOGW.EXE"}));
+
+// ReadStored is the one way to ask whether a key is stored: the same read,
+// with the section name that signals "missing" turned into nullopt.
+TEST_P(SettingsStoreRead, ReadStoredGivesNothingExactlyWhereTheReadGivesTheSectionName) {
+    const ReadCase& c = GetParam();
+    TempFolder temp;
+    if (c.fileThere) WriteBytes(temp.Path() / "Zelk.INI", kViewerFile);
+    const SettingsStore store(temp.Text(), std::u16string(common::kViewerSettingsFile));
+    const std::optional<std::u16string> stored = store.ReadStored(c.section, c.key);
+    if (c.expected == c.section) {
+        EXPECT_FALSE(stored) << c.rule;
+    } else {
+        EXPECT_EQ(stored, c.expected) << c.rule;
+    }
+}
+
+TEST(SettingAsInteger, TakesStrictNumbersInTheRangeOfAnIntAndNothingForAMissingKey) {
+    EXPECT_EQ(common::SettingAsInteger(u"1200"), 1200);
+    EXPECT_EQ(common::SettingAsInteger(u"-15"), -15);
+    EXPECT_EQ(common::SettingAsInteger(u"12ab"), std::nullopt);
+    EXPECT_EQ(common::SettingAsInteger(u""), std::nullopt);
+    EXPECT_EQ(common::SettingAsInteger(u"99999999999"), std::nullopt);
+    EXPECT_EQ(common::StoredInteger(std::optional<std::u16string>()), std::nullopt);
+    EXPECT_EQ(common::StoredInteger(std::optional<std::u16string>(u"7")), 7);
+}
+
+TEST(WindowPlacement, FourKeysNamedByThePrefixRoundTrip) {
+    TempFolder temp;
+    SettingsStore store(temp.Text(), u"QUILLETcfg.ini");
+    const common::StoredPlacement none = common::ReadPlacement(store, u"POS", u"QPOS");
+    EXPECT_FALSE(none.top || none.left || none.width || none.height);
+    common::WritePlacement(store, u"POS", u"QPOS", {120, 340, 5600, 7800});
+    EXPECT_EQ(store.ReadSetting(u"POS", u"QPOSTop"), u"340");
+    EXPECT_EQ(store.ReadSetting(u"POS", u"QPOSLeft"), u"120");
+    EXPECT_EQ(store.ReadSetting(u"POS", u"QPOSWidth"), u"5600");
+    EXPECT_EQ(store.ReadSetting(u"POS", u"QPOSHeight"), u"7800");
+    const common::StoredPlacement read = common::ReadPlacement(store, u"POS", u"QPOS");
+    EXPECT_EQ(read.top, u"340");
+    EXPECT_EQ(read.left, u"120");
+    EXPECT_EQ(read.width, u"5600");
+    EXPECT_EQ(read.height, u"7800");
+}
 
 struct CutCase {
     const char* rule;
@@ -237,7 +282,7 @@ TEST(SettingsStoreWrite, AFailedWriteIsSilentAndKeepsTheOldFile) {
     const fs::path file = temp.Path() / "Zelk.INI";
     WriteBytes(file, kViewerFile);
     for (const bool failRename : {false, true}) {
-        common::FaultyFileOps ops;
+        test_support::FaultyFileOps ops;
         (failRename ? ops.failRenameAt : ops.failWriteAt) = 1;
         SettingsStore store(temp.Text(), u"Zelk.INI", ops);
         EXPECT_FALSE(store.WriteSetting(u"Zelkcfg", u"LastQty", u"25"));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/cp932.h"
+#include "tests/support/faulty_file_ops.h"
 #include "tests/viewer/feed/feed_fixture.h"
 #include "viewer/feed/spot_parser.h"
 
@@ -182,7 +183,7 @@ TEST_F(AnnouncementsTest, UncapturedTextNeverPopsUp) {
 }
 
 TEST_F(AnnouncementsTest, FailedPageWriteStillShowsAndRemembers) {
-    common::FaultyFileOps faulty;
+    test_support::FaultyFileOps faulty;
     faulty.failWriteAt = 1;
     Announcements failing(hp.shell, main, store, folder, faulty);
     main.Show();
