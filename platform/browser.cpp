@@ -56,4 +56,16 @@ void Browser::DispatchDownloadComplete() {
     if (onDownloadComplete) onDownloadComplete();
 }
 
+void Browser::DispatchLoadStarted() { DispatchStatusTextChange(std::u16string(kStatusWaiting)); }
+
+void Browser::DispatchPageLoaded(const std::optional<std::u16string>& address) {
+    if (address) {
+        DispatchNavigateComplete(*address);
+        if (engine_ == nullptr) return;
+    }
+    DispatchStatusTextChange(std::u16string(kStatusPageShown));
+    if (engine_ == nullptr) return;
+    DispatchDownloadComplete();
+}
+
 }  // namespace platform

@@ -78,6 +78,14 @@ public:
     void DispatchTitleChange(const std::u16string& title);
     void DispatchStatusTextChange(const std::u16string& text);
     void DispatchDownloadComplete();
+    // The engine began loading a page (a navigation or a reload): the
+    // waiting status text.
+    void DispatchLoadStarted();
+    // The engine finished loading a page: the document at `address` (when
+    // the engine names it) is shown, then the page-shown status text, then
+    // download complete. A handler that detaches the engine (its form
+    // unloads) ends the tail there.
+    void DispatchPageLoaded(const std::optional<std::u16string>& address);
 
 private:
     BrowserEngine* engine_ = nullptr;

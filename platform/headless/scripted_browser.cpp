@@ -77,7 +77,7 @@ void ScriptedBrowserEngine::Deliver(std::uint64_t generation, const std::u16stri
     // Copies: the handlers below may change the page table.
     const std::u16string location = failed ? std::u16string(kFailedPagePrefix) + address : address;
     const std::u16string title = failed ? std::u16string(kFailedPageTitle) : page->title;
-    const std::u16string finalStatus = failed ? std::u16string(u"ページが表示されました") : page->finalStatus;
+    const std::u16string finalStatus = failed ? std::u16string(kStatusPageShown) : page->finalStatus;
     body_ = failed ? std::optional<std::u16string>(std::u16string(kFailedPageBody)) : page->body;
     current_ = address;
     if (addToHistory) {

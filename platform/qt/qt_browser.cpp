@@ -1,9 +1,9 @@
 // The browser renderer on QtWebEngine. The engine's signals become the
-// model's four events in the order the old control raised them: navigation
-// start, a status text with "待機中", title change, then, once the page has
-// loaded and its body's HTML has been fetched, "ページが表示されました" and
-// download complete. The HTML comes with the site's own spelling of tags and
-// simple attribute values (see platform/inner_html.h). It is fetched before download complete is raised
+// model's reports in the order the old control raised its events:
+// navigation start, load started, title change, then, once the page has
+// loaded and its body's HTML has been fetched, the page-loaded tail. The HTML
+// comes with the site's own spelling of tags and simple attribute values (see
+// platform/inner_html.h). It is fetched before download complete is raised
 // (the engine answers scripts later), so the handler sees the page that
 // completed.
 
@@ -25,8 +25,6 @@ namespace platform::qt {
 
 namespace {
 
-const std::u16string kWaitingText = u"待機中";
-const std::u16string kShownText = u"ページが表示されました";
 
 class EnginePage : public QWebEnginePage {
 public:
@@ -61,7 +59,7 @@ public:
         };
         QObject::connect(page_, &QWebEnginePage::loadStarted, Context(), [this] {
             ++generation_;  // a fetch still running belongs to the page before
-            if (Live()) browser_.DispatchStatusTextChange(kWaitingText);
+            if (Live()) browser_.DispatchLoadStarted();
         });
         QObject::connect(page_, &QWebEnginePage::titleChanged, Context(), [this](const QString& title) {
             if (Live()) browser_.DispatchTitleChange(FromQString(title));
@@ -120,11 +118,7 @@ private:
     void Complete(std::optional<std::u16string> html) {
         if (!Live()) return;
         html_ = std::move(html);
-        browser_.DispatchNavigateComplete(FromQString(page_->url().toString()));
-        if (!Live()) return;
-        browser_.DispatchStatusTextChange(kShownText);
-        if (!Live()) return;
-        browser_.DispatchDownloadComplete();
+        browser_.DispatchPageLoaded(FromQString(page_->url().toString()));
     }
 
     Browser& browser_;

@@ -49,11 +49,6 @@ std::u16string FromBstr(BSTR text) {
     return FromWide(std::wstring_view(text, SysStringLen(text)));
 }
 
-// The status texts the viewer's auto-refresh waits for, as a Japanese
-// system's control shows them.
-constexpr char16_t kWaitingText[] = u"待機中";
-constexpr char16_t kShownText[] = u"ページが表示されました";
-
 // Posted to a host window whose control must be closed once the engine's
 // callback that unloaded its form has returned.
 constexpr UINT kDeferredCloseMessage = WM_APP + 0x4C;
@@ -464,7 +459,7 @@ private:
             // Navigations and reloads alike (a reload has no navigation start).
             if (!navigating_) {
                 navigating_ = true;
-                browser_->DispatchStatusTextChange(kWaitingText);
+                browser_->DispatchLoadStarted();
             }
             break;
         case DISPID_NAVIGATECOMPLETE2:
@@ -480,11 +475,14 @@ private:
             if (VARIANT* text = arg(0); text && V_VT(text) == VT_BSTR) browser_->DispatchStatusTextChange(FromBstr(V_BSTR(text)));
             break;
         case DISPID_DOWNLOADCOMPLETE:
+            // Download complete ends every download; the page-shown text
+            // only the one that began a load.
             if (navigating_) {
                 navigating_ = false;
-                browser_->DispatchStatusTextChange(kShownText);
+                browser_->DispatchPageLoaded(std::nullopt);
+            } else {
+                browser_->DispatchDownloadComplete();
             }
-            if (browser_ != nullptr) browser_->DispatchDownloadComplete();
             break;
         case DISPID_COMMANDSTATECHANGE: {
             VARIANT* command = arg(0);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,42 @@ TEST_F(BrowserTest, NavigatingFromAHandlerSupersedesTheRestOfTheLoad) {
 }  // namespace
 
 namespace {
+
+// The shells report engine events; the tail after a loaded page is the
+// model's: shown address, the page-shown text, download complete.
+TEST_F(BrowserTest, ThePageLoadedTailIsRaisedByTheModelInItsOrder) {
+    struct NoEngine : BrowserEngine {
+        void Navigate(const std::u16string&) override {}
+        void Refresh() override {}
+        void Stop() override {}
+        bool GoBack() override { return false; }
+        bool GoForward() override { return false; }
+        std::optional<std::u16string> BodyInnerHtml() override { return std::nullopt; }
+        void SetScriptsEnabled(bool) override {}
+        void Focus() override {}
+    } engine;
+    Browser browser{form, u"other"};
+    browser.AttachEngine(&engine);
+    browser.onStatusTextChange = [this](const std::u16string& s) { events.push_back(u"status " + s); };
+    browser.onDownloadComplete = [this, &browser] { events.push_back(u"complete " + browser.LocationURL()); };
+
+    browser.DispatchLoadStarted();
+    browser.DispatchPageLoaded(std::u16string(kList));
+    browser.DispatchPageLoaded(std::nullopt);  // an engine that reports no address keeps the shown one
+    EXPECT_EQ(events, (std::vector<std::u16string>{u"status 待機中", u"status ページが表示されました",
+                                                   std::u16string(u"complete ") + kList, u"status ページが表示されました",
+                                                   std::u16string(u"complete ") + kList}));
+
+    // A handler whose form goes away (the engine detaches) ends the tail.
+    events.clear();
+    browser.onStatusTextChange = [this, &browser](const std::u16string& s) {
+        events.push_back(u"status " + s);
+        browser.AttachEngine(nullptr);
+    };
+    browser.DispatchPageLoaded(std::u16string(kTop));
+    EXPECT_EQ(events, std::vector<std::u16string>{u"status ページが表示されました"});
+    EXPECT_EQ(browser.LocationURL(), kTop);
+}
 
 TEST(ScriptedBrowserLoop, APageThatReloadsItselfForeverCannotHangTheEventLoop) {
     HeadlessPlatform headless;
