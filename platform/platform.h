@@ -1,8 +1,8 @@
 #pragma once
 
 // The facilities an application object receives, as one bundle of
-// references: main() fills it from the shell of its build, a test from the
-// headless implementations.
+// references: RunProgram fills it from the shell of its build, a test from
+// the headless implementations.
 
 #include "platform/browser.h"
 #include "platform/clipboard.h"

@@ -79,9 +79,10 @@ struct LastNSettings {
 
 // The Last-N list below the browser: the grid MSFlexGrid1 in the frame
 // Frame2, the N items fwLast05 … fwLast25 and the show/hide item hlwind.
-// The main window owns the controls and calls this module; the module sets
-// the handlers of those controls that belong to the list (the N items,
-// hlwind, the frame's click, the grid's focus and mouse release).
+// The main window owns the controls and forwards its page events to this
+// module, which ViewerApp builds and owns; the module sets the handlers of
+// those controls that belong to the list (the N items, hlwind, the frame's
+// click, the grid's focus and mouse release).
 class LastNGrid {
 public:
     LastNGrid(platform::Form& mainWindow, platform::Grid& MSFlexGrid1, platform::Frame& Frame2,

@@ -139,15 +139,14 @@ struct FeedFixture : ::testing::Test {
     std::u16string lastPage;
 
     FeedFixture() {
-        ListCollaborators& hooks = around;
-        hooks.layoutMainWindow = [this] {
+        around.layoutMainWindow = [this] {
             ++layouts;
             lastN.LayoutGridAndFrame();
         };
-        hooks.reloadPage = [this] { ++reloads; };
-        hooks.playFile = [this](const std::u16string& path) { played.push_back(path); };
-        hooks.runWatch = [this](const std::vector<viewer::NewSpot>& batch) { batches.push_back(batch); };
-        hooks.lastPageText = [this] { return lastPage; };
+        around.reloadPage = [this] { ++reloads; };
+        around.playFile = [this](const std::u16string& path) { played.push_back(path); };
+        around.runWatch = [this](const std::vector<viewer::NewSpot>& batch) { batches.push_back(batch); };
+        around.lastPageText = [this] { return lastPage; };
         announcements.SetSiteAddress(u"http://cluster.test");
     }
     ~FeedFixture() override {
