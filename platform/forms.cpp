@@ -27,6 +27,12 @@ bool IsLowSurrogate(char16_t ch) { return ch >= 0xDC00 && ch <= 0xDFFF; }
 
 }  // namespace
 
+bool TextBoxTakesCharacter(char16_t ch) { return ch >= 0x20 || ch == u'\b' || ch == u'\r'; }
+
+bool ClicksOnRelease(ControlKind kind) {
+    return kind == ControlKind::Label || kind == ControlKind::Frame || kind == ControlKind::PictureBox;
+}
+
 char16_t AccessKeyOf(std::u16string_view caption) {
     for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
         if (caption[i] != u'&') continue;
@@ -85,13 +91,15 @@ void Control::Move(int left, int top, int width, int height) {
 
 void Control::SetTabIndex(int index) { Update(tabIndex_, index, Property::TabIndex); }
 
-bool Control::CanFocus() const {
-    if (!TakesFocus(kind_) || !form_->Visible()) return false;
+bool Control::Reachable() const {
+    if (!form_->Visible()) return false;
     for (const Control* c = this; c != nullptr; c = c->container_) {
         if (!c->visible_ || !c->enabled_) return false;
     }
     return true;
 }
+
+bool Control::CanFocus() const { return TakesFocus(kind_) && Reachable(); }
 
 void Control::SetFocus() {
     if (!CanFocus()) return;
@@ -220,7 +228,7 @@ void TextBox::ApplyCharacter(char16_t ch) {
     if (ch == u'\r') {
         if (!multiLine_) return;  // a single-line box has no line break
         insert = u"\r\n";
-    } else if (ch < 0x20) {
+    } else if (!TextBoxTakesCharacter(ch)) {
         return;  // other control characters are commands, not text
     } else {
         insert.assign(1, ch);
@@ -612,6 +620,50 @@ std::vector<MenuItem*> Form::MenuChildren(const MenuItem* parentMenu) const {
         if (item->ParentMenu() == parentMenu) items.push_back(item);
     }
     return items;
+}
+
+namespace {
+
+// The caption whose access key presses the control; none for other kinds.
+std::u16string_view PressableCaption(const Control& control) {
+    switch (control.Kind()) {
+    case ControlKind::CommandButton:
+        return static_cast<const CommandButton&>(control).Caption();
+    case ControlKind::CheckBox:
+        return static_cast<const CheckBox&>(control).Caption();
+    case ControlKind::OptionButton:
+        return static_cast<const OptionButton&>(control).Caption();
+    default:
+        return {};
+    }
+}
+
+}  // namespace
+
+Control* Form::AccessKeyTarget(int keyCode) const {
+    for (Control* c : controls_) {
+        if (AccessKeyOf(PressableCaption(*c)) == static_cast<char16_t>(keyCode) && c->Reachable()) return c;
+    }
+    return nullptr;
+}
+
+Control* Form::NextInTabOrder(const Control* from, bool backwards,
+                              const std::function<bool(const Control&)>& focusable) const {
+    std::vector<Control*> order;
+    for (Control* c : controls_) {
+        if (c->CanFocus() && (!focusable || focusable(*c))) order.push_back(c);
+    }
+    if (order.empty()) return nullptr;
+    std::stable_sort(order.begin(), order.end(), [](const Control* a, const Control* b) { return a->TabIndex() < b->TabIndex(); });
+    const auto at = std::find(order.begin(), order.end(), from);
+    std::size_t next = 0;
+    if (at != order.end()) {
+        const auto here = static_cast<std::size_t>(at - order.begin());
+        next = backwards ? (here + order.size() - 1) % order.size() : (here + 1) % order.size();
+    } else if (backwards) {
+        next = order.size() - 1;
+    }
+    return order[next];
 }
 
 Control* Form::FindControl(std::u16string_view name, int index) const {

@@ -82,12 +82,22 @@ char16_t AccessKeyOf(std::u16string_view caption);
 // The caption as shown, with the "&" markers taken out ("&&" gives "&").
 std::u16string PlainCaptionOf(std::u16string_view caption);
 
+// Whether a text box takes a typed character as text (printable characters,
+// backspace, Enter): the model edits and the widget only shows; the other
+// control characters (copy, paste, select all) are the widget's commands.
+bool TextBoxTakesCharacter(char16_t ch);
+
 struct Font {
     std::u16string name = u"ＭＳ Ｐゴシック";  // the forms' design default
     double size = 9;                           // points
     bool bold = false;
     bool operator==(const Font&) const = default;
 };
+
+enum class ControlKind;
+// Labels, frames and pictures click when the left button is released over
+// them (their widgets have no click of their own).
+bool ClicksOnRelease(ControlKind kind);
 
 enum class ControlKind {
     Label,
@@ -188,7 +198,9 @@ public:
     Control* Container() const { return container_; }
     void SetContainer(Control* frame) { container_ = frame; }
 
-    // Visible and enabled all the way up, and a kind that takes the focus.
+    // On a shown form, visible and enabled with every frame around it.
+    bool Reachable() const;
+    // Reachable, and a kind that takes the focus.
     bool CanFocus() const;
     // Moves the focus here (LostFocus of the old control, GotFocus of this
     // one); ignored when the control cannot take it.
@@ -581,6 +593,19 @@ public:
     // The control by design name (and index), nullptr when there is none.
     Control* FindControl(std::u16string_view name, int index = -1) const;
     Control* ActiveControl() const { return active_; }
+
+    // Decisions every shell takes from the model, so they are made once.
+    // The control that Alt+`keyCode` presses: the first reachable command
+    // button, check box or option button whose caption has that access key;
+    // nullptr when none has.
+    Control* AccessKeyTarget(int keyCode) const;
+    // Where Tab (backwards: Shift+Tab) moves the focus from `from` (nullptr:
+    // from no control): the next control in tab order, wrapping round, among
+    // those that can take the focus and, when given, pass `focusable` (a
+    // shell's own condition, such as having a native widget). nullptr when
+    // none can. From no control forwards it is the first in tab order.
+    Control* NextInTabOrder(const Control* from, bool backwards,
+                            const std::function<bool(const Control&)>& focusable = nullptr) const;
 
     // Form events; unset handlers do nothing.
     std::function<void()> onLoad;

@@ -56,28 +56,6 @@ MenuItem* ItemByAccessKey(const Form& form, const MenuItem* parent, int keyCode)
 
 bool HasItems(const Form& form, const MenuItem& item) { return !form.MenuChildren(&item).empty(); }
 
-std::u16string_view ButtonCaption(const Control& control) {
-    switch (control.Kind()) {
-    case ControlKind::CommandButton:
-        return static_cast<const CommandButton&>(control).Caption();
-    case ControlKind::CheckBox:
-        return static_cast<const CheckBox&>(control).Caption();
-    case ControlKind::OptionButton:
-        return static_cast<const OptionButton&>(control).Caption();
-    default:
-        return {};
-    }
-}
-
-// Visible and enabled on a shown form, with every frame around it.
-bool Reachable(const Control& control) {
-    if (!control.Parent().Visible()) return false;
-    for (const Control* c = &control; c != nullptr; c = c->Container()) {
-        if (!c->Visible() || !c->Enabled()) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 void HeadlessDriver::Type(Form& form, std::u16string_view text) {
@@ -104,10 +82,9 @@ void HeadlessDriver::PressKey(Form& form, int keyCode, int shift) {
         // The handlers cannot swallow the access-key share of Alt+letter: a
         // button with that access key is pressed, else a menu-bar item runs
         // or opens.
-        for (Control* c : form.Controls()) {
-            if (AccessKeyOf(ButtonCaption(*c)) != static_cast<char16_t>(keyCode) || !Reachable(*c)) continue;
-            if (c->CanFocus()) form.DispatchFocus(c);
-            c->DispatchClick();
+        if (Control* pressed = form.AccessKeyTarget(keyCode)) {
+            if (pressed->CanFocus()) form.DispatchFocus(pressed);
+            pressed->DispatchClick();
             Settle();
             return;
         }
@@ -155,21 +132,7 @@ bool HeadlessDriver::MenuKey(Form& form, int keyCode, int shift) {
 }
 
 void HeadlessDriver::MoveFocusInTabOrder(Form& form, bool backwards) {
-    std::vector<Control*> order;
-    for (Control* c : form.Controls()) {
-        if (c->CanFocus()) order.push_back(c);
-    }
-    if (order.empty()) return;
-    std::stable_sort(order.begin(), order.end(), [](Control* a, Control* b) { return a->TabIndex() < b->TabIndex(); });
-    auto at = std::find(order.begin(), order.end(), form.ActiveControl());
-    std::size_t next = 0;
-    if (at != order.end()) {
-        const std::size_t here = static_cast<std::size_t>(at - order.begin());
-        next = backwards ? (here + order.size() - 1) % order.size() : (here + 1) % order.size();
-    } else if (backwards) {
-        next = order.size() - 1;
-    }
-    form.DispatchFocus(order[next]);
+    if (Control* next = form.NextInTabOrder(form.ActiveControl(), backwards)) form.DispatchFocus(next);
 }
 
 void HeadlessDriver::Click(Control& control) {
@@ -177,7 +140,7 @@ void HeadlessDriver::Click(Control& control) {
         ClickMenu(static_cast<MenuItem&>(control));
         return;
     }
-    if (!Reachable(control)) return;
+    if (!control.Reachable()) return;
     if (control.Kind() == ControlKind::Grid) {
         auto& grid = static_cast<Grid&>(control);
         ClickCell(grid, grid.Row(), grid.Col());

@@ -108,11 +108,7 @@ void HeadlessShell::ShowForm(Form& form, ShowMode mode, Form* owner) {
         form.DispatchActivate();
         if (form.ActiveControl() == nullptr) {
             // The control first in tab order that can take the focus gets it.
-            Control* first = nullptr;
-            for (Control* c : form.Controls()) {
-                if (c->CanFocus() && (first == nullptr || c->TabIndex() < first->TabIndex())) first = c;
-            }
-            if (first != nullptr) form.DispatchFocus(first);
+            if (Control* first = form.NextInTabOrder(nullptr, false)) form.DispatchFocus(first);
         }
     }
     if (mode != ShowMode::Modal) return;

@@ -167,7 +167,7 @@ private:
             const char16_t kept = form.DispatchKeyPress(target, ch);
             if (shell_.ended_ || window->Detached()) return true;
             if (kept == 0) dropped = true;
-            if (ch >= 0x20 || ch == u'\b' || ch == u'\r') applied = true;
+            if (TextBoxTakesCharacter(ch)) applied = true;
         }
         if (target != control) return true;  // the widget that got the key has no say any more
         if (target != nullptr && target->Kind() == ControlKind::TextBox) {
@@ -238,8 +238,7 @@ private:
         const int shift = ToShiftMask(event->modifiers());
         const int x = renderer->TwipsX(at.x());
         const int y = renderer->TwipsY(at.y());
-        const bool clickable = control->Kind() == ControlKind::Label || control->Kind() == ControlKind::Frame ||
-                               control->Kind() == ControlKind::PictureBox;
+        const bool clickable = ClicksOnRelease(control->Kind());
         switch (event->type()) {
         case QEvent::MouseButtonPress:
             control->DispatchMouseDown(button, shift, x, y);

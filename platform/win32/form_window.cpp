@@ -842,9 +842,7 @@ void FormWindow::Show(ShowMode, Form* owner) {
     // The focus goes where the model has it, else to the first control in tab order.
     Control* focus = form_.ActiveControl();
     if (focus == nullptr) {
-        for (Control* control : form_.Controls()) {
-            if (control->CanFocus() && NativeControl(control) && (focus == nullptr || control->TabIndex() < focus->TabIndex())) focus = control;
-        }
+        focus = form_.NextInTabOrder(nullptr, false, [this](const Control& control) { return NativeControl(&control) != nullptr; });
         if (focus != nullptr) focus->SetFocus();
     } else if (HWND native = NativeControl(focus)) {
         SetFocus(native);
@@ -866,21 +864,8 @@ void FormWindow::SyncSelection(Control* control) {
 }
 
 void FormWindow::FocusNext(Control* from, bool backwards) {
-    std::vector<Control*> order;
-    for (Control* control : form_.Controls()) {
-        if (control->CanFocus() && NativeControl(control) != nullptr) order.push_back(control);
-    }
-    if (order.empty()) return;
-    std::stable_sort(order.begin(), order.end(), [](Control* a, Control* b) { return a->TabIndex() < b->TabIndex(); });
-    auto at = std::find(order.begin(), order.end(), from);
-    std::size_t index = 0;
-    if (at != order.end()) {
-        const auto position = static_cast<std::size_t>(at - order.begin());
-        index = backwards ? (position + order.size() - 1) % order.size() : (position + 1) % order.size();
-    } else if (backwards) {
-        index = order.size() - 1;
-    }
-    order[index]->SetFocus();
+    Control* next = form_.NextInTabOrder(from, backwards, [this](const Control& control) { return NativeControl(&control) != nullptr; });
+    if (next != nullptr) next->SetFocus();
 }
 
 void FormWindow::FlushGridPaints() {
@@ -1124,7 +1109,7 @@ LRESULT FormWindow::HandleFrame(View& view, UINT message, WPARAM wParam, LPARAM 
     case WM_RBUTTONUP:
         view.control->DispatchMouseUp(message == WM_LBUTTONUP ? kLeftButton : kRightButton, MouseShiftMask(wParam),
                                       dpi_.ToTwipsX(GET_X_LPARAM(lParam)), dpi_.ToTwipsY(GET_Y_LPARAM(lParam)));
-        if (message == WM_LBUTTONUP && Live()) view.control->DispatchClick();
+        if (message == WM_LBUTTONUP && Live() && ClicksOnRelease(view.control->Kind())) view.control->DispatchClick();
         return 0;
     default:
         break;

@@ -16,24 +16,6 @@ namespace {
 
 constexpr const wchar_t* kMessageClassName = L"ZelkShellMessages";
 
-std::u16string_view ButtonCaption(const Control& control) {
-    switch (control.Kind()) {
-    case ControlKind::CommandButton: return static_cast<const CommandButton&>(control).Caption();
-    case ControlKind::CheckBox: return static_cast<const CheckBox&>(control).Caption();
-    case ControlKind::OptionButton: return static_cast<const OptionButton&>(control).Caption();
-    default: return {};
-    }
-}
-
-// Visible and enabled on a shown form, with every frame around it.
-bool Reachable(const Control& control) {
-    if (!control.Parent().Visible()) return false;
-    for (const Control* c = &control; c != nullptr; c = c->Container()) {
-        if (!c->Visible() || !c->Enabled()) return false;
-    }
-    return true;
-}
-
 bool IsKeyMessage(UINT message) {
     return message == WM_KEYDOWN || message == WM_SYSKEYDOWN || message == WM_KEYUP || message == WM_SYSKEYUP || message == WM_CHAR;
 }
@@ -233,13 +215,11 @@ bool Win32Shell::PreviewKey(MSG& message) {
             // The handlers cannot swallow the access-key share of Alt+letter:
             // a button with that access key is pressed, else the menu bar
             // gets the key (the system's menu handling).
-            for (Control* c : form.Controls()) {
-                if (AccessKeyOf(ButtonCaption(*c)) != static_cast<char16_t>(keyCode) || !Reachable(*c)) continue;
-                if (c->CanFocus()) c->SetFocus();
-                if (!gone()) c->DispatchClick();
-                return true;
-            }
-            return false;
+            Control* pressed = form.AccessKeyTarget(keyCode);
+            if (pressed == nullptr) return false;
+            if (pressed->CanFocus()) pressed->SetFocus();
+            if (!gone()) pressed->DispatchClick();
+            return true;
         }
         if (left == 0) return true;
         if (target != nullptr && target->Kind() == ControlKind::TextBox && left == keys::kDelete) return true;  // the model deleted
@@ -272,7 +252,7 @@ bool Win32Shell::PreviewKey(MSG& message) {
         if (gone() || applied == 0) return true;
         // A text box applied the character itself (the model edits, the widget
         // shows); other control characters (copy, paste, select all) go on.
-        if (target != nullptr && target->Kind() == ControlKind::TextBox && (applied == u'\b' || applied == u'\r' || applied >= 0x20)) {
+        if (target != nullptr && target->Kind() == ControlKind::TextBox && TextBoxTakesCharacter(applied)) {
             return true;
         }
         message.wParam = applied;
