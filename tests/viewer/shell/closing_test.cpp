@@ -106,14 +106,14 @@ TEST_P(AnnouncementAtCloseTest, TheAnnouncementWindowIsUnloadedWithTheMainWindow
     ServePage(kClusterPage, u"<TABLE>\n" + AnnouncementRow(30, u"meeting tonight") + SpotRow(29) + u"</TABLE>\n");
     Main().reload.DispatchClick();
     hp.shell.DoEvents();
-    ASSERT_TRUE(Main().announcements.Window().IsLoaded());
+    ASSERT_TRUE(app->AnnouncementFeed().Window().IsLoaded());
     switch (GetParam()) {
     case CloseWay::CloseBox: hp.driver.Close(Main()); break;
     case CloseWay::ExitItem: hp.driver.ClickMenu(Main().Pend); break;
     case CloseWay::Shutdown: Main().Unload(platform::UnloadReason::SystemShutdown); break;
     }
     EXPECT_FALSE(Main().IsLoaded());
-    EXPECT_FALSE(Main().announcements.Window().IsLoaded());
+    EXPECT_FALSE(app->AnnouncementFeed().Window().IsLoaded());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, AnnouncementAtCloseTest,

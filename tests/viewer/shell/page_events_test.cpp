@@ -252,7 +252,7 @@ TEST_F(PageEventsTest, FirstFillPageLoadsTheWidthSetOfItsKindAfterBackForwardAnd
     // Browsing on is no fresh list: the English page keeps the widths shown.
     ServePage(kEnglishPage, ListPage(Serials(61, 25)));
     Browse(kEnglishPage);
-    ASSERT_FALSE(Main().lastN.State().firstFill);
+    ASSERT_FALSE(app->LastN().State().firstFill);
     EXPECT_EQ(Grid().ColWidth(0), 1401);
 
     // Back: the widths are stored for the English page, and the Japanese
@@ -283,10 +283,10 @@ TEST_F(PageEventsTest, EnglishFlagIsClearedOnAPageThatIsNoClusterPage) {
     StartOnClusterPage(Serials(60, 25));
     ServePage(kEnglishPage, ListPage(Serials(61, 25)));
     Browse(kEnglishPage);
-    ASSERT_TRUE(Main().lastN.State().englishPage);
+    ASSERT_TRUE(app->LastN().State().englishPage);
     ServePage(kIndexPage, u"<P>index</P>");
     Browse(kIndexPage);
-    EXPECT_FALSE(Main().lastN.State().englishPage);
+    EXPECT_FALSE(app->LastN().State().englishPage);
 
     // Closing there stores the widths as the Japanese set.
     Grid().UserColWidth(0, 1234);
@@ -299,14 +299,14 @@ TEST_F(PageEventsTest, TopPageClearsTheEnglishFlagAtOnce) {
     StartOnClusterPage(Serials(60, 25));
     ServePage(kEnglishPage, ListPage(Serials(61, 25)));
     Browse(kEnglishPage);
-    ASSERT_TRUE(Main().lastN.State().englishPage);
+    ASSERT_TRUE(app->LastN().State().englishPage);
     Grid().UserColWidth(0, 1666);
     // The command itself, before the top page has completed.
     Main().goTOP_Click();
-    EXPECT_FALSE(Main().lastN.State().englishPage);
+    EXPECT_FALSE(app->LastN().State().englishPage);
     EXPECT_EQ(Stored(u"Zelkcfg", u"ColWidthEng0"), u"1666");  // stored for the page it left
     hp.shell.DoEvents();
-    EXPECT_FALSE(Main().lastN.State().englishPage);
+    EXPECT_FALSE(app->LastN().State().englishPage);
 }
 
 TEST_F(PageEventsTest, StartingOnTheEnglishPageRunsNoExtraLayoutPass) {
@@ -316,7 +316,7 @@ TEST_F(PageEventsTest, StartingOnTheEnglishPageRunsNoExtraLayoutPass) {
     Store(u"Zelkcfg", u"LastURL", kEnglishPage);
     app = std::make_unique<viewer::ViewerApp>(hp.Bundle(), kDeployment);
     ASSERT_TRUE(app->Start());
-    EXPECT_TRUE(Main().lastN.State().englishPage);
+    EXPECT_TRUE(app->LastN().State().englishPage);
     platform::Browser& browser = Main().brwWebBrowser;
     const int laidOutWidth = Main().ScaleWidth() - 50;
     browser.Move(0, 0, 100, 100);
