@@ -73,5 +73,24 @@ TEST(WatchSettings, AlertModeReadsTheThreeStoredTextsAndWritesThemBack) {
     }
 }
 
+TEST_F(FeaturesTest, WatchSettingsSaveWhatLoadReadsBack) {
+    common::SettingsStore store(Folder().u16string(), u"Zelk.INI");
+    viewer::WatchSettings saved;
+    saved.listChk = 1;
+    saved.soundLoop = 1;
+    saved.alertMode = viewer::AlertMode::Sound;
+    saved.cdTrack = u"3";
+    saved.cdSound = true;
+    saved.Save(store);
+    EXPECT_EQ(Stored(u"MailConfig", u"Chkout"), u"Sound");
+    EXPECT_EQ(Stored(u"WAVPOS", u"CDSound"), u"1");
+    const viewer::WatchSettings loaded = viewer::WatchSettings::Load(store);
+    EXPECT_EQ(loaded.listChk, 1);
+    EXPECT_EQ(loaded.soundLoop, 1);
+    EXPECT_EQ(loaded.alertMode, viewer::AlertMode::Sound);
+    EXPECT_EQ(loaded.cdTrack, u"3");
+    EXPECT_TRUE(loaded.cdSound);
+}
+
 }  // namespace
 }  // namespace shell_test
