@@ -25,9 +25,8 @@ inline constexpr std::u16string_view kHLwindowon = u"HLwindowon";
 // The logbook transfer's code check.
 inline constexpr std::u16string_view kHLcodeCHKwindow = u"HLcodeCHKwindow";
 inline constexpr std::u16string_view kCodeCheck = u"CodeCheck";
-// Where the logbook and the roadside data are.
+// Where the roadside data are (the logbook's location is the logbook access's, common/logbook_access.h).
 inline constexpr std::u16string_view kHAMLOGpos = u"HAMLOGpos";
-inline constexpr std::u16string_view kLogbookPath = u"HAMLOGの場所";
 inline constexpr std::u16string_view kRoadsideData = u"道の駅データ";
 inline constexpr std::u16string_view kMichiName = u"MichiName";
 inline constexpr std::u16string_view kToRemarks = u"toRemarks";

@@ -115,6 +115,11 @@ frmBrowser::frmBrowser(ViewerApp& app)
     goTOP.onClick = [this] { goTOP_Click(); };
     Goback.onClick = [this] { Goback_Click(); };
     Gonext.onClick = [this] { Gonext_Click(); };
+    // The logbook's location lives in the logbook access; the menu only asks for it.
+    setHAMLOGpos.onClick = [this] {
+        common::ChooseLogbookLocation(app_.State().logbook, app_.Facilities().dialogs,
+                                      app_.Facilities().environment.ProgramFolder(), this);
+    };
     sendDxspot.onClick = [this] { sendDxspot_Click(); };
     OSHIRASE.onClick = [this] { OpenSiteWindow(app_.Deployment().siteUrl + std::u16string(kNoticePage)); };
     goSrch.onClick = [this] { OpenSiteWindow(app_.Deployment().siteUrl + std::u16string(kSearchPage)); };
@@ -143,7 +148,7 @@ void frmBrowser::Form_Load() {
                                    }
                                    return app_.Features().receiver->Receive(message);
                                });
-    state.osPlatform = windows.QueryOsPlatform();
+    state.logbook = common::StartLogbookState(windows);
     // The award-progress link is off until the command line offers it.
     Link_Meron.SetVisible(false);
     Line_Meron.SetVisible(false);
@@ -215,10 +220,7 @@ void frmBrowser::ReadSiteAddresses() {
     refresh.englishPageLaidOut = refresh.englishPage;
 }
 
-void frmBrowser::ReadLogbookPath() {
-    std::u16string logbook = app_.Settings().ReadSetting(kHAMLOGpos, kLogbookPath);
-    if (common::InStr(common::UCase(logbook), u"HAMLOGW.EXE") == 0) logbook.clear();
-    app_.State().logbookPath = std::move(logbook);
+void frmBrowser::ReadLogbookPath() { app_.State().logbook.executablePath = common::ReadLogbookLocation(app_.Settings()); }
 }
 
 void frmBrowser::ApplyWindowPlacement() {
@@ -304,7 +306,7 @@ void frmBrowser::Form_Unload() {
     brwWebBrowser.Stop();
     RemoveMessageHook();
     WriteStartAddress();
-    app_.Settings().WriteSetting(kHAMLOGpos, kLogbookPath, app_.State().logbookPath);
+    common::WriteLogbookLocation(app_.Settings(), app_.State().logbook);
     WritePlacement();
     app_.LastN().SaveColumnWidths(app_.LastN().State().englishPage);
 }

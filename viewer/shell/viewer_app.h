@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/deployment.h"
+#include "common/logbook_access.h"
 #include "common/settings_store.h"
 #include "platform/platform.h"
 #include "platform/program.h"
@@ -26,12 +27,11 @@ inline constexpr platform::ProgramIdentity kViewerIdentity{u"ZelkForm", u"Zelk",
 // What the main window knows for the whole run.
 struct ViewerState {
     CommandLineMode commandLineMode = CommandLineMode::None;
-    platform::OsPlatform osPlatform = platform::OsPlatform::WindowsNT;
     std::u16string zelkUrl;         // Zelkurl: the top page and the root of help links
     std::u16string postUrl;         // OrvanespotURL: handed to the sender
     std::u16string currentAddress;  // the last navigation inside the site; stored as LastURL
     std::u16string lastPageText;    // upper-cased body of the last completed cluster page
-    std::u16string logbookPath;     // HAMLOGの場所
+    common::LogbookState logbook;   // the running logbook; its location is HAMLOGの場所
     bool codeCheck = false;         // CodeCheck
     int toRemarks = 1;              // which remarks field takes roadside data
     bool meronLink = false;         // the award-progress link

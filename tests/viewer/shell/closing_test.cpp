@@ -75,6 +75,17 @@ TEST_F(ClosingTest, CloseBoxClosesTheSenderAndTheSiteWindowAndStoresPlacementWid
     EXPECT_FALSE(hp.shell.Ended());
 }
 
+TEST_F(ClosingTest, TheChosenLogbookLocationIsStoredWhenTheViewerCloses) {
+    StartOnClusterPage();
+    hp.dialogs.AnswerNextFileOpen(u"E:\\Turbo HAMLOG\\HAMLOGW.EXE");
+    hp.driver.ClickMenu(Main().setHAMLOGpos);
+    ASSERT_EQ(hp.dialogs.FileOpens().size(), 1u);
+    EXPECT_EQ(hp.dialogs.FileOpens()[0].initialFolder, u"C:\\HAMLOG");
+    EXPECT_EQ(Stored(u"HAMLOGpos", u"HAMLOGの場所"), u"C:\\HAMLOG\\HAMLOGW.EXE");  // not before the close
+    hp.driver.Close(Main());
+    EXPECT_EQ(Stored(u"HAMLOGpos", u"HAMLOGの場所"), u"E:\\Turbo HAMLOG\\HAMLOGW.EXE");
+}
+
 TEST_F(ClosingTest, ExitItemStoresAsTheCloseBoxDoesAndEndsTheProgram) {
     StartOnClusterPage();
     const platform::WindowHandle sender = OpenSender();
@@ -127,7 +138,7 @@ TEST_F(ClosingTest, EmergencyExitLeavesTheWidthsAndLogbookPathAndEndsAtOnce) {
     ASSERT_TRUE(StartViewer());
     Browse(kClusterPage);
     Main().Move(900, 800, 9000, 7000);
-    app->State().logbookPath = u"D:\\HAMLOGW.EXE";
+    app->State().logbook.executablePath = u"D:\\HAMLOGW.EXE";
     const platform::WindowHandle sender = OpenSender();
     hp.driver.ClickMenu(Main().cbk);
     Grid().UserColWidth(1, 2000);

@@ -173,7 +173,7 @@ TEST_F(ViewerTest, StoredSettingsAreReadAtStartUp) {
     EXPECT_TRUE(Main().fwLast25.Checked());
     EXPECT_FALSE(Main().hlwind.Checked());
     EXPECT_TRUE(Main().CODECHKonoff.Checked());
-    EXPECT_EQ(app->State().logbookPath, u"C:\\HAMLOG\\HAMLOGW.EXE");
+    EXPECT_EQ(app->State().logbook.executablePath, u"C:\\HAMLOG\\HAMLOGW.EXE");
     EXPECT_TRUE(Main().sndon.Checked());
     EXPECT_FALSE(Main().beepoff.Checked());
     EXPECT_TRUE(Main().toRem2.Checked());
@@ -192,7 +192,7 @@ TEST_F(ViewerTest, LogbookPathWithoutTheLogbookProgramIsDropped) {
     Store(u"HAMLOGpos", u"HAMLOGの場所", u"C:\\HAMLOG\\OTHER.EXE");
     Store(u"HAMLOGpos", u"道の駅データ", u"C:\\data\\michi.csv");
     ASSERT_TRUE(StartViewer());
-    EXPECT_EQ(app->State().logbookPath, u"");
+    EXPECT_EQ(app->State().logbook.executablePath, u"");
     EXPECT_EQ(app->LastN().Settings().roadsideDataFile, u"");
 }
 
