@@ -3,8 +3,8 @@
 // Talking to other programs' top-level windows: find them, send them
 // copy-data texts, close them, front them, type into them; and the hook by
 // which our own window sees the messages others send it. Win32 maps each
-// member to the real call; Linux runs a window bus of our own; the headless
-// bus is an in-process registry for tests.
+// member to the real call; Linux puts our windows on the user's session bus;
+// the headless bus is an in-process registry for tests.
 
 #include <cstdint>
 #include <functional>
@@ -17,6 +17,10 @@ namespace platform {
 
 // Opaque window handle; 0 is "no window".
 using WindowHandle = std::uint64_t;
+
+// How long a copy-data send (or keystrokes to another program) waits for the
+// peer before it counts as no answer: a hung peer never freezes us for longer.
+inline constexpr int kSendTimeoutMs = 5000;
 
 // A copy-data message: the sender's window, the data tag, and the bytes as
 // they travel (the CopyDataText form builds them).
@@ -103,8 +107,12 @@ public:
     virtual OsPlatform QueryOsPlatform() = 0;
     // Full path of the executable that owns the window; nullopt when unknown.
     virtual std::optional<std::u16string> ModulePathOfWindow(WindowHandle window) = 0;
-    // The version resource of an executable; nullopt when it has none.
+    // The version resource of an executable; nullopt when it has none. On
+    // Linux: the version a running program of that path registered.
     virtual std::optional<FileVersion> FileVersionOf(std::u16string_view path) = 0;
+    // Linux has no version resources: this program's version, as FileVersionOf
+    // reports it to others (Win32: the resource in the executable decides).
+    virtual void RegisterProgramVersion(const FileVersion& version) = 0;
 };
 
 }  // namespace platform

@@ -2,16 +2,19 @@
 
 #include <QApplication>
 
-#include "platform/posix/local_window_services.h"
 #include "platform/posix/posix_environment.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_shell.h"
+#include "platform/qt/window_services.h"
 
 namespace platform {
 
 int RunProgram(ProgramArguments arguments, const ProgramIdentity& identity, const Program& program) {
     qt::QtShell::PrepareEnvironment();
     QApplication application(arguments.argc, arguments.argv);
+    // Before the shell, which tells it about its windows until the end.
+    qt::QtWindowServices windows;
+    windows.SetWindowClass(std::u16string(identity.windowClass));
     qt::QtShell shell;
     shell.SetFormClassName(std::u16string(identity.windowClass));
     shell.CloseOnTerminationSignals();
@@ -19,7 +22,13 @@ int RunProgram(ProgramArguments arguments, const ProgramIdentity& identity, cons
     qt::QtClipboard clipboard;
     // After QApplication, which takes its own switches out of argv.
     posix::PosixEnvironment environment(arguments.argc, arguments.argv);
-    posix::LocalWindowServices windows;
+    shell.SetWindowListener([&windows](QWidget& window, bool added) {
+        if (added) {
+            windows.AddWindow(window);
+        } else {
+            windows.RemoveWindow(window);
+        }
+    });
     shell.SetMessageSink([&windows](WindowHandle window, const WindowMessage& message) { return windows.Deliver(window, message); });
     const Platform facilities{shell, dialogs, environment, clipboard, windows};
     return program(facilities, [&shell] { return shell.Run(); });

@@ -21,6 +21,7 @@
 
 #include "platform/grid.h"
 #include "platform/qt/qt_form_window.h"
+#include "platform/qt/window_services.h"
 
 namespace platform::qt {
 
@@ -292,6 +293,7 @@ QtShell::~QtShell() {
     qApp->removeEventFilter(filter_.get());
     for (auto& [form, window] : windows_) {
         FormWindow* raw = window.release();
+        if (listener_) listener_(*raw->Window(), false);
         raw->Detach();
         // The renderers go as the window starts to go, before its widgets.
         QObject::connect(raw->Window(), &QObject::destroyed, [raw] { delete raw; });
@@ -327,6 +329,7 @@ FormWindow* QtShell::Locate(QObject* object, Control** control) const {
 void QtShell::CreateForm(Form& form) {
     if (WindowFor(form) != nullptr) return;
     windows_[&form] = std::make_unique<FormWindow>(*this, form);
+    if (listener_) listener_(*windows_[&form]->Window(), true);
 }
 
 void QtShell::ShowForm(Form& form, ShowMode mode, Form* owner) {
@@ -365,6 +368,7 @@ void QtShell::DestroyForm(Form& form) {
     auto node = windows_.extract(&form);
     if (node.empty()) return;
     FormWindow* window = node.mapped().release();
+    if (listener_) listener_(*window->Window(), false);
     window->Detach();
     NativeWindow* native = window->Window();
     // The window may be in the middle of its own event (the close box);
@@ -425,7 +429,7 @@ ScreenInfo QtShell::Screen() const {
 WindowHandle QtShell::WindowOf(const Form& form) const {
     FormWindow* window = WindowFor(form);
     if (window == nullptr) return 0;
-    return static_cast<WindowHandle>(window->Window()->winId());
+    return BusHandleOf(*window->Window());
 }
 
 void QtShell::EndProgram() {

@@ -55,6 +55,11 @@ public:
     // answer is the hook's, nullopt when it passed the message on.
     using MessageSink = std::function<std::optional<std::int64_t>(WindowHandle, const WindowMessage&)>;
     void SetMessageSink(MessageSink sink) { sink_ = std::move(sink); }
+    // Told when a form's window is made and before it goes (the window
+    // services put our windows on the session bus). Set it before forms load,
+    // with a listener that outlives the shell.
+    using WindowListener = std::function<void(QWidget& window, bool added)>;
+    void SetWindowListener(WindowListener listener) { listener_ = std::move(listener); }
 
     // The program's window class, the one its windows show to other
     // programs (the identity main() names).
@@ -93,6 +98,7 @@ private:
     QMetaObject::Connection focusConnection_;
     QMetaObject::Connection idleConnection_;
     MessageSink sink_;
+    WindowListener listener_;
     QSocketNotifier* terminationNotifier_ = nullptr;
     bool ended_ = false;
     std::u16string formClassName_;

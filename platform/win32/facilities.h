@@ -121,9 +121,10 @@ public:
     OsPlatform QueryOsPlatform() override;
     std::optional<std::u16string> ModulePathOfWindow(WindowHandle window) override;
     std::optional<FileVersion> FileVersionOf(std::u16string_view path) override;
+    void RegisterProgramVersion(const FileVersion&) override {}  // the version resource speaks for us
 
     // How long a copy-data send waits for a peer before it counts as no answer.
-    static constexpr UINT kSendTimeoutMs = 5000;
+    static constexpr UINT kSendTimeoutMs = static_cast<UINT>(platform::kSendTimeoutMs);
 
 private:
     struct Hooked {

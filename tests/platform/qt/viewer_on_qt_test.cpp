@@ -28,7 +28,7 @@
 #include <string>
 
 #include "common/text.h"
-#include "platform/posix/local_window_services.h"
+#include "platform/qt/window_services.h"
 #include "platform/posix/posix_environment.h"
 #include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_dialogs.h"
@@ -109,13 +109,21 @@ protected:
     }
 
     void StartViewer() {
+        windows_ = std::make_unique<platform::qt::QtWindowServices>();
         shell_ = std::make_unique<platform::qt::QtShell>();
+        shell_->SetWindowListener([this](QWidget& window, bool added) {
+            if (added) {
+                windows_->AddWindow(window);
+            } else {
+                windows_->RemoveWindow(window);
+            }
+        });
         dialogs_ = std::make_unique<platform::qt::QtDialogs>(*shell_);
         environment_ = std::make_unique<FolderEnvironment>(FromQString(folder_.path()));
         shell_->SetMessageSink([this](platform::WindowHandle window, const platform::WindowMessage& message) {
-            return windows_.Deliver(window, message);
+            return windows_->Deliver(window, message);
         });
-        const platform::Platform facilities{*shell_, *dialogs_, *environment_, clipboard_, windows_};
+        const platform::Platform facilities{*shell_, *dialogs_, *environment_, clipboard_, *windows_};
         const std::u16string base = FromQString(base_);
         app_ = std::make_unique<viewer::ViewerApp>(facilities, common::DeploymentSettings{base, base + u"/orvane"});
         // Count the completed pages, after the viewer's own handler has run.
@@ -190,11 +198,11 @@ protected:
     QTemporaryDir folder_;
     QProcess site_;
     QString base_;
+    std::unique_ptr<platform::qt::QtWindowServices> windows_;  // outlives the shell, which tells it about its windows
     std::unique_ptr<platform::qt::QtShell> shell_;
     std::unique_ptr<platform::qt::QtDialogs> dialogs_;
     std::unique_ptr<FolderEnvironment> environment_;
     platform::qt::QtClipboard clipboard_;
-    platform::posix::LocalWindowServices windows_;
     std::unique_ptr<viewer::ViewerApp> app_;
     int completedPages_ = 0;
 };

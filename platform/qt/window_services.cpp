@@ -1,0 +1,862 @@
+#include "platform/qt/window_services.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
+#include <QDBusReply>
+#include <QDBusVariant>
+#include <QDBusVirtualObject>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QThread>
+#include <QWidget>
+
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+
+#include "platform/forms.h"
+#include "platform/qt/qt_convert.h"
+
+namespace platform::qt {
+
+namespace {
+
+const QString kServicePrefix = QStringLiteral("org.zelk.Windows.p");
+const QString kRootPath = QStringLiteral("/org/zelk/Windows");
+const QString kProgramInterface = QStringLiteral("org.zelk.Windows");
+const QString kWindowInterface = QStringLiteral("org.zelk.Window");
+const QString kPropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+// Queries are answered by the peer's bus thread without waiting for its
+// windows; the limit only matters for a program that is stopped.
+constexpr int kQueryTimeoutMs = 1000;
+
+std::int64_t MonotonicNow() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+quint32 ProcessOf(WindowHandle window) { return static_cast<quint32>(window >> 32); }
+QString ServiceOf(quint32 process) { return kServicePrefix + QString::number(process); }
+QString PathOf(WindowHandle window) { return kRootPath + QStringLiteral("/w") + QString::number(window, 16); }
+
+std::optional<WindowHandle> HandleOfPath(const QString& path) {
+    const QString prefix = kRootPath + QStringLiteral("/w");
+    if (!path.startsWith(prefix)) return std::nullopt;
+    bool ok = false;
+    const WindowHandle handle = path.mid(prefix.size()).toULongLong(&ok, 16);
+    if (!ok || handle == 0) return std::nullopt;
+    return handle;
+}
+
+QString VersionText(const std::optional<FileVersion>& version) {
+    if (!version) return {};
+    return QStringLiteral("%1.%2.%3.%4").arg(version->major).arg(version->minor).arg(version->build).arg(version->revision);
+}
+
+std::optional<FileVersion> ParseVersion(const QString& text) {
+    const QStringList parts = text.split(u'.');
+    if (parts.size() != 4) return std::nullopt;
+    int values[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        values[i] = parts[i].toInt(&ok);
+        if (!ok || values[i] < 0) return std::nullopt;
+    }
+    return FileVersion{values[0], values[1], values[2], values[3]};
+}
+
+std::u16string ExecutableOf(const std::string& procLink) {
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::read_symlink(procLink, error);
+    if (error) return {};
+    return target.u16string();
+}
+
+bool SamePath(std::u16string_view a, std::u16string_view b) {
+    std::error_code error;
+    const auto left = std::filesystem::weakly_canonical(std::filesystem::path(a), error);
+    if (error) return a == b;
+    const auto right = std::filesystem::weakly_canonical(std::filesystem::path(b), error);
+    if (error) return a == b;
+    return left == right;
+}
+
+// The Qt key of one of the models' key codes (the Windows virtual keys).
+int QtKeyOf(int code) {
+    if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')) return code;
+    if (code >= keys::kF1 && code < keys::kF1 + 24) return Qt::Key_F1 + (code - keys::kF1);
+    switch (code) {
+    case keys::kBack: return Qt::Key_Backspace;
+    case keys::kTab: return Qt::Key_Tab;
+    case keys::kReturn: return Qt::Key_Return;
+    case keys::kEscape: return Qt::Key_Escape;
+    case keys::kSpace: return Qt::Key_Space;
+    case keys::kPageUp: return Qt::Key_PageUp;
+    case keys::kPageDown: return Qt::Key_PageDown;
+    case keys::kEnd: return Qt::Key_End;
+    case keys::kHome: return Qt::Key_Home;
+    case keys::kLeft: return Qt::Key_Left;
+    case keys::kUp: return Qt::Key_Up;
+    case keys::kRight: return Qt::Key_Right;
+    case keys::kDown: return Qt::Key_Down;
+    case keys::kDelete: return Qt::Key_Delete;
+    default: return 0;
+    }
+}
+
+// The character a key gives without Ctrl or Alt (letters, digits, blank, Enter).
+QString KeyText(int code, int shift) {
+    if (shift & (kCtrlMask | kAltMask)) return {};
+    if (code >= 'A' && code <= 'Z') return QString(QChar((shift & kShiftMask) ? code : code - 'A' + 'a'));
+    if ((code >= '0' && code <= '9') || code == keys::kSpace) return QString(QChar(code));
+    if (code == keys::kReturn) return QStringLiteral("\r");
+    return {};
+}
+
+struct Facts {
+    std::u16string className;
+    std::u16string title;
+    bool minimized = false;
+    bool topMost = false;
+    std::int64_t activatedAt = 0;  // monotonic time of the last activation
+    std::uint64_t serial = 0;      // registration order
+};
+
+// A message another program (or we ourselves) addressed to one of our windows.
+struct Incoming {
+    enum class Kind { CopyData, Keys, Close, Activate, Minimize, TopMost };
+    Kind kind = Kind::CopyData;
+    WindowHandle to = 0;
+    CopyDataMessage copyData;
+    std::vector<KeyStroke> keys;
+    bool flag = false;
+    QDBusMessage call;  // copy data and keys: the call that waits for the answer
+    bool Sent() const { return kind == Kind::CopyData || kind == Kind::Keys; }
+};
+
+const char* kProgramIntrospection =
+    "  <interface name=\"org.zelk.Windows\">\n"
+    "    <method name=\"List\">\n"
+    "      <arg name=\"handles\" type=\"at\" direction=\"out\"/>\n"
+    "      <arg name=\"classes\" type=\"as\" direction=\"out\"/>\n"
+    "      <arg name=\"titles\" type=\"as\" direction=\"out\"/>\n"
+    "      <arg name=\"activated\" type=\"ax\" direction=\"out\"/>\n"
+    "    </method>\n"
+    "    <property name=\"ProcessId\" type=\"u\" access=\"read\"/>\n"
+    "    <property name=\"ExecutablePath\" type=\"s\" access=\"read\"/>\n"
+    "    <property name=\"ProgramVersion\" type=\"s\" access=\"read\"/>\n"
+    "  </interface>\n";
+
+const char* kWindowIntrospection =
+    "  <interface name=\"org.zelk.Window\">\n"
+    "    <method name=\"CopyData\">\n"
+    "      <arg name=\"from\" type=\"t\" direction=\"in\"/>\n"
+    "      <arg name=\"tag\" type=\"t\" direction=\"in\"/>\n"
+    "      <arg name=\"data\" type=\"ay\" direction=\"in\"/>\n"
+    "      <arg name=\"result\" type=\"x\" direction=\"out\"/>\n"
+    "    </method>\n"
+    "    <method name=\"SendKeys\">\n"
+    "      <arg name=\"codesAndShifts\" type=\"ai\" direction=\"in\"/>\n"
+    "      <arg name=\"done\" type=\"b\" direction=\"out\"/>\n"
+    "    </method>\n"
+    "    <method name=\"Close\"><arg type=\"b\" direction=\"out\"/></method>\n"
+    "    <method name=\"Activate\"><arg type=\"b\" direction=\"out\"/></method>\n"
+    "    <method name=\"Minimize\"><arg type=\"b\" direction=\"out\"/></method>\n"
+    "    <method name=\"SetTopMost\">\n"
+    "      <arg name=\"topMost\" type=\"b\" direction=\"in\"/>\n"
+    "      <arg type=\"b\" direction=\"out\"/>\n"
+    "    </method>\n"
+    "    <property name=\"Class\" type=\"s\" access=\"read\"/>\n"
+    "    <property name=\"Title\" type=\"s\" access=\"read\"/>\n"
+    "    <property name=\"ProcessId\" type=\"u\" access=\"read\"/>\n"
+    "    <property name=\"ExecutablePath\" type=\"s\" access=\"read\"/>\n"
+    "    <property name=\"ProgramVersion\" type=\"s\" access=\"read\"/>\n"
+    "    <property name=\"Minimized\" type=\"b\" access=\"read\"/>\n"
+    "    <property name=\"TopMost\" type=\"b\" access=\"read\"/>\n"
+    "  </interface>\n";
+
+std::atomic<int> connectionCount{0};
+
+}  // namespace
+
+WindowHandle BusHandleOf(const QWidget& window) {
+    return (static_cast<WindowHandle>(static_cast<quint32>(getpid())) << 32) |
+           (static_cast<WindowHandle>(window.winId()) & 0xFFFFFFFFu);
+}
+
+struct QtWindowServices::Shared {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::map<WindowHandle, Facts> windows;
+    std::uint64_t nextSerial = 1;
+    std::u16string className = u"ZelkForm";
+    std::u16string executable;
+    std::optional<FileVersion> version;
+    quint32 process = 0;
+    std::deque<Incoming> incoming;
+    std::function<void()> wakeGui;  // called on the bus thread: the GUI thread handles what came
+
+    // Everything about one window as the bus shows it (mutex held).
+    QVariantMap WindowProperties(const Facts& facts) const {
+        QVariantMap properties = ProgramProperties();
+        properties[QStringLiteral("Class")] = ToQString(facts.className);
+        properties[QStringLiteral("Title")] = ToQString(facts.title);
+        properties[QStringLiteral("Minimized")] = facts.minimized;
+        properties[QStringLiteral("TopMost")] = facts.topMost;
+        return properties;
+    }
+    QVariantMap ProgramProperties() const {
+        QVariantMap properties;
+        properties[QStringLiteral("ProcessId")] = process;
+        properties[QStringLiteral("ExecutablePath")] = ToQString(executable);
+        properties[QStringLiteral("ProgramVersion")] = VersionText(version);
+        return properties;
+    }
+};
+
+struct QtWindowServices::Listed {
+    WindowHandle handle = 0;
+    std::u16string className;
+    std::u16string title;
+    std::int64_t activatedAt = 0;
+};
+
+namespace {
+
+// Our program's objects on the bus; runs on the bus thread.
+class BusObject : public QDBusVirtualObject {
+public:
+    explicit BusObject(std::shared_ptr<QtWindowServices::Shared> shared) : shared_(std::move(shared)) {}
+
+    QString introspect(const QString& path) const override {
+        if (path == kRootPath) {
+            QString xml = QString::fromLatin1(kProgramIntrospection);
+            std::lock_guard lock(shared_->mutex);
+            for (const auto& [handle, facts] : shared_->windows) {
+                xml += QStringLiteral("  <node name=\"w%1\"/>\n").arg(QString::number(handle, 16));
+            }
+            return xml;
+        }
+        return QString::fromLatin1(kWindowIntrospection);
+    }
+
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        const QString path = message.path();
+        if (message.interface() == kPropertiesInterface) return Properties(message, connection);
+        if (path == kRootPath) {
+            if (message.member() != QStringLiteral("List")) return false;
+            connection.send(message.createReply(List()));
+            return true;
+        }
+        const std::optional<WindowHandle> handle = HandleOfPath(path);
+        if (!handle) return false;
+        Incoming item;
+        item.to = *handle;
+        const QString member = message.member();
+        const QVariantList args = message.arguments();
+        bool answerNow = true;
+        {
+            std::lock_guard lock(shared_->mutex);
+            const auto it = shared_->windows.find(*handle);
+            if (it == shared_->windows.end()) {
+                connection.send(message.createErrorReply(QDBusError::UnknownObject, QStringLiteral("no such window")));
+                return true;
+            }
+            if (member == QStringLiteral("CopyData") && args.size() == 3) {
+                item.kind = Incoming::Kind::CopyData;
+                item.copyData.from = args[0].toULongLong();
+                item.copyData.tag = args[1].toULongLong();
+                item.copyData.bytes = args[2].toByteArray().toStdString();
+                answerNow = false;
+            } else if (member == QStringLiteral("SendKeys") && args.size() == 1) {
+                item.kind = Incoming::Kind::Keys;
+                const QList<int> words = qdbus_cast<QList<int>>(args[0]);
+                for (qsizetype i = 0; i + 1 < words.size(); i += 2) item.keys.push_back(KeyStroke{words[i], words[i + 1]});
+                answerNow = false;
+            } else if (member == QStringLiteral("Close")) {
+                item.kind = Incoming::Kind::Close;
+            } else if (member == QStringLiteral("Activate")) {
+                // The front window is decided now, so keystrokes sent next find it.
+                item.kind = Incoming::Kind::Activate;
+                it->second.activatedAt = MonotonicNow();
+                it->second.minimized = false;
+            } else if (member == QStringLiteral("Minimize")) {
+                item.kind = Incoming::Kind::Minimize;
+                it->second.minimized = true;
+            } else if (member == QStringLiteral("SetTopMost") && args.size() == 1) {
+                item.kind = Incoming::Kind::TopMost;
+                item.flag = args[0].toBool();
+                it->second.topMost = item.flag;
+            } else {
+                return false;
+            }
+            if (!answerNow) item.call = message;
+            shared_->incoming.push_back(std::move(item));
+        }
+        shared_->changed.notify_all();
+        if (answerNow) connection.send(message.createReply(true));
+        if (shared_->wakeGui) shared_->wakeGui();
+        return true;
+    }
+
+private:
+    QVariantList List() const {
+        QList<qulonglong> handles;
+        QStringList classes;
+        QStringList titles;
+        QList<qlonglong> activated;
+        std::lock_guard lock(shared_->mutex);
+        std::vector<std::pair<std::uint64_t, WindowHandle>> order;
+        for (const auto& [handle, facts] : shared_->windows) order.emplace_back(facts.serial, handle);
+        std::sort(order.begin(), order.end());
+        for (const auto& [serial, handle] : order) {
+            const Facts& facts = shared_->windows.at(handle);
+            handles << handle;
+            classes << ToQString(facts.className);
+            titles << ToQString(facts.title);
+            activated << facts.activatedAt;
+        }
+        return {QVariant::fromValue(handles), classes, titles, QVariant::fromValue(activated)};
+    }
+
+    bool Properties(const QDBusMessage& message, const QDBusConnection& connection) {
+        const QVariantList args = message.arguments();
+        QVariantMap properties;
+        {
+            std::lock_guard lock(shared_->mutex);
+            if (message.path() == kRootPath) {
+                properties = shared_->ProgramProperties();
+            } else {
+                const std::optional<WindowHandle> handle = HandleOfPath(message.path());
+                const auto it = handle ? shared_->windows.find(*handle) : shared_->windows.end();
+                if (it == shared_->windows.end()) {
+                    connection.send(message.createErrorReply(QDBusError::UnknownObject, QStringLiteral("no such window")));
+                    return true;
+                }
+                properties = shared_->WindowProperties(it->second);
+            }
+        }
+        if (message.member() == QStringLiteral("GetAll")) {
+            connection.send(message.createReply(QVariant::fromValue(properties)));
+            return true;
+        }
+        if (message.member() == QStringLiteral("Get") && args.size() == 2 && properties.contains(args[1].toString())) {
+            connection.send(message.createReply(QVariant::fromValue(QDBusVariant(properties.value(args[1].toString())))));
+            return true;
+        }
+        connection.send(message.createErrorReply(QDBusError::InvalidArgs, QStringLiteral("no such property")));
+        return true;
+    }
+
+    std::shared_ptr<QtWindowServices::Shared> shared_;
+};
+
+// Sees a window's activation and state changes for the bus.
+class WindowWatch : public QObject {
+public:
+    WindowWatch(QWidget& window, WindowHandle handle, std::shared_ptr<QtWindowServices::Shared> shared)
+        : QObject(&window), window_(window), handle_(handle), shared_(std::move(shared)) {
+        window.installEventFilter(this);
+        QObject::connect(&window, &QWidget::windowTitleChanged, this, [this](const QString& title) {
+            std::lock_guard lock(shared_->mutex);
+            if (const auto it = shared_->windows.find(handle_); it != shared_->windows.end()) it->second.title = FromQString(title);
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ && (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowStateChange)) {
+            std::lock_guard lock(shared_->mutex);
+            if (const auto it = shared_->windows.find(handle_); it != shared_->windows.end()) {
+                if (event->type() == QEvent::WindowActivate) it->second.activatedAt = MonotonicNow();
+                it->second.minimized = window_.isMinimized();
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    WindowHandle handle_;
+    std::shared_ptr<QtWindowServices::Shared> shared_;
+};
+
+}  // namespace
+
+// The connection to the session bus and the thread that answers it.
+class QtWindowServices::Bus {
+public:
+    explicit Bus(const std::shared_ptr<Shared>& shared)
+        : name_(QStringLiteral("zelk-windows-%1").arg(++connectionCount)),
+          connection(QDBusConnection::connectToBus(QDBusConnection::SessionBus, name_)) {
+        if (!connection.isConnected()) return;
+        object = new BusObject(shared);
+        // Registered first: the bus makes helpers of the object in this thread,
+        // which then move with it to the thread that answers the calls.
+        ok = connection.registerVirtualObject(kRootPath, object, QDBusConnection::SubPath);
+        thread.setObjectName(QStringLiteral("window bus"));
+        thread.start();
+        object->moveToThread(&thread);
+        ok = ok && connection.registerService(ServiceOf(shared->process));
+    }
+    ~Bus() {
+        if (connection.isConnected()) {
+            connection.unregisterService(ServiceOf(static_cast<quint32>(getpid())));
+            connection.unregisterObject(kRootPath, QDBusConnection::UnregisterTree);
+        }
+        thread.quit();
+        thread.wait();
+        delete object;
+        QDBusConnection::disconnectFromBus(name_);
+    }
+    Bus(const Bus&) = delete;
+    Bus& operator=(const Bus&) = delete;
+
+    // A blocking query of another program (its bus thread answers at once).
+    QDBusMessage Query(const QString& service, const QString& path, const QString& interface, const QString& member,
+                       const QVariantList& args = {}) {
+        QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, member);
+        call.setArguments(args);
+        return connection.call(call, QDBus::Block, kQueryTimeoutMs);
+    }
+    std::optional<QVariant> Property(WindowHandle window, const QString& name) {
+        const QDBusMessage reply = Query(ServiceOf(ProcessOf(window)), PathOf(window), kPropertiesInterface, QStringLiteral("Get"),
+                                         {kWindowInterface, name});
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return std::nullopt;
+        return qdbus_cast<QDBusVariant>(reply.arguments().at(0)).variant();
+    }
+    bool Call(WindowHandle window, const QString& member, const QVariantList& args = {}) {
+        const QDBusMessage reply = Query(ServiceOf(ProcessOf(window)), PathOf(window), kWindowInterface, member, args);
+        return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() && reply.arguments().at(0).toBool();
+    }
+    // The other programs on the bus with windows of ours.
+    QStringList Peers() {
+        QStringList peers;
+        QDBusConnectionInterface* daemon = connection.interface();
+        if (daemon == nullptr) return peers;
+        const QDBusReply<QStringList> names = daemon->registeredServiceNames();
+        if (!names.isValid()) return peers;
+        const QString own = ServiceOf(static_cast<quint32>(getpid()));
+        for (const QString& name : names.value()) {
+            if (name.startsWith(kServicePrefix) && name != own) peers << name;
+        }
+        peers.sort();
+        return peers;
+    }
+
+    QString name_;
+    QDBusConnection connection;
+    QThread thread;
+    BusObject* object = nullptr;
+    bool ok = false;
+};
+
+QtWindowServices::QtWindowServices() : shared_(std::make_shared<Shared>()), context_(std::make_unique<QObject>()) {
+    shared_->process = static_cast<quint32>(getpid());
+    shared_->executable = ExecutableOf("/proc/self/exe");
+    QObject* context = context_.get();
+    // The bus is stopped before the context goes, so no wake-up outlives it.
+    shared_->wakeGui = [this, context] { QMetaObject::invokeMethod(context, [this] { HandleIncoming(false); }, Qt::QueuedConnection); };
+    bus_ = std::make_unique<Bus>(shared_);
+}
+
+QtWindowServices::~QtWindowServices() {
+    bus_.reset();
+    context_.reset();
+}
+
+bool QtWindowServices::OnBus() const { return bus_ && bus_->ok; }
+
+void QtWindowServices::SetWindowClass(std::u16string className) {
+    std::lock_guard lock(shared_->mutex);
+    shared_->className = std::move(className);
+    for (auto& [handle, facts] : shared_->windows) facts.className = shared_->className;
+}
+
+void QtWindowServices::AddWindow(QWidget& window) {
+    const WindowHandle handle = BusHandleOf(window);
+    widgets_[handle] = &window;
+    {
+        std::lock_guard lock(shared_->mutex);
+        Facts facts;
+        facts.className = shared_->className;
+        facts.title = FromQString(window.windowTitle());
+        facts.minimized = window.isMinimized();
+        facts.serial = shared_->nextSerial++;
+        shared_->windows[handle] = std::move(facts);
+    }
+    new WindowWatch(window, handle, shared_);
+}
+
+void QtWindowServices::RemoveWindow(QWidget& window) {
+    const WindowHandle handle = BusHandleOf(window);
+    widgets_.erase(handle);
+    hooks_.erase(handle);
+    std::lock_guard lock(shared_->mutex);
+    shared_->windows.erase(handle);
+}
+
+bool QtWindowServices::IsOurs(WindowHandle window) const { return widgets_.count(window) != 0; }
+
+std::optional<std::int64_t> QtWindowServices::Deliver(WindowHandle window, const WindowMessage& message) {
+    const auto it = hooks_.find(window);
+    if (it == hooks_.end() || !it->second) return std::nullopt;
+    const MessageHook hook = it->second;  // the hook may remove itself while it runs
+    return hook(message);
+}
+
+void QtWindowServices::HandleIncoming(bool sentOnly) {
+    for (;;) {
+        Incoming item;
+        {
+            std::lock_guard lock(shared_->mutex);
+            auto it = shared_->incoming.begin();
+            while (it != shared_->incoming.end() && sentOnly && !it->Sent()) ++it;
+            if (it == shared_->incoming.end()) return;
+            item = std::move(*it);
+            shared_->incoming.erase(it);
+        }
+        const auto widget = widgets_.find(item.to);
+        QPointer<QWidget> window = widget != widgets_.end() ? widget->second : nullptr;
+        switch (item.kind) {
+        case Incoming::Kind::CopyData: {
+            WindowMessage message;
+            message.kind = WindowMessage::Kind::CopyData;
+            message.copyData = item.copyData;
+            // A window that does not handle the message answers 0, as the default handling does.
+            const std::int64_t result = window ? Deliver(item.to, message).value_or(0) : 0;
+            if (bus_ && item.call.type() == QDBusMessage::MethodCallMessage) {
+                bus_->connection.send(item.call.createReply(QVariant::fromValue<qlonglong>(result)));
+            }
+            break;
+        }
+        case Incoming::Kind::Keys:
+            if (window) TypeInto(item.to, item.keys);
+            if (bus_ && item.call.type() == QDBusMessage::MethodCallMessage) {
+                bus_->connection.send(item.call.createReply(!window.isNull()));
+            }
+            break;
+        case Incoming::Kind::Close: {
+            WindowMessage close;
+            close.kind = WindowMessage::Kind::Close;
+            // Passed on: the window's own close handling (the form's unload).
+            if (window && !Deliver(item.to, close) && window) window->close();
+            break;
+        }
+        case Incoming::Kind::Activate:
+            if (window) ActivateOwn(item.to);
+            break;
+        case Incoming::Kind::Minimize:
+            if (window) window->showMinimized();
+            break;
+        case Incoming::Kind::TopMost:
+            if (window) {
+                const bool visible = window->isVisible();
+                window->setWindowFlag(Qt::WindowStaysOnTopHint, item.flag);
+                if (visible) window->show();  // changing the flags hides the window
+            }
+            break;
+        }
+    }
+}
+
+std::vector<QtWindowServices::Listed> QtWindowServices::ListWindows() {
+    std::vector<Listed> listed;
+    {
+        std::lock_guard lock(shared_->mutex);
+        std::vector<std::pair<std::uint64_t, WindowHandle>> order;
+        for (const auto& [handle, facts] : shared_->windows) order.emplace_back(facts.serial, handle);
+        std::sort(order.begin(), order.end());
+        for (const auto& [serial, handle] : order) {
+            const Facts& facts = shared_->windows.at(handle);
+            listed.push_back(Listed{handle, facts.className, facts.title, facts.activatedAt});
+        }
+    }
+    if (!OnBus()) return listed;
+    // Every program at once; each answers from its bus thread.
+    std::vector<QDBusPendingCall> calls;
+    for (const QString& peer : bus_->Peers()) {
+        calls.push_back(bus_->connection.asyncCall(
+            QDBusMessage::createMethodCall(peer, kRootPath, kProgramInterface, QStringLiteral("List")), kQueryTimeoutMs));
+    }
+    for (QDBusPendingCall& call : calls) {
+        call.waitForFinished();
+        const QDBusMessage reply = call.reply();
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 4) continue;
+        const auto handles = qdbus_cast<QList<qulonglong>>(reply.arguments()[0]);
+        const auto classes = qdbus_cast<QStringList>(reply.arguments()[1]);
+        const auto titles = qdbus_cast<QStringList>(reply.arguments()[2]);
+        const auto activated = qdbus_cast<QList<qlonglong>>(reply.arguments()[3]);
+        if (classes.size() != handles.size() || titles.size() != handles.size() || activated.size() != handles.size()) continue;
+        for (qsizetype i = 0; i < handles.size(); ++i) {
+            listed.push_back(Listed{handles[i], FromQString(classes[i]), FromQString(titles[i]), activated[i]});
+        }
+    }
+    return listed;
+}
+
+WindowHandle QtWindowServices::FindWindowByClass(std::u16string_view className) {
+    for (const Listed& window : ListWindows()) {
+        if (window.className == className) return window.handle;
+    }
+    return 0;
+}
+
+WindowHandle QtWindowServices::FindWindowByTitle(std::u16string_view title) {
+    for (const Listed& window : ListWindows()) {
+        if (window.title == title) return window.handle;
+    }
+    return 0;
+}
+
+std::optional<std::u16string> QtWindowServices::WindowTitle(WindowHandle window) {
+    if (IsOurs(window)) {
+        std::lock_guard lock(shared_->mutex);
+        return shared_->windows.at(window).title;
+    }
+    if (window == 0 || !OnBus()) return std::nullopt;
+    const std::optional<QVariant> title = bus_->Property(window, QStringLiteral("Title"));
+    if (!title) return std::nullopt;
+    return FromQString(title->toString());
+}
+
+bool QtWindowServices::IsMinimized(WindowHandle window) {
+    if (IsOurs(window)) return widgets_.at(window)->isMinimized();
+    if (window == 0 || !OnBus()) return false;
+    const std::optional<QVariant> minimized = bus_->Property(window, QStringLiteral("Minimized"));
+    return minimized && minimized->toBool();
+}
+
+bool QtWindowServices::Minimize(WindowHandle window) {
+    if (IsOurs(window)) {
+        widgets_.at(window)->showMinimized();
+        return true;
+    }
+    return window != 0 && OnBus() && bus_->Call(window, QStringLiteral("Minimize"));
+}
+
+std::optional<std::int64_t> QtWindowServices::CallAndWait(WindowHandle to, const char* method, const std::vector<std::int64_t>& words,
+                                                          const std::string& bytes) {
+    if (!OnBus()) return std::nullopt;
+    QDBusMessage call = QDBusMessage::createMethodCall(ServiceOf(ProcessOf(to)), PathOf(to), kWindowInterface, QString::fromLatin1(method));
+    if (std::string_view(method) == "CopyData") {
+        call << QVariant::fromValue<qulonglong>(static_cast<qulonglong>(words.at(0)))
+             << QVariant::fromValue<qulonglong>(static_cast<qulonglong>(words.at(1)))
+             << QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    } else {
+        QList<int> list;
+        for (std::int64_t word : words) list << static_cast<int>(word);
+        call << QVariant::fromValue(list);
+    }
+    struct Waiting {
+        bool done = false;
+        QDBusMessage reply;
+    };
+    auto waiting = std::make_shared<Waiting>();
+    std::shared_ptr<Shared> shared = shared_;
+    QDBusConnection connection = bus_->connection;
+    // The call goes out and its answer comes in on the bus thread; this thread
+    // waits, taking in the messages sent to our windows meanwhile.
+    QMetaObject::invokeMethod(
+        bus_->object,
+        [connection, call, waiting, shared] {
+            auto* watcher = new QDBusPendingCallWatcher(connection.asyncCall(call, kSendTimeoutMs));
+            QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [watcher, waiting, shared] {
+                {
+                    std::lock_guard lock(shared->mutex);
+                    waiting->reply = watcher->reply();
+                    waiting->done = true;
+                }
+                shared->changed.notify_all();
+                watcher->deleteLater();
+            });
+        },
+        Qt::QueuedConnection);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSendTimeoutMs + 1000);
+    std::unique_lock lock(shared_->mutex);
+    while (!waiting->done) {
+        const bool sent = std::any_of(shared_->incoming.begin(), shared_->incoming.end(), [](const Incoming& i) { return i.Sent(); });
+        if (sent) {
+            lock.unlock();
+            HandleIncoming(true);
+            lock.lock();
+            continue;
+        }
+        if (shared_->changed.wait_until(lock, deadline) == std::cv_status::timeout) break;
+    }
+    if (!waiting->done) return std::nullopt;
+    const QDBusMessage reply = waiting->reply;
+    lock.unlock();
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return std::nullopt;
+    return reply.arguments().at(0).toLongLong();
+}
+
+std::optional<std::int64_t> QtWindowServices::SendCopyData(WindowHandle to, const CopyDataMessage& message) {
+    if (IsOurs(to)) {
+        WindowMessage wrapped;
+        wrapped.kind = WindowMessage::Kind::CopyData;
+        wrapped.copyData = message;
+        return Deliver(to, wrapped).value_or(0);
+    }
+    if (to == 0) return std::nullopt;
+    return CallAndWait(to, "CopyData", {static_cast<std::int64_t>(message.from), static_cast<std::int64_t>(message.tag)}, message.bytes);
+}
+
+bool QtWindowServices::PostClose(WindowHandle window) {
+    if (IsOurs(window)) {
+        Incoming close;
+        close.kind = Incoming::Kind::Close;
+        close.to = window;
+        {
+            std::lock_guard lock(shared_->mutex);
+            shared_->incoming.push_back(std::move(close));
+        }
+        shared_->wakeGui();
+        return true;
+    }
+    return window != 0 && OnBus() && bus_->Call(window, QStringLiteral("Close"));
+}
+
+void QtWindowServices::ActivateOwn(WindowHandle window) {
+    {
+        std::lock_guard lock(shared_->mutex);
+        Facts& facts = shared_->windows.at(window);
+        facts.activatedAt = MonotonicNow();
+        facts.minimized = false;
+    }
+    QWidget* widget = widgets_.at(window);
+    if (widget->isMinimized()) widget->showNormal();
+    widget->raise();
+    widget->activateWindow();
+}
+
+bool QtWindowServices::BringToFront(std::u16string_view title) {
+    const WindowHandle window = FindWindowByTitle(title);
+    if (window == 0) return false;
+    if (IsOurs(window)) {
+        ActivateOwn(window);
+        return true;
+    }
+    return bus_->Call(window, QStringLiteral("Activate"));
+}
+
+void QtWindowServices::TypeInto(WindowHandle window, const std::vector<KeyStroke>& keys) {
+    for (const KeyStroke& stroke : keys) {
+        const auto it = widgets_.find(window);
+        if (it == widgets_.end()) return;
+        // The keys go where the window's keyboard focus is, through the shell's key chain.
+        QPointer<QWidget> target = it->second->focusWidget() != nullptr ? it->second->focusWidget() : it->second;
+        const int key = QtKeyOf(stroke.keyCode);
+        if (key == 0) continue;
+        Qt::KeyboardModifiers modifiers;
+        if (stroke.shift & kShiftMask) modifiers |= Qt::ShiftModifier;
+        if (stroke.shift & kCtrlMask) modifiers |= Qt::ControlModifier;
+        if (stroke.shift & kAltMask) modifiers |= Qt::AltModifier;
+        const QString text = KeyText(stroke.keyCode, stroke.shift);
+        QKeyEvent shortcut(QEvent::ShortcutOverride, key, modifiers, text);
+        QCoreApplication::sendEvent(target, &shortcut);
+        if (!target) return;
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QCoreApplication::sendEvent(target, &press);
+        if (!target) return;
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+        QCoreApplication::sendEvent(target, &release);
+    }
+}
+
+bool QtWindowServices::SendKeys(const std::vector<KeyStroke>& keys) {
+    // The window in front is the one activated last, on the whole bus.
+    const std::vector<Listed> windows = ListWindows();
+    if (windows.empty()) return false;
+    const Listed* front = &windows.front();
+    for (const Listed& window : windows) {
+        if (window.activatedAt > front->activatedAt) front = &window;
+    }
+    if (IsOurs(front->handle)) {
+        TypeInto(front->handle, keys);
+        return true;
+    }
+    std::vector<std::int64_t> words;
+    for (const KeyStroke& stroke : keys) {
+        words.push_back(stroke.keyCode);
+        words.push_back(stroke.shift);
+    }
+    const std::optional<std::int64_t> done = CallAndWait(front->handle, "SendKeys", words, {});
+    return done.value_or(0) != 0;
+}
+
+bool QtWindowServices::SetTopMost(WindowHandle window, bool topMost) {
+    if (IsOurs(window)) {
+        QWidget* widget = widgets_.at(window);
+        const bool visible = widget->isVisible();
+        widget->setWindowFlag(Qt::WindowStaysOnTopHint, topMost);
+        if (visible) widget->show();
+        std::lock_guard lock(shared_->mutex);
+        shared_->windows.at(window).topMost = topMost;
+        return true;
+    }
+    return window != 0 && OnBus() && bus_->Call(window, QStringLiteral("SetTopMost"), {topMost});
+}
+
+bool QtWindowServices::InstallMessageHook(WindowHandle ownWindow, MessageHook hook) {
+    if (ownWindow == 0) return false;
+    hooks_[ownWindow] = std::move(hook);
+    return true;
+}
+
+void QtWindowServices::RemoveMessageHook(WindowHandle ownWindow) { hooks_.erase(ownWindow); }
+
+std::optional<std::u16string> QtWindowServices::ModulePathOfWindow(WindowHandle window) {
+    if (IsOurs(window)) return shared_->executable.empty() ? std::nullopt : std::optional(shared_->executable);
+    if (window == 0 || !OnBus()) return std::nullopt;
+    const std::optional<QVariant> published = bus_->Property(window, QStringLiteral("ExecutablePath"));
+    if (!published) return std::nullopt;  // no such window
+    // The process that owns the name, as the bus daemon knows it, and its
+    // executable as the system knows it; what the program published otherwise.
+    if (QDBusConnectionInterface* daemon = bus_->connection.interface()) {
+        const QDBusReply<uint> pid = daemon->servicePid(ServiceOf(ProcessOf(window)));
+        if (pid.isValid()) {
+            std::u16string path = ExecutableOf("/proc/" + std::to_string(pid.value()) + "/exe");
+            if (!path.empty()) return path;
+        }
+    }
+    const std::u16string path = FromQString(published->toString());
+    return path.empty() ? std::nullopt : std::optional(path);
+}
+
+std::optional<FileVersion> QtWindowServices::FileVersionOf(std::u16string_view path) {
+    {
+        std::lock_guard lock(shared_->mutex);
+        if (shared_->version && SamePath(path, shared_->executable)) return shared_->version;
+    }
+    if (!OnBus()) return std::nullopt;
+    for (const QString& peer : bus_->Peers()) {
+        const QDBusMessage reply = bus_->Query(peer, kRootPath, kPropertiesInterface, QStringLiteral("GetAll"), {kProgramInterface});
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) continue;
+        const QVariantMap properties = qdbus_cast<QVariantMap>(reply.arguments().at(0));
+        if (!SamePath(path, FromQString(properties.value(QStringLiteral("ExecutablePath")).toString()))) continue;
+        if (auto version = ParseVersion(properties.value(QStringLiteral("ProgramVersion")).toString())) return version;
+    }
+    return std::nullopt;
+}
+
+void QtWindowServices::RegisterProgramVersion(const FileVersion& version) {
+    std::lock_guard lock(shared_->mutex);
+    shared_->version = version;
+}
+
+}  // namespace platform::qt

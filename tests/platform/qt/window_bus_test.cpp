@@ -1,0 +1,199 @@
+// The window services across processes on one (private) session bus: this
+// test program's window and real peer programs find, ask, answer, close,
+// front and type into each other. The peers' own record files are the
+// evidence of what reached them.
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <chrono>
+#include <memory>
+
+#include "platform/forms.h"
+#include "platform/qt/qt_shell.h"
+#include "platform/qt/window_services.h"
+#include "qt_test_support.h"
+#include "session_bus.h"
+
+namespace {
+
+using platform::CopyDataMessage;
+using platform::WindowHandle;
+using platform::WindowMessage;
+using namespace std::chrono_literals;
+
+// This test program as one of the bus's programs: a shell, the window
+// services and one window with a hook that keeps what it receives.
+struct WindowBusTest : ::testing::Test {
+    QTemporaryDir folder;
+    std::unique_ptr<platform::qt::QtWindowServices> windows;
+    std::unique_ptr<platform::qt::QtShell> shell;
+    std::unique_ptr<platform::Form> own;
+    std::vector<CopyDataMessage> received;
+    int sendsInProgress = 0;
+    std::vector<int> receivedDuringSend;
+
+    void SetUp() override {
+        qt_test::EnsureApplication();
+        windows = std::make_unique<platform::qt::QtWindowServices>();
+        ASSERT_TRUE(windows->OnBus()) << "no session bus";
+        windows->SetWindowClass(u"BusTestClass");
+        shell = std::make_unique<platform::qt::QtShell>();
+        shell->SetWindowListener([this](QWidget& window, bool added) {
+            if (added) {
+                windows->AddWindow(window);
+            } else {
+                windows->RemoveWindow(window);
+            }
+        });
+        own = std::make_unique<platform::Form>(*shell, u"frmOwn");
+        own->SetCaption(u"Bus test window");
+        own->Show();
+        ASSERT_TRUE(windows->InstallMessageHook(OwnHandle(), [this](const WindowMessage& m) -> std::optional<std::int64_t> {
+            if (m.kind != WindowMessage::Kind::CopyData) return std::nullopt;
+            received.push_back(m.copyData);
+            receivedDuringSend.push_back(sendsInProgress);
+            return 42;
+        }));
+    }
+    void TearDown() override {
+        own.reset();
+        shell.reset();
+        windows.reset();
+    }
+
+    WindowHandle OwnHandle() const { return shell->WindowOf(*own); }
+    std::string Record(const QString& name) const { return folder.filePath(name).toStdString(); }
+
+    std::unique_ptr<bus_test::ChildProcess> StartPeer(const QString& title, const QString& record, std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {"--class", "PeerClass", "--title", title.toStdString(), "--record", Record(record)};
+        args.insert(args.end(), extra.begin(), extra.end());
+        auto peer = std::make_unique<bus_test::ChildProcess>(WINDOW_PEER_PATH, args, Record(record + ".log"));
+        EXPECT_TRUE(peer->Started());
+        return peer;
+    }
+    // The peer's window once it is on the bus and ready.
+    WindowHandle WaitForWindow(const std::u16string& title, const QString& record) {
+        WindowHandle found = 0;
+        qt_test::WaitUntil([&] {
+            found = windows->FindWindowByTitle(title);
+            return found != 0 && bus_test::ReadFile(Record(record)).find("ready") != std::string::npos;
+        }, 20000);
+        return found;
+    }
+    std::optional<std::int64_t> Send(WindowHandle to, std::uint64_t tag, std::string bytes) {
+        ++sendsInProgress;
+        const auto result = windows->SendCopyData(to, CopyDataMessage{OwnHandle(), tag, std::move(bytes)});
+        --sendsInProgress;
+        return result;
+    }
+};
+
+TEST_F(WindowBusTest, FindsAnotherProgramsWindowByClassAndExactTitleAndReadsItsFacts) {
+    auto peer = StartPeer("Turbo 入力", "peer.txt", {"--version", "4.10.0"});
+    const WindowHandle window = WaitForWindow(u"Turbo 入力", "peer.txt");
+    ASSERT_NE(window, 0u);
+    EXPECT_EQ(window >> 32, static_cast<WindowHandle>(peer->Pid()));
+    EXPECT_EQ(windows->FindWindowByClass(u"PeerClass"), window);
+    EXPECT_EQ(windows->FindWindowByClass(u"BusTestClass"), OwnHandle());
+    EXPECT_EQ(windows->FindWindowByClass(u"NoSuchClass"), 0u);
+    EXPECT_EQ(windows->FindWindowByTitle(u"Turbo"), 0u);  // exact titles only
+    EXPECT_EQ(windows->WindowTitle(window), u"Turbo 入力");
+    const auto path = windows->ModulePathOfWindow(window);
+    ASSERT_TRUE(path.has_value());
+    EXPECT_EQ(QString::fromStdU16String(*path).toStdString(), std::string(WINDOW_PEER_PATH));
+    // Linux has no version resources: the version the peer registered.
+    EXPECT_EQ(windows->FileVersionOf(*path), (platform::FileVersion{4, 10, 0, 0}));
+    EXPECT_EQ(windows->FileVersionOf(u"/nonexistent/HAMLOGW.EXE"), std::nullopt);
+    EXPECT_FALSE(windows->IsMinimized(window));
+}
+
+TEST_F(WindowBusTest, ASendWaitsWhileTheAnswerThePeerSendsBackArrivesNested) {
+    auto peer = StartPeer("Echo peer", "echo.txt", {"--echo"});
+    const WindowHandle window = WaitForWindow(u"Echo peer", "echo.txt");
+    ASSERT_NE(window, 0u);
+    for (std::uint64_t tag : {106u, 112u}) {
+        const std::size_t before = received.size();
+        EXPECT_EQ(Send(window, tag, std::string("\x93\x8C\x8B\x9E  \0", 7)), static_cast<std::int64_t>(tag * 2));
+        ASSERT_EQ(received.size(), before + 1) << "the answer must be in before the send returns";
+        EXPECT_EQ(received.back().tag, tag + 1000);
+        EXPECT_EQ(received.back().from, window);
+        EXPECT_EQ(received.back().bytes, std::string("echo:\x93\x8C\x8B\x9E  \0", 12));
+        EXPECT_EQ(receivedDuringSend.back(), 1);
+    }
+    // The peer's record: what it got, byte for byte, and our hook's answer to its send.
+    const std::string record = bus_test::ReadFile(Record("echo.txt"));
+    EXPECT_NE(record.find("copydata 106 7 938C8B9E202000\nechoed 42\n"), std::string::npos) << record;
+    EXPECT_NE(record.find("copydata 112 7 938C8B9E202000\nechoed 42\n"), std::string::npos) << record;
+}
+
+TEST_F(WindowBusTest, PostCloseEndsThePeerAndAVanishedPeerGivesNoAnswerAtOnce) {
+    auto peer = StartPeer("Closing peer", "close.txt");
+    const WindowHandle window = WaitForWindow(u"Closing peer", "close.txt");
+    ASSERT_NE(window, 0u);
+    EXPECT_TRUE(windows->PostClose(window));
+    EXPECT_EQ(peer->WaitForExit(10s), 0);
+    EXPECT_NE(bus_test::ReadFile(Record("close.txt")).find("close\n"), std::string::npos);
+    EXPECT_EQ(windows->FindWindowByTitle(u"Closing peer"), 0u);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(Send(window, 100, ""), std::nullopt);
+    EXPECT_LT(clock.elapsed(), 2000) << "a vanished peer must not cost the send time-out";
+    EXPECT_FALSE(windows->PostClose(window));
+    EXPECT_EQ(windows->WindowTitle(window), std::nullopt);
+}
+
+TEST_F(WindowBusTest, KeystrokesGoToTheWindowBroughtToTheFront) {
+    auto peer = StartPeer("Keys peer", "keys.txt");
+    const WindowHandle window = WaitForWindow(u"Keys peer", "keys.txt");
+    ASSERT_NE(window, 0u);
+    EXPECT_FALSE(windows->BringToFront(u"No such window"));
+    ASSERT_TRUE(windows->BringToFront(u"Keys peer"));
+    ASSERT_TRUE(windows->SendKeys({{'D', platform::kAltMask}, {platform::keys::kDown, 0}}));
+    const std::string record = bus_test::ReadFile(Record("keys.txt"));
+    // Sent keystrokes are processed before SendKeys returns.
+    EXPECT_NE(record.find("key 68 4\nkey 40 0\n"), std::string::npos) << record;
+    // Minimise and topmost reach the peer's window too.
+    EXPECT_TRUE(windows->Minimize(window));
+    EXPECT_TRUE(qt_test::WaitUntil([&] { return windows->IsMinimized(window); }, 5000));
+    EXPECT_TRUE(windows->SetTopMost(window, true));
+}
+
+TEST_F(WindowBusTest, AHungPeerTimesOutWhileOurWindowKeepsAnsweringOthers) {
+    auto hung = StartPeer("Hung peer", "hung.txt", {"--hang", "7"});
+    auto pinger = StartPeer("Ping peer", "ping.txt", {"--ping", "Bus test window"});
+    const WindowHandle window = WaitForWindow(u"Hung peer", "hung.txt");
+    ASSERT_NE(window, 0u);
+    ASSERT_NE(WaitForWindow(u"Ping peer", "ping.txt"), 0u);
+    received.clear();
+    receivedDuringSend.clear();
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(Send(window, 101, "request"), std::nullopt);
+    const qint64 waited = clock.elapsed();
+    // It waited for the time-out (the bus's timers may end it up to 5 % early), not for the peer.
+    EXPECT_GE(waited, platform::kSendTimeoutMs * 9 / 10);
+    EXPECT_LT(waited, platform::kSendTimeoutMs + 2500);
+    // The other program's pings were answered while we waited, nested.
+    int nested = 0;
+    for (int during : receivedDuringSend) nested += during;
+    EXPECT_GE(nested, 5) << "pings answered during the wait";
+    EXPECT_NE(bus_test::ReadFile(Record("ping.txt")).find("ping 42\n"), std::string::npos);
+    // The hung program is still found and its title read, as on Windows.
+    EXPECT_EQ(windows->FindWindowByTitle(u"Hung peer"), window);
+    EXPECT_EQ(windows->WindowTitle(window), u"Hung peer");
+    EXPECT_NE(bus_test::ReadFile(Record("hung.txt")).find("copydata 101 7 72657175657374\n"), std::string::npos);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bus_test::RunInPrivateSessionBus(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    std::fflush(stdout);
+    std::_Exit(result);
+}
