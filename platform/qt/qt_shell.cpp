@@ -105,9 +105,12 @@ private:
     };
 
     // A key event reaches the focus widget first and then, when ignored, its
-    // parents; only the first delivery is input.
+    // parents; only the first delivery is input. The focus is the window's
+    // own, so keystrokes another program types into a window that is not
+    // active yet count once too.
     bool Propagated(QObject* watched) const {
-        QWidget* focus = QApplication::focusWidget();
+        auto* widget = qobject_cast<QWidget*>(watched);
+        QWidget* focus = widget != nullptr ? widget->window()->focusWidget() : QApplication::focusWidget();
         return focus != nullptr && IsStrictAncestor(watched, focus);
     }
 
@@ -131,6 +134,8 @@ private:
     // first; the handlers cannot swallow the access-key share of it, so the
     // shortcut still runs.
     bool ShortcutOverride(QObject* watched, QKeyEvent* event) {
+        // A copy handed on to a parent keeps the first delivery's KeyDown.
+        if (Propagated(watched)) return false;
         pending_.valid = false;
         Control* control = nullptr;
         FormWindow* window = KeyTarget(watched, &control);

@@ -767,9 +767,7 @@ void QtWindowServices::TypeInto(WindowHandle window, const std::vector<KeyStroke
         if (stroke.shift & kCtrlMask) modifiers |= Qt::ControlModifier;
         if (stroke.shift & kAltMask) modifiers |= Qt::AltModifier;
         const QString text = KeyText(stroke.keyCode, stroke.shift);
-        QKeyEvent shortcut(QEvent::ShortcutOverride, key, modifiers, text);
-        QCoreApplication::sendEvent(target, &shortcut);
-        if (!target) return;
+        // Qt itself sends the shortcut override first, as for typed keys.
         QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
         QCoreApplication::sendEvent(target, &press);
         if (!target) return;

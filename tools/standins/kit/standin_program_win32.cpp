@@ -1,0 +1,29 @@
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include "common/text.h"
+#include "platform/win32/win32_platform.h"
+#include "tools/standins/kit/standin_program.h"
+
+namespace standins {
+
+int RunStandin(int, char**, std::u16string_view, const StandinBody& body) {
+    platform::win32::Win32Platform facilities;
+    return body(facilities.Bundle(), [&facilities] { return facilities.RunEventLoop(); });
+}
+
+std::vector<std::string> CommandWords(int, char**) {
+    std::vector<std::string> words;
+    int count = 0;
+    LPWSTR* list = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (list == nullptr) return words;
+    for (int i = 1; i < count; ++i) {
+        const std::wstring_view word(list[i]);
+        words.push_back(common::ToUtf8(std::u16string(word.begin(), word.end())));
+    }
+    LocalFree(list);
+    return words;
+}
+
+}  // namespace standins
