@@ -10,6 +10,7 @@
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QEvent>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QThread>
@@ -650,7 +651,8 @@ bool QtWindowServices::Minimize(WindowHandle window) {
 }
 
 std::optional<std::int64_t> QtWindowServices::CallAndWait(WindowHandle to, const char* method, const std::vector<std::int64_t>& words,
-                                                          const std::string& bytes) {
+                                                          const std::string& bytes, bool runOwnEvents) {
+    failure_ = WindowFailure::NoWindow;
     if (!OnBus()) return std::nullopt;
     QDBusMessage call = QDBusMessage::createMethodCall(ServiceOf(ProcessOf(to)), PathOf(to), kWindowInterface, QString::fromLatin1(method));
     if (std::string_view(method) == "CopyData") {
@@ -696,12 +698,37 @@ std::optional<std::int64_t> QtWindowServices::CallAndWait(WindowHandle to, const
             lock.lock();
             continue;
         }
+        if (runOwnEvents) {
+            lock.unlock();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            lock.lock();
+            if (waiting->done) break;
+            if (std::chrono::steady_clock::now() > deadline) break;
+            shared_->changed.wait_for(lock, std::chrono::milliseconds(10));
+            continue;
+        }
         if (shared_->changed.wait_until(lock, deadline) == std::cv_status::timeout) break;
     }
-    if (!waiting->done) return std::nullopt;
+    if (!waiting->done) {
+        failure_ = WindowFailure::NoAnswer;
+        return std::nullopt;
+    }
     const QDBusMessage reply = waiting->reply;
     lock.unlock();
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return std::nullopt;
+    if (reply.type() == QDBusMessage::ErrorMessage) {
+        // A peer that is gone or has no such window, or one that did not answer in time.
+        const QString error = reply.errorName();
+        const bool gone = error == QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown") ||
+                          error == QStringLiteral("org.freedesktop.DBus.Error.UnknownObject") ||
+                          error == QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner");
+        failure_ = gone ? WindowFailure::NoWindow : WindowFailure::NoAnswer;
+        return std::nullopt;
+    }
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        failure_ = WindowFailure::NoAnswer;
+        return std::nullopt;
+    }
+    failure_ = WindowFailure::None;
     return reply.arguments().at(0).toLongLong();
 }
 
@@ -710,10 +737,15 @@ std::optional<std::int64_t> QtWindowServices::SendCopyData(WindowHandle to, cons
         WindowMessage wrapped;
         wrapped.kind = WindowMessage::Kind::CopyData;
         wrapped.copyData = message;
+        failure_ = WindowFailure::None;
         return Deliver(to, wrapped).value_or(0);
     }
-    if (to == 0) return std::nullopt;
-    return CallAndWait(to, "CopyData", {static_cast<std::int64_t>(message.from), static_cast<std::int64_t>(message.tag)}, message.bytes);
+    if (to == 0) {
+        failure_ = WindowFailure::NoWindow;
+        return std::nullopt;
+    }
+    return CallAndWait(to, "CopyData", {static_cast<std::int64_t>(message.from), static_cast<std::int64_t>(message.tag)}, message.bytes,
+                       false);
 }
 
 bool QtWindowServices::PostClose(WindowHandle window) {
@@ -746,12 +778,16 @@ void QtWindowServices::ActivateOwn(WindowHandle window) {
 
 bool QtWindowServices::BringToFront(std::u16string_view title) {
     const WindowHandle window = FindWindowByTitle(title);
+    failure_ = WindowFailure::NoWindow;
     if (window == 0) return false;
     if (IsOurs(window)) {
         ActivateOwn(window);
+        failure_ = WindowFailure::None;
         return true;
     }
-    return bus_->Call(window, QStringLiteral("Activate"));
+    if (!bus_->Call(window, QStringLiteral("Activate"))) return false;
+    failure_ = WindowFailure::None;
+    return true;
 }
 
 void QtWindowServices::TypeInto(WindowHandle window, const std::vector<KeyStroke>& keys) {
@@ -779,6 +815,7 @@ void QtWindowServices::TypeInto(WindowHandle window, const std::vector<KeyStroke
 bool QtWindowServices::SendKeys(const std::vector<KeyStroke>& keys) {
     // The window in front is the one activated last, on the whole bus.
     const std::vector<Listed> windows = ListWindows();
+    failure_ = WindowFailure::NoWindow;
     if (windows.empty()) return false;
     const Listed* front = &windows.front();
     for (const Listed& window : windows) {
@@ -786,6 +823,7 @@ bool QtWindowServices::SendKeys(const std::vector<KeyStroke>& keys) {
     }
     if (IsOurs(front->handle)) {
         TypeInto(front->handle, keys);
+        failure_ = WindowFailure::None;
         return true;
     }
     std::vector<std::int64_t> words;
@@ -793,7 +831,8 @@ bool QtWindowServices::SendKeys(const std::vector<KeyStroke>& keys) {
         words.push_back(stroke.keyCode);
         words.push_back(stroke.shift);
     }
-    const std::optional<std::int64_t> done = CallAndWait(front->handle, "SendKeys", words, {});
+    // As on Windows, our own events run while the peer takes the keys.
+    const std::optional<std::int64_t> done = CallAndWait(front->handle, "SendKeys", words, {}, true);
     return done.value_or(0) != 0;
 }
 

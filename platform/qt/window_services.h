@@ -63,6 +63,7 @@ public:
     bool PostClose(WindowHandle window) override;
     bool BringToFront(std::u16string_view title) override;
     bool SendKeys(const std::vector<KeyStroke>& keys) override;
+    WindowFailure LastFailure() const override { return failure_; }
     bool SetTopMost(WindowHandle window, bool topMost) override;
     bool InstallMessageHook(WindowHandle ownWindow, MessageHook hook) override;
     void RemoveMessageHook(WindowHandle ownWindow) override;
@@ -85,9 +86,10 @@ private:
     // data, keys) when `sentOnly`, as a send that waits nests them.
     void HandleIncoming(bool sentOnly);
     // Sends a call to another program and waits for its answer, handling
-    // what is sent to us meanwhile; nullopt when no answer came in time.
+    // what is sent to us meanwhile (and every event of ours when
+    // `runOwnEvents`); nullopt, with the failure noted, when none came.
     std::optional<std::int64_t> CallAndWait(WindowHandle to, const char* method, const std::vector<std::int64_t>& words,
-                                            const std::string& bytes);
+                                            const std::string& bytes, bool runOwnEvents);
     bool IsOurs(WindowHandle window) const;
     void ActivateOwn(WindowHandle window);
     void TypeInto(WindowHandle window, const std::vector<KeyStroke>& keys);
@@ -97,6 +99,7 @@ private:
     std::unique_ptr<Bus> bus_;
     std::map<WindowHandle, QWidget*> widgets_;  // our windows (GUI thread only)
     std::map<WindowHandle, MessageHook> hooks_;
+    WindowFailure failure_ = WindowFailure::None;
 };
 
 }  // namespace platform::qt

@@ -123,6 +123,9 @@ bool RunsWithHigherRights(HWND window) {
     DWORD processId = 0;
     GetWindowThreadProcessId(window, &processId);
     if (processId == 0 || processId == GetCurrentProcessId()) return false;
+    // The image name needs only limited query rights, so it is read even from
+    // a logbook that runs elevated, whose module list (memory read rights)
+    // would be refused.
     HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
     if (process == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;
     bool denied = false;
@@ -417,7 +420,21 @@ void Win32WindowServices::RemoveMessageHook(WindowHandle ownWindow) {
     hooks_.erase(it);
 }
 
-OsPlatform Win32WindowServices::QueryOsPlatform() { return OsPlatform::WindowsNT; }  // a 64-bit program runs on the NT line only
+OsPlatform Win32WindowServices::QueryOsPlatform() {
+    OSVERSIONINFOW info{};
+    info.dwOSVersionInfoSize = sizeof(info);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    // Only the platform family is read, which the version shims do not change.
+    const BOOL known = GetVersionExW(&info);
+#pragma GCC diagnostic pop
+    if (!known) return OsPlatform::Win32s;  // the logbook access reads 0: "anything else"
+    switch (info.dwPlatformId) {
+    case VER_PLATFORM_WIN32_NT: return OsPlatform::WindowsNT;
+    case VER_PLATFORM_WIN32_WINDOWS: return OsPlatform::Windows9x;
+    default: return OsPlatform::Win32s;
+    }
+}
 
 std::optional<std::u16string> Win32WindowServices::ModulePathOfWindow(WindowHandle window) {
     HWND native = ToWindow(window);
@@ -425,6 +442,9 @@ std::optional<std::u16string> Win32WindowServices::ModulePathOfWindow(WindowHand
     DWORD processId = 0;
     GetWindowThreadProcessId(native, &processId);
     if (processId == 0) return std::nullopt;
+    // The image name needs only limited query rights, so it is read even from
+    // a logbook that runs elevated, whose module list (memory read rights)
+    // would be refused.
     HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
     if (process == nullptr) return std::nullopt;
     std::wstring path(32768, L'\0');

@@ -123,6 +123,7 @@ TEST_F(WindowBusTest, ASendWaitsWhileTheAnswerThePeerSendsBackArrivesNested) {
         EXPECT_EQ(received.back().from, window);
         EXPECT_EQ(received.back().bytes, std::string("echo:\x93\x8C\x8B\x9E  \0", 12));
         EXPECT_EQ(receivedDuringSend.back(), 1);
+        EXPECT_EQ(windows->LastFailure(), platform::WindowFailure::None);
     }
     // The peer's record: what it got, byte for byte, and our hook's answer to its send.
     const std::string record = bus_test::ReadFile(Record("echo.txt"));
@@ -142,6 +143,7 @@ TEST_F(WindowBusTest, PostCloseEndsThePeerAndAVanishedPeerGivesNoAnswerAtOnce) {
     clock.start();
     EXPECT_EQ(Send(window, 100, ""), std::nullopt);
     EXPECT_LT(clock.elapsed(), 2000) << "a vanished peer must not cost the send time-out";
+    EXPECT_EQ(windows->LastFailure(), platform::WindowFailure::NoWindow);
     EXPECT_FALSE(windows->PostClose(window));
     EXPECT_EQ(windows->WindowTitle(window), std::nullopt);
 }
@@ -174,6 +176,7 @@ TEST_F(WindowBusTest, AHungPeerTimesOutWhileOurWindowKeepsAnsweringOthers) {
     clock.start();
     EXPECT_EQ(Send(window, 101, "request"), std::nullopt);
     const qint64 waited = clock.elapsed();
+    EXPECT_EQ(windows->LastFailure(), platform::WindowFailure::NoAnswer);
     // It waited for the time-out (the bus's timers may end it up to 5 % early), not for the peer.
     EXPECT_GE(waited, platform::kSendTimeoutMs * 9 / 10);
     EXPECT_LT(waited, platform::kSendTimeoutMs + 2500);
