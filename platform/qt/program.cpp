@@ -22,14 +22,7 @@ int RunProgram(ProgramArguments arguments, const ProgramIdentity& identity, cons
     qt::QtClipboard clipboard;
     // After QApplication, which takes its own switches out of argv.
     posix::PosixEnvironment environment(arguments.argc, arguments.argv);
-    shell.SetWindowListener([&windows](QWidget& window, bool added) {
-        if (added) {
-            windows.AddWindow(window);
-        } else {
-            windows.RemoveWindow(window);
-        }
-    });
-    shell.SetMessageSink([&windows](WindowHandle window, const WindowMessage& message) { return windows.Deliver(window, message); });
+    windows.Attach(shell);
     const Platform facilities{shell, dialogs, environment, clipboard, windows};
     return program(facilities, [&shell] { return shell.Run(); });
 }

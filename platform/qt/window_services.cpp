@@ -30,6 +30,7 @@
 
 #include "platform/forms.h"
 #include "platform/qt/qt_convert.h"
+#include "platform/qt/qt_shell.h"
 
 namespace platform::qt {
 
@@ -220,6 +221,13 @@ struct QtWindowServices::Shared {
         properties[QStringLiteral("TopMost")] = facts.topMost;
         return properties;
     }
+    // Our windows in the order they were made (mutex held).
+    std::vector<std::pair<WindowHandle, const Facts*>> InOrder() const {
+        std::vector<std::pair<WindowHandle, const Facts*>> order;
+        for (const auto& [handle, facts] : windows) order.emplace_back(handle, &facts);
+        std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.second->serial < b.second->serial; });
+        return order;
+    }
     QVariantMap ProgramProperties() const {
         QVariantMap properties;
         properties[QStringLiteral("ProcessId")] = process;
@@ -321,15 +329,11 @@ private:
         QStringList titles;
         QList<qlonglong> activated;
         std::lock_guard lock(shared_->mutex);
-        std::vector<std::pair<std::uint64_t, WindowHandle>> order;
-        for (const auto& [handle, facts] : shared_->windows) order.emplace_back(facts.serial, handle);
-        std::sort(order.begin(), order.end());
-        for (const auto& [serial, handle] : order) {
-            const Facts& facts = shared_->windows.at(handle);
+        for (const auto& [handle, facts] : shared_->InOrder()) {
             handles << handle;
-            classes << ToQString(facts.className);
-            titles << ToQString(facts.title);
-            activated << facts.activatedAt;
+            classes << ToQString(facts->className);
+            titles << ToQString(facts->title);
+            activated << facts->activatedAt;
         }
         return {QVariant::fromValue(handles), classes, titles, QVariant::fromValue(activated)};
     }
@@ -482,6 +486,17 @@ QtWindowServices::~QtWindowServices() {
 
 bool QtWindowServices::OnBus() const { return bus_ && bus_->ok; }
 
+void QtWindowServices::Attach(QtShell& shell) {
+    shell.SetWindowListener([this](QWidget& window, bool added) {
+        if (added) {
+            AddWindow(window);
+        } else {
+            RemoveWindow(window);
+        }
+    });
+    shell.SetMessageSink([this](WindowHandle window, const WindowMessage& message) { return Deliver(window, message); });
+}
+
 void QtWindowServices::SetWindowClass(std::u16string className) {
     std::lock_guard lock(shared_->mutex);
     shared_->className = std::move(className);
@@ -579,12 +594,8 @@ std::vector<QtWindowServices::Listed> QtWindowServices::ListWindows() {
     std::vector<Listed> listed;
     {
         std::lock_guard lock(shared_->mutex);
-        std::vector<std::pair<std::uint64_t, WindowHandle>> order;
-        for (const auto& [handle, facts] : shared_->windows) order.emplace_back(facts.serial, handle);
-        std::sort(order.begin(), order.end());
-        for (const auto& [serial, handle] : order) {
-            const Facts& facts = shared_->windows.at(handle);
-            listed.push_back(Listed{handle, facts.className, facts.title, facts.activatedAt});
+        for (const auto& [handle, facts] : shared_->InOrder()) {
+            listed.push_back(Listed{handle, facts->className, facts->title, facts->activatedAt});
         }
     }
     if (!OnBus()) return listed;

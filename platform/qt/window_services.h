@@ -30,6 +30,8 @@ class QWidget;
 
 namespace platform::qt {
 
+class QtShell;
+
 // The handle other programs know one of our windows by: the process id in
 // the high 32 bits, the native window id in the low 32.
 WindowHandle BusHandleOf(const QWidget& window);
@@ -45,6 +47,9 @@ public:
 
     // True when our windows are on the session bus.
     bool OnBus() const;
+    // Follows the shell's windows (made, gone) and takes the messages it
+    // sees for them; the services must outlive the shell.
+    void Attach(QtShell& shell);
     // The class our windows are found by from now on (the Win32 window class).
     void SetWindowClass(std::u16string className);
     // A form's window came or goes (the shell tells).

@@ -111,18 +111,9 @@ protected:
     void StartViewer() {
         windows_ = std::make_unique<platform::qt::QtWindowServices>();
         shell_ = std::make_unique<platform::qt::QtShell>();
-        shell_->SetWindowListener([this](QWidget& window, bool added) {
-            if (added) {
-                windows_->AddWindow(window);
-            } else {
-                windows_->RemoveWindow(window);
-            }
-        });
+        windows_->Attach(*shell_);
         dialogs_ = std::make_unique<platform::qt::QtDialogs>(*shell_);
         environment_ = std::make_unique<FolderEnvironment>(FromQString(folder_.path()));
-        shell_->SetMessageSink([this](platform::WindowHandle window, const platform::WindowMessage& message) {
-            return windows_->Deliver(window, message);
-        });
         const platform::Platform facilities{*shell_, *dialogs_, *environment_, clipboard_, *windows_};
         const std::u16string base = FromQString(base_);
         app_ = std::make_unique<viewer::ViewerApp>(facilities, common::DeploymentSettings{base, base + u"/orvane"});

@@ -42,13 +42,7 @@ struct WindowBusTest : ::testing::Test {
         ASSERT_TRUE(windows->OnBus()) << "no session bus";
         windows->SetWindowClass(u"BusTestClass");
         shell = std::make_unique<platform::qt::QtShell>();
-        shell->SetWindowListener([this](QWidget& window, bool added) {
-            if (added) {
-                windows->AddWindow(window);
-            } else {
-                windows->RemoveWindow(window);
-            }
-        });
+        windows->Attach(*shell);
         own = std::make_unique<platform::Form>(*shell, u"frmOwn");
         own->SetCaption(u"Bus test window");
         own->Show();

@@ -13,6 +13,7 @@
 #include "common/text.h"
 #include "platform/forms.h"
 #include "platform/program.h"
+#include "tools/standins/kit/message_record.h"
 
 namespace {
 
@@ -25,16 +26,6 @@ struct Options {
     int hangSeconds = 0;
     std::u16string ping;
 };
-
-std::string Hex(const std::string& bytes) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string hex;
-    for (unsigned char byte : bytes) {
-        hex += digits[byte >> 4];
-        hex += digits[byte & 15];
-    }
-    return hex;
-}
 
 class PeerForm : public platform::Form {
 public:
@@ -66,7 +57,7 @@ private:
         }
         if (message.kind != platform::WindowMessage::Kind::CopyData) return std::nullopt;
         const platform::CopyDataMessage& data = message.copyData;
-        Record("copydata " + std::to_string(data.tag) + " " + std::to_string(data.bytes.size()) + " " + Hex(data.bytes));
+        Record("copydata " + std::to_string(data.tag) + " " + std::to_string(data.bytes.size()) + " " + standins::Hex(data.bytes));
         if (options_.hangSeconds > 0) std::this_thread::sleep_for(std::chrono::seconds(options_.hangSeconds));
         if (options_.echo) {
             // The answer reaches the sender while its send still waits.

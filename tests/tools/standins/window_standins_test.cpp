@@ -50,13 +50,7 @@ struct WindowStandinsTest : ::testing::Test {
         windows = std::make_unique<platform::qt::QtWindowServices>();
         ASSERT_TRUE(windows->OnBus());
         shell = std::make_unique<platform::qt::QtShell>();
-        shell->SetWindowListener([this](QWidget& window, bool added) {
-            if (added) {
-                windows->AddWindow(window);
-            } else {
-                windows->RemoveWindow(window);
-            }
-        });
+        windows->Attach(*shell);
         sender = std::make_unique<platform::Form>(*shell, u"frmQuillet");
         sender->SetCaption(std::u16string(kSenderTitle));
         sender->Show();
