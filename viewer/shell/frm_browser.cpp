@@ -221,7 +221,6 @@ void frmBrowser::ReadSiteAddresses() {
 }
 
 void frmBrowser::ReadLogbookPath() { app_.State().logbook.executablePath = common::ReadLogbookLocation(app_.Settings()); }
-}
 
 void frmBrowser::ApplyWindowPlacement() {
     const StoredPlacement stored = common::ReadPlacement(app_.Settings(), kWWWPOS, kWWWPOS);

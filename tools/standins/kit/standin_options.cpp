@@ -1,4 +1,4 @@
-#include "tools/standins/kit/standin_program.h"
+#include "tools/standins/kit/standin_options.h"
 
 namespace standins {
 

@@ -11,7 +11,8 @@
 #include <cstdlib>
 
 #include "common/text.h"
-#include "tools/standins/kit/standin_program.h"
+#include "platform/program.h"
+#include "tools/standins/kit/standin_options.h"
 #include "tools/standins/logbook/logbook_windows.h"
 
 #ifndef ZELK_LOGBOOK_VERSION
@@ -48,7 +49,8 @@ int main(int argc, char** argv) {
     for (const std::string& word : words) {
         if (!word.empty() && word[0] == '-' && word.rfind("--", 0) != 0) options.switches += (options.switches.empty() ? "" : " ") + word;
     }
-    return standins::RunStandin(argc, argv, u"TThwin", [&options](const platform::Platform& facilities, const std::function<int()>& loop) {
+    const platform::ProgramIdentity identity{u"TThwin", u"", u""};
+    return platform::RunProgram({argc, argv}, identity, [&options](const platform::Platform& facilities, const platform::EventLoop& loop) {
         standins::frmLogbook logbook(facilities, options);
         logbook.Show();
         return loop();

@@ -11,7 +11,8 @@
 #include "common/text.h"
 #include "platform/forms.h"
 #include "tools/standins/kit/message_record.h"
-#include "tools/standins/kit/standin_program.h"
+#include "platform/program.h"
+#include "tools/standins/kit/standin_options.h"
 
 namespace {
 
@@ -108,7 +109,8 @@ int main(int argc, char** argv) {
     options.commandsPath = standins::OptionValue(words, "--commands");
     if (const std::string answer = standins::OptionValue(words, "--answer"); !answer.empty()) options.answer = std::atoll(answer.c_str());
     if (const std::string to = standins::OptionValue(words, "--to"); !to.empty()) options.to = common::FromUtf8(to);
-    return standins::RunStandin(argc, argv, u"TMeronForm", [&options](const platform::Platform& facilities, const std::function<int()>& loop) {
+    const platform::ProgramIdentity identity{u"TMeronForm", u"", kMeronTitle};
+    return platform::RunProgram({argc, argv}, identity, [&options](const platform::Platform& facilities, const platform::EventLoop& loop) {
         frmMeron meron(facilities, options);
         meron.Show();
         return loop();

@@ -12,7 +12,8 @@
 #include "common/text.h"
 #include "platform/forms.h"
 #include "tools/standins/kit/message_record.h"
-#include "tools/standins/kit/standin_program.h"
+#include "platform/program.h"
+#include "tools/standins/kit/standin_options.h"
 
 namespace {
 
@@ -90,7 +91,8 @@ int main(int argc, char** argv) {
     options.recordPath = standins::OptionValue(words, "--record");
     options.outboxPath = standins::OptionValue(words, "--outbox");
     options.refuse = standins::HasOption(words, "--refuse");
-    return standins::RunStandin(argc, argv, u"TTolpForm", [&options](const platform::Platform& facilities, const std::function<int()>& loop) {
+    const platform::ProgramIdentity identity{u"TTolpForm", u"", kToolTitle};
+    return platform::RunProgram({argc, argv}, identity, [&options](const platform::Platform& facilities, const platform::EventLoop& loop) {
         if (facilities.windows.FindWindowByTitle(kToolTitle) != 0) return 0;  // already running
         if (options.outboxPath.empty()) options.outboxPath = common::ToUtf8(facilities.environment.ProgramFolder()) + "/Ravazivu-outbox.txt";
         frmTolp tool(facilities, options);

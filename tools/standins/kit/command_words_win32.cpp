@@ -3,15 +3,9 @@
 #include <shellapi.h>
 
 #include "common/text.h"
-#include "platform/win32/win32_platform.h"
-#include "tools/standins/kit/standin_program.h"
+#include "tools/standins/kit/standin_options.h"
 
 namespace standins {
-
-int RunStandin(int, char**, std::u16string_view, const StandinBody& body) {
-    platform::win32::Win32Platform facilities;
-    return body(facilities.Bundle(), [&facilities] { return facilities.RunEventLoop(); });
-}
 
 std::vector<std::string> CommandWords(int, char**) {
     std::vector<std::string> words;

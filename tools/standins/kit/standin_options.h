@@ -1,21 +1,12 @@
 #pragma once
 
-// How a stand-in's main() starts: on the shell of this build (Qt on Linux,
-// Win32 on Windows), with the window class its windows are found by, and its
-// command line as UTF-8 words.
+// A stand-in's command line as UTF-8 words, and its options.
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/platform.h"
-
 namespace standins {
-
-using StandinBody = std::function<int(const platform::Platform& facilities, const std::function<int()>& runEventLoop)>;
-
-int RunStandin(int argc, char** argv, std::u16string_view windowClass, const StandinBody& body);
 
 // The words after the program name, in UTF-8 (Windows: from the system's
 // UTF-16 command line, so Japanese presets survive).
