@@ -10,6 +10,7 @@
 #include "platform/environment.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
+#include "platform/media_control.h"
 #include "platform/window_services.h"
 
 namespace platform {
@@ -20,6 +21,7 @@ struct Platform {
     Environment& environment;
     Clipboard& clipboard;
     WindowServices& windows;
+    MediaControl& media;
 };
 
 }  // namespace platform

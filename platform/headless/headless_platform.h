@@ -7,6 +7,7 @@
 #include "platform/headless/driver.h"
 #include "platform/headless/event_queue.h"
 #include "platform/headless/headless_environment.h"
+#include "platform/headless/headless_media_control.h"
 #include "platform/headless/headless_shell.h"
 #include "platform/headless/recorded_dialogs.h"
 #include "platform/headless/scripted_browser.h"
@@ -24,12 +25,13 @@ struct HeadlessPlatform {
     HeadlessEnvironment environment;
     HeadlessClipboard clipboard;
     HeadlessDriver driver{shell, windows};
+    HeadlessMedia media{[this] { return shell.Now(); }};
 
     HeadlessPlatform() = default;
     HeadlessPlatform(const HeadlessPlatform&) = delete;
     HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 
-    platform::Platform Bundle() { return platform::Platform{shell, dialogs, environment, clipboard, windows}; }
+    platform::Platform Bundle() { return platform::Platform{shell, dialogs, environment, clipboard, windows, media}; }
 };
 
 }  // namespace platform::headless

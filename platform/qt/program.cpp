@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "platform/posix/posix_media_control.h"
 #include "platform/posix/posix_environment.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_shell.h"
@@ -23,7 +24,8 @@ int RunProgram(ProgramArguments arguments, const ProgramIdentity& identity, cons
     // After QApplication, which takes its own switches out of argv.
     posix::PosixEnvironment environment(arguments.argc, arguments.argv);
     windows.Attach(shell);
-    const Platform facilities{shell, dialogs, environment, clipboard, windows};
+    posix::PosixMediaControl media(posix::PosixMediaControl::OptionsFromEnvironment());
+    const Platform facilities{shell, dialogs, environment, clipboard, windows, media};
     return program(facilities, [&shell] { return shell.Run(); });
 }
 

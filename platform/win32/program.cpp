@@ -3,6 +3,7 @@
 #include "platform/win32/facilities.h"
 #include "platform/win32/win32_shell.h"
 #include "platform/win32/wide_text.h"
+#include "platform/win32/win32_media_control.h"
 
 namespace platform {
 
@@ -13,7 +14,8 @@ int RunProgram(ProgramArguments, const ProgramIdentity& identity, const Program&
     win32::Win32Environment environment;
     win32::Win32Clipboard clipboard(shell);
     win32::Win32WindowServices windows(shell);
-    const Platform facilities{shell, dialogs, environment, clipboard, windows};
+    win32::Win32MediaControl media;
+    const Platform facilities{shell, dialogs, environment, clipboard, windows, media};
     return program(facilities, [&shell] { return shell.Run(); });
 }
 

@@ -18,6 +18,7 @@
 #include "platform/win32/facilities.h"
 #include "platform/win32/grid_view.h"
 #include "platform/win32/wide_text.h"
+#include "platform/win32/win32_media_control.h"
 #include "platform/win32/win32_shell.h"
 #include "common/deployment.h"
 #include "viewer/shell/viewer_app.h"
@@ -77,8 +78,9 @@ TEST(ViewerOnWin32Shell, MainWindowShowsTheMenuTreeGridAndStatusBarAndTheExitIte
     environment.folder = FromWide(folder);
     platform::win32::Win32Clipboard clipboard(shell);
     platform::win32::Win32WindowServices windows;
+    platform::win32::Win32MediaControl media;
     {
-        viewer::ViewerApp app(platform::Platform{shell, dialogs, environment, clipboard, windows}, common::BuiltInDeployment());
+        viewer::ViewerApp app(platform::Platform{shell, dialogs, environment, clipboard, windows, media}, common::BuiltInDeployment());
         ASSERT_TRUE(app.Start());
         shell.DoEvents();
 

@@ -28,6 +28,7 @@
 #include <string>
 
 #include "common/text.h"
+#include "platform/posix/posix_media_control.h"
 #include "platform/qt/window_services.h"
 #include "platform/posix/posix_environment.h"
 #include "platform/qt/qt_convert.h"
@@ -114,7 +115,7 @@ protected:
         windows_->Attach(*shell_);
         dialogs_ = std::make_unique<platform::qt::QtDialogs>(*shell_);
         environment_ = std::make_unique<FolderEnvironment>(FromQString(folder_.path()));
-        const platform::Platform facilities{*shell_, *dialogs_, *environment_, clipboard_, *windows_};
+        const platform::Platform facilities{*shell_, *dialogs_, *environment_, clipboard_, *windows_, media_};
         const std::u16string base = FromQString(base_);
         app_ = std::make_unique<viewer::ViewerApp>(facilities, common::DeploymentSettings{base, base + u"/orvane"});
         // Count the completed pages, after the viewer's own handler has run.
@@ -194,6 +195,7 @@ protected:
     std::unique_ptr<platform::qt::QtDialogs> dialogs_;
     std::unique_ptr<FolderEnvironment> environment_;
     platform::qt::QtClipboard clipboard_;
+    platform::posix::PosixMediaControl media_{{"fakesink sync=true", "/dev/cdrom"}};
     std::unique_ptr<viewer::ViewerApp> app_;
     int completedPages_ = 0;
 };

@@ -1,0 +1,69 @@
+#pragma once
+
+// The media player in memory: every command is recorded with its answer,
+// files "play" for the length a test gave them on the virtual clock, and
+// the audio CD is whatever disc the test put in (none at first).
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/media_control.h"
+
+namespace platform::headless {
+
+class HeadlessMedia : public MediaControl {
+public:
+    // The player reads the time from this clock (ms), the shell's virtual one.
+    explicit HeadlessMedia(std::function<std::int64_t()> clock) : clock_(std::move(clock)) {}
+
+    // A file on the virtual disk: its long path, the short path the system
+    // reports for it, and how long it plays; an unplayable one opens but
+    // refuses to play (a file that is no sound).
+    void AddFile(std::u16string path, std::u16string shortPath, std::int64_t durationMs, bool playable = true);
+    // The disc in the drive; nullopt: no readable audio CD.
+    void SetCd(std::optional<int> trackCount) { cdTracks_ = trackCount; }
+
+    struct Command {
+        std::u16string text;
+        std::size_t returnLength = 0;
+        MediaReply reply;
+    };
+    const std::vector<Command>& Commands() const { return commands_; }
+    std::vector<std::u16string> CommandTexts() const;
+    void ClearCommands() { commands_.clear(); }
+    // Names of the files open now, and whether one plays at this moment.
+    std::vector<std::u16string> OpenFiles() const;
+    bool Playing(std::u16string_view shortPath) const;
+    // The track the CD plays from; nullopt when it does not play.
+    std::optional<int> CdPlayingFrom() const { return cdPlaying_; }
+
+    MediaReply SendCommand(std::u16string_view command, std::size_t returnLength) override;
+    std::u16string ShortPath(std::u16string_view path) override;
+
+private:
+    struct File {
+        std::u16string shortPath;
+        std::int64_t durationMs = 0;
+        bool playable = true;
+    };
+    struct OpenFile {
+        const File* file = nullptr;
+        std::optional<std::int64_t> startedAt;
+    };
+    MediaReply Execute(std::u16string_view command, std::size_t returnLength);
+    const File* FileByShortPath(std::u16string_view shortPath) const;
+
+    std::function<std::int64_t()> clock_;
+    std::map<std::u16string, File, std::less<>> files_;  // by long path
+    std::map<std::u16string, OpenFile, std::less<>> open_;  // by short path
+    std::optional<int> cdTracks_;
+    bool cdOpen_ = false;
+    std::optional<int> cdPlaying_;
+    std::vector<Command> commands_;
+};
+
+}  // namespace platform::headless

@@ -1,0 +1,62 @@
+#include "viewer/watch/mail_alert.h"
+
+#include "common/file_io.h"
+#include "common/text.h"
+
+namespace viewer {
+
+std::u16string MailMessage(std::u16string_view hitText, std::u16string_view hitTitle) {
+    return common::Left(std::u16string(hitText) + u"\\MAILTITLE\\" + u"QRV!>" + std::u16string(hitTitle),
+                        common::kCopyDataFieldLength);
+}
+
+common::CopyDataText MailCopyData(std::u16string_view hitText, std::u16string_view hitTitle) {
+    return common::BuildCopyDataText(0, MailMessage(hitText, hitTitle), common::ByteCountRule::Bytes);
+}
+
+MailAlert::MailAlert(platform::Environment& environment, platform::WindowServices& windows,
+                     platform::Dialogs& dialogs, platform::Shell& shell, const platform::Form& mainWindow)
+    : environment_(environment), windows_(windows), dialogs_(dialogs), shell_(shell), mainWindow_(mainWindow) {}
+
+void MailAlert::TellToolMissing() {
+    platform::MessageBoxRequest request;
+    request.text = std::u16string(kNotificationToolMissing);
+    request.title = u"Zelk";
+    request.buttons = platform::MessageButtons::Ok;
+    dialogs_.ShowMessage(request);
+}
+
+bool MailAlert::SendMailAlert(std::u16string_view hitText, std::u16string_view hitTitle) {
+    if (mailSent_) return true;
+    const std::u16string tool = common::JoinFolderAndName(environment_.ProgramFolder(), kNotificationTool);
+    // A tool that cannot be started is reported like one that does not
+    // answer, and the rest of the delivery (the hit log) still happens.
+    if (!environment_.StartProgram(tool, u"", platform::ProgramWindow::NormalFocus)) {
+        TellToolMissing();
+        return false;
+    }
+    shell_.DoEvents();
+    const platform::WindowHandle window = windows_.FindWindowByTitle(kNotificationToolTitle);
+    if (window == 0) {
+        TellToolMissing();
+        return false;
+    }
+    const common::CopyDataText data = MailCopyData(hitText, hitTitle);
+    platform::CopyDataMessage message;
+    message.from = shell_.WindowOf(mainWindow_);
+    message.tag = data.dwData;
+    message.bytes = data.lpData;
+    // No answer in time counts as a refusal, like a negative result.
+    const std::optional<std::int64_t> result = windows_.SendCopyData(window, message);
+    if (!result || *result < 0) {
+        TellToolMissing();
+        return false;
+    }
+    const std::u16string title = windows_.WindowTitle(window).value_or(std::u16string(kNotificationToolTitle));
+    windows_.BringToFront(common::Left(title, 250));
+    windows_.SendKeys({platform::KeyStroke{'X', platform::kAltMask}});
+    mailSent_ = true;
+    return true;
+}
+
+}  // namespace viewer

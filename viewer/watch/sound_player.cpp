@@ -1,0 +1,124 @@
+#include "viewer/watch/sound_player.h"
+
+#include <array>
+
+#include "common/text.h"
+
+namespace viewer {
+
+namespace {
+
+// What the player takes for a sound file: the extension anywhere in the path.
+constexpr std::array<std::u16string_view, 5> kSoundExtensions = {u".MID", u".WMA", u".WMV", u".MP3", u".WAV"};
+
+constexpr std::size_t kShortPathLength = 256;
+constexpr std::size_t kModeLength = 64;
+constexpr std::size_t kTrackCountLength = 128;
+
+bool NamesSoundFile(std::u16string_view path) {
+    const std::u16string upper = common::UCase(path);
+    for (std::u16string_view extension : kSoundExtensions) {
+        if (common::InStr(upper, extension) != 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::u16string UpToNul(std::u16string_view buffer) {
+    return std::u16string(buffer.substr(0, buffer.find(u'\0')));
+}
+
+SoundPlayer::SoundPlayer(platform::MediaControl& media, platform::Dialogs& dialogs, platform::Shell& shell)
+    : media_(media), dialogs_(dialogs), shell_(shell) {}
+
+platform::MediaReply SoundPlayer::Send(std::u16string_view command, std::size_t returnLength) {
+    return media_.SendCommand(command, returnLength);
+}
+
+void SoundPlayer::Tell(std::u16string_view text) {
+    platform::MessageBoxRequest request;
+    request.text = std::u16string(text);
+    request.title = u"Zelk";
+    request.buttons = platform::MessageButtons::Ok;
+    dialogs_.ShowMessage(request);
+}
+
+std::u16string SoundPlayer::ShortPath(std::u16string_view path) {
+    return common::Left(UpToNul(media_.ShortPath(path)), kShortPathLength);
+}
+
+void SoundPlayer::PlayFile(std::u16string_view path) {
+    // A new sound always replaces the one that plays.
+    if (openMark_) CloseFile();
+    if (!NamesSoundFile(path)) {
+        Tell(kNoSoundFile);
+        return;
+    }
+    openName_ = ShortPath(path);
+    if (!Send(u"open " + openName_).Succeeded()) {
+        CloseFile();
+        openMark_ = false;
+        openName_.clear();
+        Tell(kSoundDeviceCannotOpen);
+        return;
+    }
+    if (Send(u"play " + openName_).Succeeded()) {
+        openMark_ = true;
+        return;
+    }
+    CloseFile();
+    openMark_ = false;
+    openName_.clear();
+    Tell(kSoundFileFaulty);
+}
+
+void SoundPlayer::CloseFile() {
+    if (openName_.empty()) return;
+    Send(u"close " + openName_);
+    openMark_ = false;
+    openName_.clear();
+}
+
+std::u16string SoundPlayer::FileMode() {
+    const platform::MediaReply reply = Send(u"status " + openName_ + u" mode", kModeLength);
+    if (!reply.Succeeded()) {
+        CloseFile();
+        return {};
+    }
+    return common::UCase(UpToNul(reply.buffer));
+}
+
+std::u16string SoundPlayer::CdTrackCount() {
+    Send(u"open cdaudio");
+    Send(u"set cdaudio time format tmsf");
+    const platform::MediaReply reply = Send(u"status cdaudio number of tracks", kTrackCountLength);
+    if (!reply.Succeeded()) {
+        StopCd();
+        Tell(kSetAudioCd);
+        return std::u16string(kNoCd);
+    }
+    const std::size_t nul = reply.buffer.find(u'\0');
+    std::u16string count = nul == std::u16string::npos ? std::u16string(u"1") : reply.buffer.substr(0, nul);
+    StopCd();
+    return count;
+}
+
+void SoundPlayer::PlayCdTrack(std::u16string_view track) {
+    Send(u"open cdaudio");
+    Send(u"set cdaudio time format tmsf");
+    const bool played = Send(u"play cdaudio from " + std::u16string(track)).Succeeded();
+    shell_.DoEvents();
+    if (!played) {
+        StopCd();
+        Tell(kCdTrackCannotPlay);
+    }
+}
+
+void SoundPlayer::StopCd() {
+    Send(u"stop cdaudio");
+    // Two blanks, as the command has always been sent.
+    Send(u"close  cdaudio");
+}
+
+}  // namespace viewer

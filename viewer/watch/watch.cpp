@@ -1,0 +1,88 @@
+#include "viewer/watch/watch.h"
+
+#include "common/file_io.h"
+#include "common/text.h"
+#include "viewer/watch/watch_list.h"
+
+namespace viewer {
+
+bool HitLogModeOf(std::u16string_view commandLine) {
+    const std::u16string upper = common::UCase(commandLine);
+    return common::InStr(upper, u"-M") != 0 && common::InStr(upper, u"-L") == 0;
+}
+
+Watch::Watch(Collaborators c)
+    : alert_(c.alert),
+      dialogs_(c.dialogs),
+      shell_(c.shell),
+      mail_(c.mail),
+      sound_(c.sound),
+      hitWindow_(c.hitWindow),
+      folder_(std::move(c.programFolder)),
+      logMode_(c.logMode),
+      clock_(c.clock ? std::move(c.clock) : std::function<LocalTime()>(CurrentLocalTime)) {}
+
+void Watch::RunWatch(const std::vector<NewSpot>& batch) {
+    report_ = {};
+    mail_.ClearSentMark();
+    if (alert_.listMode) {
+        RunWatchList(batch);
+        return;
+    }
+    const PreparedBatch prepared(batch);
+    MatchCondition(single_, prepared, report_);
+    DeliverAlert(report_);
+}
+
+void Watch::TellWatchListError() {
+    platform::MessageBoxRequest request;
+    request.text = std::u16string(kWatchListError);
+    request.title = u"Zelk";
+    request.buttons = platform::MessageButtons::Ok;
+    dialogs_.ShowMessage(request);
+}
+
+void Watch::RunWatchList(const std::vector<NewSpot>& batch) {
+    // A run that lets events in must not start a second one meanwhile.
+    if (listRunning_) return;
+    listRunning_ = true;
+    const std::optional<std::string> bytes =
+        common::ReadWholeFile(common::PathFromText(common::JoinFolderAndName(folder_, kWatchListFile)));
+    const std::optional<std::vector<WatchCondition>> records = bytes ? ReadWatchList(*bytes) : std::nullopt;
+    if (!records) {
+        listRunning_ = false;
+        TellWatchListError();
+        return;
+    }
+    HitReport report;
+    const PreparedBatch prepared(batch);
+    for (const WatchCondition& record : *records) MatchCondition(record, prepared, report);
+    report_ = report;
+    DeliverAlert(report);
+    listRunning_ = false;
+    single_ = {};
+}
+
+void Watch::DeliverAlert(const HitReport& report) {
+    if (report.hitText.empty()) return;
+    switch (alert_.mode) {
+    case AlertMode::Mail:
+        mail_.SendMailAlert(report.hitText, report.hitTitle);
+        break;
+    case AlertMode::Sound:
+        hitWindow_.ShowHits(report.hitText, report.hitTitle);
+        shell_.DoEvents();
+        if (alert_.cdSound) {
+            sound_.PlayCdTrack(alert_.cdTrack);
+        } else {
+            sound_.PlayFile(alert_.hitSoundFile);
+        }
+        shell_.DoEvents();
+        break;
+    case AlertMode::Off:
+        break;
+    }
+    if (logMode_) AppendHitLog(common::JoinFolderAndName(folder_, kHitLogFile), report.hitText, clock_());
+}
+
+}  // namespace viewer

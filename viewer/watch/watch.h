@@ -1,0 +1,71 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/dialogs.h"
+#include "platform/forms.h"
+#include "viewer/feed/last_n_grid.h"
+#include "viewer/watch/alert_settings.h"
+#include "viewer/watch/hit_log.h"
+#include "viewer/watch/mail_alert.h"
+#include "viewer/watch/sound_player.h"
+#include "viewer/watch/tolp_msg.h"
+#include "viewer/watch/watch_condition.h"
+
+namespace viewer {
+
+// The hit log is written when the command line holds "-M" and no "-L"
+// (upper case, anywhere).
+bool HitLogModeOf(std::u16string_view commandLine);
+
+// The watch: matches each batch of new spots against the single condition
+// or the watch list, and delivers the hits as a mail, a sound with the hit
+// window, or nothing, plus a hit-log line in log mode.
+class Watch {
+public:
+    struct Collaborators {
+        AlertSettings& alert;
+        platform::Dialogs& dialogs;
+        platform::Shell& shell;
+        MailAlert& mail;
+        SoundPlayer& sound;
+        TolpMSG& hitWindow;
+        std::u16string programFolder;
+        bool logMode;
+        std::function<LocalTime()> clock;
+    };
+    explicit Watch(Collaborators collaborators);
+
+    // One batch of new spots, newest first: list or single condition.
+    void RunWatch(const std::vector<NewSpot>& batch);
+    // Every record of the watch list into one report, delivered once.
+    void RunWatchList(const std::vector<NewSpot>& batch);
+    // Mail, or sound and hit window, or nothing; then the log line.
+    void DeliverAlert(const HitReport& report);
+
+    // The condition typed into the dialog; empty at start and after a list run.
+    WatchCondition& SingleCondition() { return single_; }
+    // The report of the last run (its hit text is empty when nothing matched).
+    const HitReport& LastReport() const { return report_; }
+    bool LogMode() const { return logMode_; }
+
+private:
+    void TellWatchListError();
+
+    AlertSettings& alert_;
+    platform::Dialogs& dialogs_;
+    platform::Shell& shell_;
+    MailAlert& mail_;
+    SoundPlayer& sound_;
+    TolpMSG& hitWindow_;
+    std::u16string folder_;
+    bool logMode_;
+    std::function<LocalTime()> clock_;
+    WatchCondition single_;
+    HitReport report_;
+    bool listRunning_ = false;
+};
+
+}  // namespace viewer

@@ -1,0 +1,109 @@
+#include "viewer/watch/watch_condition.h"
+
+#include "common/text.h"
+
+namespace viewer {
+
+namespace {
+
+constexpr std::u16string_view kCrLf = u"\r\n";
+
+bool Contains(std::u16string_view text, std::u16string_view what) {
+    return text.find(what) != std::u16string_view::npos;
+}
+
+void AppendLine(HitReport& report, const std::u16string& line) {
+    if (!report.hitText.empty()) report.hitText += kCrLf;
+    report.hitText += line;
+}
+
+}  // namespace
+
+std::u16string StoredBand(std::u16string_view band) {
+    std::u16string stored = common::Trim(band);
+    if (stored.empty()) return stored;
+    if (common::InStr(stored, u".") == 0) stored += u'.';
+    return common::Left(stored, common::InStr(stored, u"."));
+}
+
+WatchCondition ConditionFromDialog(std::u16string_view band, std::u16string_view call, std::u16string_view code,
+                                   std::u16string_view qth) {
+    return {StoredBand(band), common::UCase(common::Trim(call)), common::Trim(code), common::Trim(qth)};
+}
+
+WatchCondition ConditionFromList(std::u16string_view band, std::u16string_view call, std::u16string_view code,
+                                 std::u16string_view qth) {
+    return {StoredBand(band), common::UCase(common::Trim(call)), common::UCase(common::Trim(code)),
+            common::UCase(common::Trim(qth))};
+}
+
+int ConditionMask(const WatchCondition& condition) {
+    if (common::UCase(condition.band) == u"ALL.") return kMatchAll;
+    return (condition.call.empty() ? 0 : 1) + (condition.band.empty() ? 0 : 2) + (condition.qth.empty() ? 0 : 4) +
+           (condition.code.empty() ? 0 : 8);
+}
+
+std::u16string WholeMhzText(std::u16string_view freqKhz) {
+    const std::u16string mhz = common::FormatSingle(common::ToSingle(common::Val(freqKhz) / 1000.0), u"#0.0000");
+    return common::Left(mhz, common::InStr(mhz, u"."));
+}
+
+std::u16string HitLineMhz(std::u16string_view freqKhz) {
+    return common::FormatNumber(common::Val(freqKhz) / 1000.0, u"#.0000");
+}
+
+bool CodeMatches(std::u16string_view condition, std::u16string_view spotCode) {
+    switch (condition.size()) {
+    case 4:
+    case 6:
+        return spotCode == condition;
+    case 5:
+        // A five-character code also finds its letter-suffixed six-character form.
+        if (spotCode.size() == 6 && spotCode.back() > u'9' && Contains(spotCode, condition)) return true;
+        return spotCode.size() == 5 && spotCode == condition;
+    default:
+        return false;
+    }
+}
+
+PreparedBatch::PreparedBatch(const std::vector<NewSpot>& batch) {
+    entries_.reserve(batch.size());
+    for (const NewSpot& spot : batch) {
+        entries_.push_back({&spot, WholeMhzText(spot.Freq), HitLineMhz(spot.Freq), common::Right(spot.DateTime, 5)});
+    }
+}
+
+void MatchCondition(const WatchCondition& condition, const PreparedBatch& batch, HitReport& report) {
+    const int mask = ConditionMask(condition);
+    if (mask == 0) return;
+    if (mask == kMatchAll) {
+        int position = 0;
+        for (const PreparedBatch::Entry& entry : batch.Entries()) {
+            ++position;
+            const NewSpot& spot = *entry.spot;
+            std::u16string line = entry.time + u' ' + spot.CallSignTo + u' ' + spot.Freq + u' ' + spot.Mode + u' ' +
+                                  spot.QthName + u' ' + spot.Qth;
+            // Every line after the first carries its place in the batch.
+            if (!report.hitText.empty()) line += u'-' + common::ToText(position);
+            AppendLine(report, line);
+            report.hitTitle = spot.CallSignTo + u' ' + spot.Freq;
+        }
+        return;
+    }
+    for (const PreparedBatch::Entry& entry : batch.Entries()) {
+        const NewSpot& spot = *entry.spot;
+        int score = 0;
+        if (!condition.call.empty() && Contains(spot.CallSignTo, condition.call)) score += 1;
+        if (!condition.band.empty() && entry.wholeMhz == condition.band) score += 2;
+        if (!condition.qth.empty() && Contains(spot.QthName, condition.qth)) score += 4;
+        if (!condition.code.empty() && CodeMatches(condition.code, spot.Qth)) score += 8;
+        if (score != mask) continue;
+        AppendLine(report, entry.time + u' ' + spot.CallSignTo + u' ' + entry.mhz + u' ' + spot.Mode + u' ' +
+                               spot.QthName + u' ' + spot.Qth);
+        report.hitTitle = spot.CallSignTo + u' ' + entry.mhz;
+        // One condition reports only its newest matching spot.
+        return;
+    }
+}
+
+}  // namespace viewer
