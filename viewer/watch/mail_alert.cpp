@@ -55,6 +55,8 @@ bool MailAlert::SendMailAlert(std::u16string_view hitText, std::u16string_view h
     const std::u16string title = windows_.WindowTitle(window).value_or(std::u16string(kNotificationToolTitle));
     windows_.BringToFront(common::Left(title, 250));
     windows_.SendKeys({platform::KeyStroke{'X', platform::kAltMask}});
+    // The keystrokes are handled before the delivery goes on.
+    shell_.DoEvents();
     mailSent_ = true;
     return true;
 }
