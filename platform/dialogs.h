@@ -33,6 +33,8 @@ struct FileOpenRequest {
     bool mustExist = true;        // only existing files can be chosen
     bool hideReadOnly = true;     // no "open read-only" box
     Form* owner = nullptr;
+    // The filter pair chosen when the dialog opens, from 1 (0: the first).
+    int filterIndex = 0;
 };
 
 // One description/pattern pair of a filter text; a pattern may hold several

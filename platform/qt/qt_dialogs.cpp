@@ -76,6 +76,7 @@ std::optional<std::u16string> QtDialogs::ShowFileOpen(const FileOpenRequest& req
     dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::Drives | QDir::NoDotAndDotDot);
     const QStringList filters = ToNameFilters(request.filter);
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    if (request.filterIndex > 1 && request.filterIndex <= filters.size()) dialog.selectNameFilter(filters[request.filterIndex - 1]);
     if (!request.initialFolder.empty()) dialog.setDirectory(NativePath(request.initialFolder));
     if (!request.fileName.empty()) dialog.selectFile(NativePath(request.fileName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;

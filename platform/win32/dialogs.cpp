@@ -66,7 +66,7 @@ std::optional<std::u16string> Win32Dialogs::ShowFileOpen(const FileOpenRequest& 
         dialog.lStructSize = sizeof(dialog);
         dialog.hwndOwner = OwnerWindow(request.owner);
         dialog.lpstrFilter = filter.size() > 2 ? filter.c_str() : nullptr;
-        dialog.nFilterIndex = 1;
+        dialog.nFilterIndex = static_cast<DWORD>(request.filterIndex > 0 ? request.filterIndex : 1);
         dialog.lpstrFile = buffer.data();
         dialog.nMaxFile = static_cast<DWORD>(buffer.size());
         dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();

@@ -34,6 +34,13 @@ inline std::filesystem::path FreshFolder(const char* prefix) {
     return dir;
 }
 
+// The main window's part the watch needs: its handle and the status bar.
+class MainWindow : public platform::Form {
+public:
+    explicit MainWindow(platform::Shell& shell) : Form(shell, u"frmBrowser") { StatusBar1.SetPanelVisible(5, false); }
+    platform::StatusBar StatusBar1{*this, u"StatusBar1", 5};
+};
+
 // The watch with its alerts on the headless facilities: a main window to
 // send from, the settings file, the player, the hit window and the mail.
 class WatchTest : public ::testing::Test {
@@ -79,7 +86,7 @@ protected:
 
     platform::headless::HeadlessPlatform hp;
     std::filesystem::path folder_;
-    platform::Form mainWindow{hp.shell, u"frmBrowser"};
+    MainWindow mainWindow{hp.shell};
     common::SettingsStore settings;
     viewer::AlertSettings alert;
     viewer::SoundPlayer sound{hp.media, hp.dialogs, hp.shell};
