@@ -48,15 +48,16 @@ void Watch::RunWatchList(const std::vector<NewSpot>& batch) {
     listRunning_ = true;
     const std::optional<std::string> bytes =
         common::ReadWholeFile(common::PathFromText(common::JoinFolderAndName(folder_, kWatchListFile)));
-    const std::optional<std::vector<WatchCondition>> records = bytes ? ReadWatchList(*bytes) : std::nullopt;
-    if (!records) {
+    HitReport report;
+    const PreparedBatch prepared(batch);
+    const bool read = bytes && ForEachWatchListRecord(*bytes, [&](const WatchCondition& record) {
+                          MatchCondition(record, prepared, report);
+                      });
+    if (!read) {
         listRunning_ = false;
         TellWatchListError();
         return;
     }
-    HitReport report;
-    const PreparedBatch prepared(batch);
-    for (const WatchCondition& record : *records) MatchCondition(record, prepared, report);
     report_ = report;
     DeliverAlert(report);
     listRunning_ = false;

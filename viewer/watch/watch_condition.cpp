@@ -33,12 +33,25 @@ WatchCondition ConditionFromDialog(std::u16string_view band, std::u16string_view
 
 WatchCondition ConditionFromList(std::u16string_view band, std::u16string_view call, std::u16string_view code,
                                  std::u16string_view qth) {
-    return {StoredBand(band), common::UCase(common::Trim(call)), common::UCase(common::Trim(code)),
-            common::UCase(common::Trim(qth))};
+    // A long list is read record by record: one copy per field.
+    const auto upperTrimmed = [](std::u16string_view text) {
+        const std::size_t first = text.find_first_not_of(u' ');
+        if (first == std::u16string_view::npos) return std::u16string();
+        std::u16string out(text.substr(first, text.find_last_not_of(u' ') - first + 1));
+        for (char16_t& ch : out) {
+            if (ch >= u'a' && ch <= u'z') ch = static_cast<char16_t>(ch - u'a' + u'A');
+        }
+        return out;
+    };
+    return {StoredBand(band), upperTrimmed(call), upperTrimmed(code), upperTrimmed(qth)};
 }
 
 int ConditionMask(const WatchCondition& condition) {
-    if (common::UCase(condition.band) == u"ALL.") return kMatchAll;
+    const std::u16string_view band = condition.band;
+    if (band.size() == 4 && (band[0] | 0x20) == u'a' && (band[1] | 0x20) == u'l' && (band[2] | 0x20) == u'l' &&
+        band[3] == u'.') {
+        return kMatchAll;
+    }
     return (condition.call.empty() ? 0 : 1) + (condition.band.empty() ? 0 : 2) + (condition.qth.empty() ? 0 : 4) +
            (condition.code.empty() ? 0 : 8);
 }
@@ -90,14 +103,14 @@ void MatchCondition(const WatchCondition& condition, const PreparedBatch& batch,
         }
         return;
     }
+    // A spot is a hit when every used field matches (its score equals the
+    // mask); the first field that fails settles it.
     for (const PreparedBatch::Entry& entry : batch.Entries()) {
         const NewSpot& spot = *entry.spot;
-        int score = 0;
-        if (!condition.call.empty() && Contains(spot.CallSignTo, condition.call)) score += 1;
-        if (!condition.band.empty() && entry.wholeMhz == condition.band) score += 2;
-        if (!condition.qth.empty() && Contains(spot.QthName, condition.qth)) score += 4;
-        if (!condition.code.empty() && CodeMatches(condition.code, spot.Qth)) score += 8;
-        if (score != mask) continue;
+        if (!condition.band.empty() && entry.wholeMhz != condition.band) continue;
+        if (!condition.call.empty() && !Contains(spot.CallSignTo, condition.call)) continue;
+        if (!condition.qth.empty() && !Contains(spot.QthName, condition.qth)) continue;
+        if (!condition.code.empty() && !CodeMatches(condition.code, spot.Qth)) continue;
         AppendLine(report, entry.time + u' ' + spot.CallSignTo + u' ' + entry.mhz + u' ' + spot.Mode + u' ' +
                                spot.QthName + u' ' + spot.Qth);
         report.hitTitle = spot.CallSignTo + u' ' + entry.mhz;

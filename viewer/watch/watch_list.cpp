@@ -26,20 +26,21 @@ public:
     // a comma (a comma at the very end still opens an empty field).
     bool Exhausted() const { return pos_ >= text_.size() && !afterComma_; }
 
-    std::u16string Next() {
+    // The next field; quotes are dropped, so it is a view into the text.
+    std::u16string_view Next() {
         while (pos_ < text_.size() && (text_[pos_] == u' ' || text_[pos_] == u'\t')) ++pos_;
-        std::u16string field;
+        std::u16string_view field;
         if (pos_ < text_.size() && text_[pos_] == u'"') {
             const std::size_t close = text_.find(u'"', pos_ + 1);
             const std::size_t end = close == std::u16string_view::npos ? text_.size() : close;
-            field.assign(text_.substr(pos_ + 1, end - pos_ - 1));
+            field = text_.substr(pos_ + 1, end - pos_ - 1);
             pos_ = end == text_.size() ? end : end + 1;
             // Anything between the closing quote and the delimiter is dropped.
             while (pos_ < text_.size() && text_[pos_] != u',' && !IsLineBreak(text_[pos_])) ++pos_;
         } else {
             const std::size_t start = pos_;
             while (pos_ < text_.size() && text_[pos_] != u',' && !IsLineBreak(text_[pos_])) ++pos_;
-            field.assign(text_.substr(start, pos_ - start));
+            field = text_.substr(start, pos_ - start);
         }
         SkipDelimiter();
         return field;
@@ -67,18 +68,25 @@ private:
 
 }  // namespace
 
-std::optional<std::vector<WatchCondition>> ReadWatchList(std::string_view fileBytes) {
+bool ForEachWatchListRecord(std::string_view fileBytes, const std::function<void(const WatchCondition&)>& each) {
     const std::u16string text = common::DecodeCp932(fileBytes);
     FieldReader reader(text);
-    std::vector<WatchCondition> records;
     while (!reader.AtEnd()) {
-        std::array<std::u16string, 4> fields;
+        std::array<std::u16string_view, 4> fields;
         for (std::size_t i = 0; i < fields.size(); ++i) {
             // The file may not end inside a record.
-            if (i > 0 && reader.Exhausted()) return std::nullopt;
+            if (i > 0 && reader.Exhausted()) return false;
             fields[i] = reader.Next();
         }
-        records.push_back(ConditionFromList(fields[0], fields[1], fields[2], fields[3]));
+        each(ConditionFromList(fields[0], fields[1], fields[2], fields[3]));
+    }
+    return true;
+}
+
+std::optional<std::vector<WatchCondition>> ReadWatchList(std::string_view fileBytes) {
+    std::vector<WatchCondition> records;
+    if (!ForEachWatchListRecord(fileBytes, [&records](const WatchCondition& record) { records.push_back(record); })) {
+        return std::nullopt;
     }
     return records;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,5 +21,10 @@ inline constexpr std::u16string_view kWatchListError = u"MachiList Error";
 // (band, call, code, QTH) whatever the line breaks. Line breaks after the
 // last record end the file. nullopt when the file ends inside a record.
 std::optional<std::vector<WatchCondition>> ReadWatchList(std::string_view fileBytes);
+
+// The same reading, record by record in file order, without keeping them
+// (a long list is matched as it is read). False when the file ends inside
+// a record; the records before it have been handed on.
+bool ForEachWatchListRecord(std::string_view fileBytes, const std::function<void(const WatchCondition&)>& each);
 
 }  // namespace viewer
