@@ -2,6 +2,7 @@
 
 #include "common/file_io.h"
 #include "common/text.h"
+#include "viewer/watch/tell_user.h"
 
 namespace viewer {
 
@@ -18,13 +19,7 @@ MailAlert::MailAlert(platform::Environment& environment, platform::WindowService
                      platform::Dialogs& dialogs, platform::Shell& shell, const platform::Form& mainWindow)
     : environment_(environment), windows_(windows), dialogs_(dialogs), shell_(shell), mainWindow_(mainWindow) {}
 
-void MailAlert::TellToolMissing() {
-    platform::MessageBoxRequest request;
-    request.text = std::u16string(kNotificationToolMissing);
-    request.title = u"Zelk";
-    request.buttons = platform::MessageButtons::Ok;
-    dialogs_.ShowMessage(request);
-}
+void MailAlert::TellToolMissing() { TellUser(dialogs_, kNotificationToolMissing); }
 
 bool MailAlert::SendMailAlert(std::u16string_view hitText, std::u16string_view hitTitle) {
     if (mailSent_) return true;

@@ -7,6 +7,7 @@
 #include "common/text.h"
 #include "viewer/watch/mail_alert.h"
 #include "viewer/watch/sound_file_dialog.h"
+#include "viewer/watch/tell_user.h"
 
 namespace viewer {
 
@@ -336,12 +337,7 @@ void MAILcfg::TestSound_Click() {
 
 void MAILcfg::MachiEdit_Click() {
     if (c_.environment.OpenDocument(ProgramFile(kWatchListWorkbook))) return;
-    platform::MessageBoxRequest request;
-    request.text = std::u16string(kWatchListWorkbookError);
-    request.title = u"Zelk";
-    request.buttons = platform::MessageButtons::Ok;
-    request.owner = this;
-    c_.dialogs.ShowMessage(request);
+    TellUser(c_.dialogs, kWatchListWorkbookError, this);
 }
 
 }  // namespace viewer

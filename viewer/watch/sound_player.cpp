@@ -3,6 +3,7 @@
 #include <array>
 
 #include "common/text.h"
+#include "viewer/watch/tell_user.h"
 
 namespace viewer {
 
@@ -36,13 +37,7 @@ platform::MediaReply SoundPlayer::Send(std::u16string_view command, std::size_t 
     return media_.SendCommand(command, returnLength);
 }
 
-void SoundPlayer::Tell(std::u16string_view text) {
-    platform::MessageBoxRequest request;
-    request.text = std::u16string(text);
-    request.title = u"Zelk";
-    request.buttons = platform::MessageButtons::Ok;
-    dialogs_.ShowMessage(request);
-}
+void SoundPlayer::Tell(std::u16string_view text) { TellUser(dialogs_, text); }
 
 std::u16string SoundPlayer::ShortPath(std::u16string_view path) {
     return common::Left(UpToNul(media_.ShortPath(path)), kShortPathLength);

@@ -2,6 +2,7 @@
 
 #include "common/file_io.h"
 #include "common/text.h"
+#include "viewer/watch/tell_user.h"
 #include "viewer/watch/watch_list.h"
 
 namespace viewer {
@@ -34,13 +35,7 @@ void Watch::RunWatch(const std::vector<NewSpot>& batch) {
     DeliverAlert(report_);
 }
 
-void Watch::TellWatchListError() {
-    platform::MessageBoxRequest request;
-    request.text = std::u16string(kWatchListError);
-    request.title = u"Zelk";
-    request.buttons = platform::MessageButtons::Ok;
-    dialogs_.ShowMessage(request);
-}
+void Watch::TellWatchListError() { TellUser(dialogs_, kWatchListError); }
 
 void Watch::RunWatchList(const std::vector<NewSpot>& batch) {
     // A run that lets events in must not start a second one meanwhile.

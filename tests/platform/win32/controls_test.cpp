@@ -25,6 +25,7 @@
 namespace {
 
 using namespace platform;
+using platform::win32::testing::MenuId;
 using platform::win32::testing::PumpUntil;
 using platform::win32::Win32Shell;
 
@@ -39,14 +40,6 @@ std::wstring MenuText(HMENU menu, UINT position) {
     info.cch = 255;
     GetMenuItemInfoW(menu, position, TRUE, &info);
     return buffer;
-}
-
-UINT MenuId(HMENU menu, UINT position) {
-    MENUITEMINFOW info{};
-    info.cbSize = sizeof(info);
-    info.fMask = MIIM_ID;
-    GetMenuItemInfoW(menu, position, TRUE, &info);
-    return info.wID;
 }
 
 struct SampleForm : Form {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/headless/headless_platform.h"
+#include "tests/support/wav_file.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_media_control.h"
 #include "viewer/watch/sound_player.h"
@@ -38,28 +39,8 @@ public:
 };
 
 void WriteWav(const std::wstring& path, int ms) {
-    const std::uint32_t samples = 8000u * static_cast<std::uint32_t>(ms) / 1000u;
     std::ofstream out(path.c_str(), std::ios::binary);
-    const auto u32 = [&out](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
-    };
-    const auto u16 = [&out](std::uint16_t v) {
-        out.put(static_cast<char>(v & 0xFF));
-        out.put(static_cast<char>(v >> 8));
-    };
-    out << "RIFF";
-    u32(36 + samples * 2);
-    out << "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(8000);
-    u32(16000);
-    u16(2);
-    u16(16);
-    out << "data";
-    u32(samples * 2);
-    for (std::uint32_t i = 0; i < samples; ++i) u16(static_cast<std::uint16_t>((i % 16) < 8 ? 6000 : -6000));
+    test_support::WriteWav(out, ms);
 }
 
 class MciPlayer : public ::testing::Test {

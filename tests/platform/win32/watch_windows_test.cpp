@@ -21,15 +21,8 @@
 namespace {
 
 using platform::win32::Win32Shell;
+using platform::win32::testing::MenuId;
 using platform::win32::testing::PumpUntil;
-
-UINT MenuId(HMENU menu, UINT position) {
-    MENUITEMINFOW info{};
-    info.cbSize = sizeof(info);
-    info.fMask = MIIM_ID;
-    GetMenuItemInfoW(menu, position, TRUE, &info);
-    return info.wID;
-}
 
 std::wstring MenuText(HMENU menu, UINT position) {
     wchar_t buffer[256] = {};

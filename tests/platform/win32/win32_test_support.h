@@ -37,6 +37,15 @@ inline std::string ReadWholeFile(const std::wstring& path) {
     return bytes;
 }
 
+// The command id of the menu item at this position.
+inline UINT MenuId(HMENU menu, UINT position) {
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_ID;
+    GetMenuItemInfoW(menu, position, TRUE, &info);
+    return info.wID;
+}
+
 // The lParam of a key message as the keyboard driver makes it.
 inline LPARAM KeyData(UINT vk, bool alt = false, bool up = false) {
     LPARAM data = 1 | (static_cast<LPARAM>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)) << 16);
