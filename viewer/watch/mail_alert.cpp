@@ -1,5 +1,7 @@
 #include "viewer/watch/mail_alert.h"
 
+#include <thread>
+
 #include "common/file_io.h"
 #include "common/text.h"
 #include "viewer/watch/tell_user.h"
@@ -16,10 +18,28 @@ common::CopyDataText MailCopyData(std::u16string_view hitText, std::u16string_vi
 }
 
 MailAlert::MailAlert(platform::Environment& environment, platform::WindowServices& windows,
-                     platform::Dialogs& dialogs, platform::Shell& shell, const platform::Form& mainWindow)
-    : environment_(environment), windows_(windows), dialogs_(dialogs), shell_(shell), mainWindow_(mainWindow) {}
+                     platform::Dialogs& dialogs, platform::Shell& shell, const platform::Form& mainWindow,
+                     std::chrono::milliseconds toolStartWait)
+    : environment_(environment),
+      windows_(windows),
+      dialogs_(dialogs),
+      shell_(shell),
+      mainWindow_(mainWindow),
+      toolStartWait_(toolStartWait) {}
 
 void MailAlert::TellToolMissing() { TellUser(dialogs_, kNotificationToolMissing); }
+
+platform::WindowHandle MailAlert::WaitForToolWindow() {
+    // A tool that already ran answers at once (its second start ends); a
+    // fresh one needs a moment to bring its window up. Events run meanwhile.
+    const auto giveUp = std::chrono::steady_clock::now() + toolStartWait_;
+    for (;;) {
+        shell_.DoEvents();
+        const platform::WindowHandle window = windows_.FindWindowByTitle(kNotificationToolTitle);
+        if (window != 0 || std::chrono::steady_clock::now() >= giveUp) return window;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
 
 bool MailAlert::SendMailAlert(std::u16string_view hitText, std::u16string_view hitTitle) {
     if (mailSent_) return true;
@@ -30,8 +50,7 @@ bool MailAlert::SendMailAlert(std::u16string_view hitText, std::u16string_view h
         TellToolMissing();
         return false;
     }
-    shell_.DoEvents();
-    const platform::WindowHandle window = windows_.FindWindowByTitle(kNotificationToolTitle);
+    const platform::WindowHandle window = WaitForToolWindow();
     if (window == 0) {
         TellToolMissing();
         return false;

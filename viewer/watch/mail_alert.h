@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -29,8 +30,13 @@ common::CopyDataText MailCopyData(std::u16string_view hitText, std::u16string_vi
 // ClearSentMark calls (one watch run).
 class MailAlert {
 public:
+    // `toolStartWait`: how long a freshly started tool may take to show its
+    // window before the mail counts as not delivered.
     MailAlert(platform::Environment& environment, platform::WindowServices& windows, platform::Dialogs& dialogs,
-              platform::Shell& shell, const platform::Form& mainWindow);
+              platform::Shell& shell, const platform::Form& mainWindow,
+              std::chrono::milliseconds toolStartWait = kToolStartWait);
+
+    static constexpr std::chrono::milliseconds kToolStartWait{5000};
 
     // True when the tool took the mail (or one was taken in this run already).
     bool SendMailAlert(std::u16string_view hitText, std::u16string_view hitTitle);
@@ -40,12 +46,14 @@ public:
 
 private:
     void TellToolMissing();
+    platform::WindowHandle WaitForToolWindow();
 
     platform::Environment& environment_;
     platform::WindowServices& windows_;
     platform::Dialogs& dialogs_;
     platform::Shell& shell_;
     const platform::Form& mainWindow_;
+    std::chrono::milliseconds toolStartWait_;
     bool mailSent_ = false;
 };
 

@@ -34,15 +34,20 @@ protected:
     MailTest() {
         alert.mode = AlertMode::Mail;
         watch.SingleCondition() = viewer::ConditionFromDialog(u"", u"JA1", u"", u"");
-        hp.environment.onStart = [this](const auto& started) {
-            if (!toolComesUp || hp.windows.FindWindowByTitle(u"Tolpお知らせツール") != 0) return;
-            tool = hp.windows.RegisterWindow(u"TTolpForm", u"Tolpお知らせツール", [this](const platform::WindowMessage& message) {
-                if (message.kind == platform::WindowMessage::Kind::CopyData) received.push_back(message.copyData);
-                if (message.kind == platform::WindowMessage::Kind::Keys) keys.push_back(message.keys);
-                return std::optional<std::int64_t>(answer);
-            });
-            (void)started;
+        // The tool's window comes up once the viewer lets events run.
+        hp.environment.onStart = [this](const auto&) {
+            if (!toolComesUp) return;
+            hp.queue.Post([this] { BringToolUp(); });
         };
+    }
+
+    void BringToolUp() {
+        if (hp.windows.FindWindowByTitle(u"Tolpお知らせツール") != 0) return;
+        tool = hp.windows.RegisterWindow(u"TTolpForm", u"Tolpお知らせツール", [this](const platform::WindowMessage& message) {
+            if (message.kind == platform::WindowMessage::Kind::CopyData) received.push_back(message.copyData);
+            if (message.kind == platform::WindowMessage::Kind::Keys) keys.push_back(message.keys);
+            return std::optional<std::int64_t>(answer);
+        });
     }
 
     bool toolComesUp = true;
@@ -99,8 +104,7 @@ TEST_F(MailTest, ARefusedMessageTellsTheUserAndSendsNoKeys) {
 TEST_F(MailTest, AHungToolCountsAsARefusal) {
     watch.RunWatch({Spot(u"JA9AAA")});  // no hit: nothing started
     EXPECT_TRUE(hp.environment.Started().empty());
-    toolComesUp = true;
-    hp.environment.onStart(platform::headless::HeadlessEnvironment::StartedProgram{});
+    BringToolUp();
     hp.windows.SetHung(tool, true);
     watch.RunWatch({Spot(u"JA1ABC")});
     EXPECT_EQ(Messages(), (std::vector<std::u16string>{u"Tolpお知らせツールが起動していないのでは？"}));

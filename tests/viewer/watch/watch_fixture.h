@@ -49,7 +49,7 @@ protected:
     explicit WatchTest(std::u16string commandLine)
         : folder_(FreshFolder("zelk_watch_")),
           settings(folder_.u16string(), u"Zelk.INI"),
-          mail(hp.environment, hp.windows, hp.dialogs, hp.shell, mainWindow),
+          mail(hp.environment, hp.windows, hp.dialogs, hp.shell, mainWindow, std::chrono::milliseconds(0)),
           hitWindow(hp.shell, settings, alert, sound),
           watch({alert, hp.dialogs, hp.shell, mail, sound, hitWindow, folder_.u16string(),
                  viewer::HitLogModeOf(commandLine), [] { return viewer::LocalTime{2026, 12, 20, 21, 7}; }}) {
