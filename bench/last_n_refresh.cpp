@@ -40,14 +40,13 @@ std::u16string ListPage(long long newest) {
 }
 
 // The main window and the watch around the list; the watch counts the batch.
-struct Around : viewer::LastNWindow, viewer::SoundPlayer, viewer::SpotWatch, viewer::RoadsideLookup {
+struct Around : viewer::LastNWindow, viewer::FilePlayer, viewer::SpotWatch, viewer::RoadsideLookup {
     std::size_t* batch = nullptr;
     void LayoutMainWindow() override {}
     void SizeBrowser() override {}
     void ReloadPage() override {}
     std::u16string LastPageText() const override { return {}; }
-    void PlayFile(const std::u16string&) override {}
-    void CloseFile() override {}
+    void PlayFile(std::u16string_view) override {}
     void RunWatch(const std::vector<viewer::NewSpot>& spots) override {
         if (batch != nullptr) *batch = spots.size();
     }

@@ -61,7 +61,7 @@ struct Fixture {
     platform::headless::HeadlessPlatform hp;
     platform::Form mainWindow{hp.shell, u"frmBrowser"};
     common::SettingsStore settings{folder.u16string(), u"Zelk.INI"};
-    viewer::AlertSettings alert;
+    viewer::WatchSettings alert;
     viewer::SoundPlayer sound{hp.media, hp.dialogs, hp.shell};
     viewer::MailAlert mail{hp.environment, hp.windows, hp.dialogs, hp.shell, mainWindow};
     viewer::TolpMSG hitWindow{hp.shell, settings, alert, sound};

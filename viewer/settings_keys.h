@@ -50,6 +50,9 @@ inline constexpr std::u16string_view kMailConfig = u"MailConfig";
 inline constexpr std::u16string_view kListChk = u"ListChk";
 inline constexpr std::u16string_view kSoundloop = u"Soundloop";
 inline constexpr std::u16string_view kChkout = u"Chkout";
+// Where the watch-hit window was closed, in WWWPOS.
+inline constexpr std::u16string_view kMsgPOSTop = u"MsgPOSTop";
+inline constexpr std::u16string_view kMsgPOSLeft = u"MsgPOSLeft";
 // The mode-name table (keys Mode1 … Mode10).
 inline constexpr std::u16string_view kModecfg = u"Modecfg";
 inline constexpr std::u16string_view kModePrefix = u"Mode";

@@ -6,6 +6,7 @@
 // as such where ViewerApp builds it.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace viewer {
@@ -27,14 +28,12 @@ public:
     virtual std::u16string LastPageText() const = 0;
 };
 
-// The sound player.
-class SoundPlayer {
+// What the list needs of the sound player (viewer/watch/sound_player.h).
+class FilePlayer {
 public:
-    virtual ~SoundPlayer() = default;
-    // Plays a sound file (the update sound).
-    virtual void PlayFile(const std::u16string& path) = 0;
-    // Closes the open file, as the main window unloads.
-    virtual void CloseFile() = 0;
+    virtual ~FilePlayer() = default;
+    // Plays a sound file (the update sound), replacing what plays.
+    virtual void PlayFile(std::u16string_view path) = 0;
 };
 
 // The watch over new spots.

@@ -64,7 +64,7 @@ LastNGrid::LastNGrid(platform::Form& mainWindow, platform::Grid& MSFlexGrid1,
                      platform::Frame& Frame2, std::array<platform::MenuItem*, 5> fwLastItems,
                      platform::MenuItem& hlwind, common::SettingsStore& settings,
                      platform::Clipboard& clipboard, Announcements& announcements, LastNWindow& window,
-                     SoundPlayer& sound, SpotWatch& watch, RoadsideLookup& roadside)
+                     FilePlayer& sound, SpotWatch& watch, RoadsideLookup& roadside)
     : form_(mainWindow),
       grid_(MSFlexGrid1),
       frame_(Frame2),

@@ -88,7 +88,7 @@ public:
     LastNGrid(platform::Form& mainWindow, platform::Grid& MSFlexGrid1, platform::Frame& Frame2,
               std::array<platform::MenuItem*, 5> fwLastItems, platform::MenuItem& hlwind,
               common::SettingsStore& settings, platform::Clipboard& clipboard,
-              Announcements& announcements, LastNWindow& window, SoundPlayer& sound, SpotWatch& watch,
+              Announcements& announcements, LastNWindow& window, FilePlayer& sound, SpotWatch& watch,
               RoadsideLookup& roadside);
 
     RefreshState& State() { return state_; }
@@ -147,7 +147,7 @@ private:
     platform::Clipboard& clipboard_;
     Announcements& announcements_;
     LastNWindow& window_;
-    SoundPlayer& sound_;
+    FilePlayer& sound_;
     SpotWatch& watch_;
     RoadsideLookup& roadside_;
     RefreshState state_;

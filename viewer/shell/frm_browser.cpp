@@ -10,6 +10,8 @@
 #include "viewer/shell/page_rules.h"
 #include "viewer/shell/sub_window.h"
 #include "viewer/shell/viewer_app.h"
+#include "viewer/watch/mail_cfg.h"
+#include "viewer/watch/sound_player.h"
 #include "viewer/shell/window_placement.h"
 
 namespace viewer {
@@ -126,6 +128,7 @@ frmBrowser::frmBrowser(ViewerApp& app)
     cbk.onClick = [this] { OpenSiteWindow(app_.Deployment().siteUrl + std::u16string(kCoffeeBreakPage)); };
     Guideline.onClick = [this] { OpenSiteWindow(app_.Deployment().siteUrl + std::u16string(kGuidelinePage)); };
     VERDSP.onClick = [this] { VERDSP_Click(); };
+    setMAIL.onClick = [this] { app_.WatchDialog().Open(*this); };
     HLP.onClick = [this] { HLP_Click(); };
 }
 
@@ -175,7 +178,7 @@ void frmBrowser::Form_Load() {
     state.toRemarks = settings.ReadSetting(kMichiName, kToRemarks) == u"2" ? 2 : 1;
     toRem1.SetChecked(state.toRemarks == 1);
     toRem2.SetChecked(state.toRemarks == 2);
-    app_.Watch() = WatchSettings::Load(settings);
+    app_.WatchConfig() = WatchSettings::Load(settings);
     const bool topMost = settings.ReadSetting(kWWWPOS, kWWWWinpos) == u"True";
     alwsfrnt.SetChecked(topMost);
     SetTopMost(topMost);
@@ -298,8 +301,9 @@ void frmBrowser::Form_QueryUnload(platform::UnloadReason reason) {
 
 void frmBrowser::Form_Unload() {
     CloseSender();
-    app_.Features().sound->CloseFile();
+    app_.Sound().CloseFile();
     app_.Features().otherWindows->UnloadAll();
+    app_.WatchDialog().Unload();
     app_.SiteWindow().Unload();
     app_.AnnouncementFeed().CloseWindow();
     brwWebBrowser.Stop();

@@ -16,7 +16,7 @@ void frmBrowser::BeforeNavigate(const std::u16string& address) {
 }
 
 void frmBrowser::TitleChange(const std::u16string& title) {
-    StatusBar1.SetPanelVisible(5, app_.Watch().listChk == 1);
+    StatusBar1.SetPanelVisible(5, app_.WatchConfig().listChk == 1);
     SetCaption(WindowCaption(common::CurrentBuildVersion(), title));
 }
 

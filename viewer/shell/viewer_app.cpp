@@ -4,6 +4,12 @@
 #include "viewer/feed/last_n_grid.h"
 #include "viewer/shell/frm_browser.h"
 #include "viewer/shell/sub_window.h"
+#include "viewer/watch/mail_alert.h"
+#include "viewer/watch/mail_cfg.h"
+#include "viewer/watch/sound_player.h"
+#include "viewer/watch/tolp_msg.h"
+#include "viewer/watch/update_sound.h"
+#include "viewer/watch/watch.h"
 
 namespace viewer {
 
@@ -15,11 +21,27 @@ ViewerApp::ViewerApp(const platform::Platform& facilities, common::DeploymentSet
       features_(std::move(features)),
       site_(std::make_unique<subWindow_Zelk>(facilities_.shell, settings_)),
       main_(std::make_unique<frmBrowser>(*this)),
+      sound_(std::make_unique<SoundPlayer>(facilities_.media, facilities_.dialogs, facilities_.shell)),
+      hitWindow_(std::make_unique<TolpMSG>(facilities_.shell, settings_, watch_, *sound_)),
+      mail_(std::make_unique<MailAlert>(facilities_.environment, facilities_.windows, facilities_.dialogs,
+                                        facilities_.shell, *main_)),
+      watcher_(std::make_unique<viewer::Watch>(viewer::Watch::Collaborators{
+          watch_, facilities_.dialogs, facilities_.shell, *mail_, *sound_, *hitWindow_,
+          facilities_.environment.ProgramFolder(), HitLogModeOf(facilities_.environment.CommandLine()), {}})),
+      mailCfg_(std::make_unique<MAILcfg>(MAILcfg::Collaborators{
+          facilities_.shell, settings_, watch_, *watcher_, *sound_, facilities_.dialogs, facilities_.environment,
+          facilities_.windows, main_->StatusBar1,
+          ReadCommandLineMode(facilities_.environment.CommandLine()) != CommandLineMode::None})),
       announcements_(std::make_unique<Announcements>(facilities_.shell, *main_, settings_,
                                                      facilities_.environment.ProgramFolder())),
       lastN_(std::make_unique<LastNGrid>(*main_, main_->MSFlexGrid1, main_->Frame2, main_->NItems(), main_->hlwind,
                                          settings_, facilities_.clipboard, *announcements_, *main_,
-                                         *features_.sound, *features_.watch, *features_.roadside)) {}
+                                         *sound_, *watcher_, *features_.roadside)),
+      updateSound_(std::make_unique<UpdateSound>(
+          UpdateSound::MenuItems{main_->beepoff, main_->sndon, main_->setSound5, main_->Sound_Test5,
+                                 main_->Sound_TestStop},
+          *main_, lastN_->Settings(), settings_, *sound_, facilities_.dialogs,
+          facilities_.environment.ProgramFolder())) {}
 
 ViewerApp::~ViewerApp() = default;
 

@@ -11,12 +11,18 @@
 #include "platform/program.h"
 #include "viewer/shell/page_rules.h"
 #include "viewer/shell/viewer_features.h"
-#include "viewer/shell/watch_settings.h"
+#include "viewer/watch/watch_settings.h"
 
 namespace viewer {
 
 class Announcements;
 class LastNGrid;
+class MAILcfg;
+class MailAlert;
+class SoundPlayer;
+class TolpMSG;
+class UpdateSound;
+class Watch;
 class frmBrowser;
 class subWindow_Zelk;
 
@@ -59,12 +65,16 @@ public:
     const common::DeploymentSettings& Deployment() const { return deployment_; }
     common::SettingsStore& Settings() { return settings_; }
     ViewerState& State() { return state_; }
-    WatchSettings& Watch() { return watch_; }
+    WatchSettings& WatchConfig() { return watch_; }
     const ViewerFeatures& Features() const { return features_; }
     frmBrowser& MainWindow() { return *main_; }
     subWindow_Zelk& SiteWindow() { return *site_; }
     Announcements& AnnouncementFeed() { return *announcements_; }
     LastNGrid& LastN() { return *lastN_; }
+    SoundPlayer& Sound() { return *sound_; }
+    TolpMSG& HitWindow() { return *hitWindow_; }
+    viewer::Watch& SpotWatcher() { return *watcher_; }
+    MAILcfg& WatchDialog() { return *mailCfg_; }
 
 private:
     platform::Platform facilities_;
@@ -76,8 +86,14 @@ private:
     // The windows first: the modules work on their controls and go first.
     std::unique_ptr<subWindow_Zelk> site_;
     std::unique_ptr<frmBrowser> main_;
+    std::unique_ptr<SoundPlayer> sound_;
+    std::unique_ptr<TolpMSG> hitWindow_;
+    std::unique_ptr<MailAlert> mail_;
+    std::unique_ptr<viewer::Watch> watcher_;
+    std::unique_ptr<MAILcfg> mailCfg_;
     std::unique_ptr<Announcements> announcements_;
     std::unique_ptr<LastNGrid> lastN_;
+    std::unique_ptr<UpdateSound> updateSound_;
 };
 
 // The viewer's program body for RunProgram: the viewer on these facilities,

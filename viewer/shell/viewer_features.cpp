@@ -26,18 +26,6 @@ public:
     void UnloadAll() override {}
 };
 
-class NoSoundPlayerYet final : public SoundPlayer {
-public:
-    void PlayFile(const std::u16string&) override {}
-    void CloseFile() override {}
-};
-
-class NoWatchYet final : public SpotWatch {
-public:
-    void RunWatch(const std::vector<NewSpot>&) override {}
-    bool HitWindowOpen() const override { return false; }
-};
-
 class NoRoadsideDataYet final : public RoadsideLookup {
 public:
     // Without the data a station's name stays as the code cell shows it.
@@ -52,8 +40,6 @@ ViewerFeatures FeaturesNotYetBuilt() {
     features.sender = std::make_unique<NoSenderLaunchYet>();
     features.receiver = std::make_unique<NoDataReceiverYet>();
     features.otherWindows = std::make_unique<NoOtherWindowsYet>();
-    features.sound = std::make_unique<NoSoundPlayerYet>();
-    features.watch = std::make_unique<NoWatchYet>();
     features.roadside = std::make_unique<NoRoadsideDataYet>();
     return features;
 }

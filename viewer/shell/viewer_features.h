@@ -52,7 +52,7 @@ public:
 };
 
 // The viewer's other windows that close with the main window (the mode
-// table, the watch settings dialog).
+// table; the watch settings dialog is ViewerApp's own).
 class OtherWindows {
 public:
     virtual ~OtherWindows() = default;
@@ -65,14 +65,13 @@ struct ViewerFeatures {
     std::unique_ptr<SenderToggle> sender;
     std::unique_ptr<MessageReceiver> receiver;
     std::unique_ptr<OtherWindows> otherWindows;
-    std::unique_ptr<SoundPlayer> sound;
-    std::unique_ptr<SpotWatch> watch;
     std::unique_ptr<RoadsideLookup> roadside;
 };
 
 // The viewer's parts as far as they are built: the logbook transfer, the
-// sender launch, the data receiver, the other windows, the sound player, the
-// watch and the roadside lookup are not there yet, and each does nothing.
+// sender launch, the data receiver, the other windows and the roadside
+// lookup are not there yet, and each does nothing. (The sound player and the
+// watch are built by ViewerApp itself.)
 ViewerFeatures FeaturesNotYetBuilt();
 
 }  // namespace viewer

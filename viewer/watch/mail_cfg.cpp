@@ -5,13 +5,14 @@
 
 #include "common/file_io.h"
 #include "common/text.h"
+#include "viewer/settings_keys.h"
 #include "viewer/watch/mail_alert.h"
 #include "viewer/watch/sound_file_dialog.h"
 #include "viewer/watch/tell_user.h"
 
 namespace viewer {
 
-using namespace watch_keys;
+using namespace keys;
 
 namespace {
 
@@ -213,15 +214,15 @@ void MAILcfg::Form_Load() {
     Check9.SetVisible(c_.listOffered);
     MachiEdit.SetVisible(c_.listOffered);
     Line1.SetVisible(c_.listOffered);
-    SetByCode(Check9, c_.listOffered && c_.alert.listMode ? 1 : 0);
+    SetByCode(Check9, c_.listOffered && c_.alert.listChk == 1 ? 1 : 0);
 
-    switch (c_.alert.mode) {
+    switch (c_.alert.alertMode) {
     case AlertMode::Mail: Option1_0.SetValue(true); break;
     case AlertMode::Sound: Option1_1.SetValue(true); break;
     case AlertMode::Off: Option1_2.SetValue(true); break;
     }
     SetByCode(Check10, c_.alert.cdSound ? 1 : 0);
-    SetByCode(Check11, c_.alert.soundOnce ? 1 : 0);
+    SetByCode(Check11, c_.alert.soundLoop == 1 ? 1 : 0);
 
     const WatchCondition& single = c_.watch.SingleCondition();
     Text1.SetText(single.band);
@@ -235,7 +236,7 @@ void MAILcfg::Form_Load() {
         Label8.SetForeColor(kRed);
         Label8.SetCaption(std::u16string(kCdEmptyCaption));
     }
-    std::u16string track = SettingOr(c_.settings, kWavPos, kCdTrack, u"1");
+    std::u16string track = c_.settings.ReadStored(kWAVPOS, kCDTrack).value_or(u"1");
     Text5.SetText(track.empty() ? u"1" : track);
 }
 
@@ -266,13 +267,13 @@ void MAILcfg::Text5_Change() {
 }
 
 void MAILcfg::Option1_Click(int index) {
-    c_.alert.mode = index == 0 ? AlertMode::Mail : index == 1 ? AlertMode::Sound : AlertMode::Off;
+    c_.alert.alertMode = index == 0 ? AlertMode::Mail : index == 1 ? AlertMode::Sound : AlertMode::Off;
 }
 
 void MAILcfg::Check9_Click() {
     if (settingByCode_) return;
-    c_.alert.listMode = Check9.Value() == 1;
-    c_.statusBar.SetPanelVisible(kListModePanel, c_.alert.listMode);
+    c_.alert.listChk = Check9.Value() == 1 ? 1 : 0;
+    c_.statusBar.SetPanelVisible(kListModePanel, c_.alert.listChk == 1);
 }
 
 void MAILcfg::Check10_Click() {
@@ -290,7 +291,7 @@ void MAILcfg::Check10_Click() {
 
 void MAILcfg::Check11_Click() {
     if (settingByCode_) return;
-    c_.alert.soundOnce = Check11.Value() == 1;
+    c_.alert.soundLoop = Check11.Value() == 1 ? 1 : 0;
 }
 
 void MAILcfg::MCend_Click() {
@@ -302,10 +303,10 @@ void MAILcfg::MCend_Click() {
 void MAILcfg::Form_Unload() {
     c_.sound.CloseFile();
     c_.sound.StopCd();
-    AlertSettings stored = c_.alert;
+    WatchSettings stored = c_.alert;
     // A hidden list box is unticked: list mode then ends at the next start.
-    stored.listMode = Check9.Value() == 1;
-    WriteAlertSettings(c_.settings, stored);
+    stored.listChk = Check9.Value() == 1 ? 1 : 0;
+    stored.Save(c_.settings);
 }
 
 void MAILcfg::CALLZelkMail_Click() {
@@ -317,11 +318,11 @@ void MAILcfg::CALLZelkMail_Click() {
 void MAILcfg::CallSpecialSoud_Click() {
     c_.sound.CloseFile();
     c_.sound.StopCd();
-    const std::u16string current = SettingOr(c_.settings, kWavPos, kSpecialSound, u"");
+    const std::u16string current = c_.settings.ReadStored(kWAVPOS, kSpecialSound).value_or(u"");
     const std::u16string chosen =
         ChooseSoundFile(c_.dialogs, SoundFileRequest(current, c_.environment.ProgramFolder(), true, this));
     c_.alert.hitSoundFile = chosen;
-    c_.settings.WriteSetting(kWavPos, kSpecialSound, chosen);
+    c_.settings.WriteSetting(kWAVPOS, kSpecialSound, chosen);
 }
 
 void MAILcfg::TestSound_Click() {

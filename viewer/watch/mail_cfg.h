@@ -8,7 +8,7 @@
 #include "platform/environment.h"
 #include "platform/forms.h"
 #include "platform/window_services.h"
-#include "viewer/watch/alert_settings.h"
+#include "viewer/watch/watch_settings.h"
 #include "viewer/watch/sound_player.h"
 #include "viewer/watch/watch.h"
 
@@ -29,7 +29,7 @@ public:
     struct Collaborators {
         platform::Shell& shell;
         common::SettingsStore& settings;
-        AlertSettings& alert;
+        WatchSettings& alert;
         Watch& watch;
         SoundPlayer& sound;
         platform::Dialogs& dialogs;

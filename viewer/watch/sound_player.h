@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/media_control.h"
+#include "viewer/feed/last_n_collaborators.h"
 
 namespace viewer {
 
@@ -23,14 +24,14 @@ inline constexpr std::u16string_view kNoCd = u"KARA";
 // sound, the hit sound and the test commands all go through it, so only one
 // file plays at a time. A file is addressed by its short path; the CD is
 // the device "cdaudio", opened for each operation.
-class SoundPlayer {
+class SoundPlayer final : public FilePlayer {
 public:
     SoundPlayer(platform::MediaControl& media, platform::Dialogs& dialogs, platform::Shell& shell);
 
     // The short (8.3) form of an existing path, empty for a missing one.
     std::u16string ShortPath(std::u16string_view path);
     // Replaces what plays by this file and returns at once.
-    void PlayFile(std::u16string_view path);
+    void PlayFile(std::u16string_view path) override;
     // Stops and closes the open file; nothing is sent when none is open.
     void CloseFile();
     // The open file's state in upper case ("PLAYING", "STOPPED"); empty when

@@ -1,19 +1,13 @@
 #include "viewer/watch/tolp_msg.h"
 
 #include "common/text.h"
+#include "viewer/settings_keys.h"
 
 namespace viewer {
 
-using namespace watch_keys;
+using namespace keys;
 
 namespace {
-
-std::optional<std::u16string> Stored(const common::SettingsStore& settings, std::u16string_view section,
-                                     std::u16string_view key) {
-    std::u16string value = settings.ReadSetting(section, key);
-    if (value == section) return std::nullopt;
-    return value;
-}
 
 // A stored coordinate on the screen, else 0.
 int OnScreen(const std::optional<std::u16string>& stored, int limit) {
@@ -32,7 +26,7 @@ HitWindowPosition HitWindowPlacement(const std::optional<std::u16string>& stored
     return {OnScreen(storedLeft, screenWidth), OnScreen(storedTop, screenHeight)};
 }
 
-TolpMSG::TolpMSG(platform::Shell& shell, common::SettingsStore& settings, const AlertSettings& alert,
+TolpMSG::TolpMSG(platform::Shell& shell, common::SettingsStore& settings, const WatchSettings& alert,
                  SoundPlayer& sound)
     : Form(shell, u"TolpMSG"),
       Label1(*this, u"Label1", std::u16string(kHitWindowPrompt)),
@@ -79,8 +73,8 @@ void TolpMSG::ShowHits(const std::u16string& hitText, const std::u16string& hitT
 
 void TolpMSG::Form_Load() {
     const platform::ScreenInfo screen = Shell().Screen();
-    const HitWindowPosition at = HitWindowPlacement(Stored(settings_, kWwwPos, kMsgPosTop),
-                                                    Stored(settings_, kWwwPos, kMsgPosLeft), screen.width,
+    const HitWindowPosition at = HitWindowPlacement(settings_.ReadStored(kWWWPOS, kMsgPOSTop),
+                                                    settings_.ReadStored(kWWWPOS, kMsgPOSLeft), screen.width,
                                                     screen.height);
     Move(at.left, at.top, Width(), Height());
     SetTopMost(true);
@@ -91,7 +85,7 @@ void TolpMSG::Form_Load() {
 void TolpMSG::Timer1_Timer() {
     if (sound_.FileMode() != u"STOPPED") return;
     sound_.CloseFile();
-    if (!alert_.soundOnce) sound_.PlayFile(alert_.hitSoundFile);
+    if (alert_.soundLoop != 1) sound_.PlayFile(alert_.hitSoundFile);
 }
 
 void TolpMSG::Form_Unload() {
@@ -100,8 +94,8 @@ void TolpMSG::Form_Unload() {
     sound_.CloseFile();
     sound_.StopCd();
     openForAlert_ = false;
-    settings_.WriteSetting(kWwwPos, kMsgPosTop, common::ToText(Top()));
-    settings_.WriteSetting(kWwwPos, kMsgPosLeft, common::ToText(Left()));
+    settings_.WriteSetting(kWWWPOS, kMsgPOSTop, common::ToText(Top()));
+    settings_.WriteSetting(kWWWPOS, kMsgPOSLeft, common::ToText(Left()));
 }
 
 }  // namespace viewer

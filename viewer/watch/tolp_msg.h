@@ -6,7 +6,7 @@
 
 #include "common/settings_store.h"
 #include "platform/forms.h"
-#include "viewer/watch/alert_settings.h"
+#include "viewer/watch/watch_settings.h"
 #include "viewer/watch/sound_player.h"
 
 namespace viewer {
@@ -20,7 +20,7 @@ inline constexpr int kHitReplayMs = 5000;
 // owner, so it stays when the main window closes by its close box.
 class TolpMSG : public platform::Form {
 public:
-    TolpMSG(platform::Shell& shell, common::SettingsStore& settings, const AlertSettings& alert,
+    TolpMSG(platform::Shell& shell, common::SettingsStore& settings, const WatchSettings& alert,
             SoundPlayer& sound);
 
     platform::Label Label1;
@@ -38,7 +38,7 @@ private:
     void Timer1_Timer();
 
     common::SettingsStore& settings_;
-    const AlertSettings& alert_;
+    const WatchSettings& alert_;
     SoundPlayer& sound_;
     bool openForAlert_ = false;
 };

@@ -26,7 +26,7 @@ Watch::Watch(Collaborators c)
 void Watch::RunWatch(const std::vector<NewSpot>& batch) {
     report_ = {};
     mail_.ClearSentMark();
-    if (alert_.listMode) {
+    if (alert_.listChk == 1) {
         RunWatchList(batch);
         return;
     }
@@ -61,7 +61,7 @@ void Watch::RunWatchList(const std::vector<NewSpot>& batch) {
 
 void Watch::DeliverAlert(const HitReport& report) {
     if (report.hitText.empty()) return;
-    switch (alert_.mode) {
+    switch (alert_.alertMode) {
     case AlertMode::Mail:
         mail_.SendMailAlert(report.hitText, report.hitTitle);
         break;

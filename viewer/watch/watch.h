@@ -7,7 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "viewer/feed/last_n_grid.h"
-#include "viewer/watch/alert_settings.h"
+#include "viewer/watch/watch_settings.h"
 #include "viewer/watch/hit_log.h"
 #include "viewer/watch/mail_alert.h"
 #include "viewer/watch/sound_player.h"
@@ -23,10 +23,10 @@ bool HitLogModeOf(std::u16string_view commandLine);
 // The watch: matches each batch of new spots against the single condition
 // or the watch list, and delivers the hits as a mail, a sound with the hit
 // window, or nothing, plus a hit-log line in log mode.
-class Watch {
+class Watch final : public SpotWatch {
 public:
     struct Collaborators {
-        AlertSettings& alert;
+        WatchSettings& alert;
         platform::Dialogs& dialogs;
         platform::Shell& shell;
         MailAlert& mail;
@@ -39,11 +39,13 @@ public:
     explicit Watch(Collaborators collaborators);
 
     // One batch of new spots, newest first: list or single condition.
-    void RunWatch(const std::vector<NewSpot>& batch);
+    void RunWatch(const std::vector<NewSpot>& batch) override;
     // Every record of the watch list into one report, delivered once.
     void RunWatchList(const std::vector<NewSpot>& batch);
     // Mail, or sound and hit window, or nothing; then the log line.
     void DeliverAlert(const HitReport& report);
+    // The hit window is open for an alert: the update sound waits.
+    bool HitWindowOpen() const override { return hitWindow_.OpenForAlert(); }
 
     // The condition typed into the dialog; empty at start and after a list run.
     WatchCondition& SingleCondition() { return single_; }
@@ -54,7 +56,7 @@ public:
 private:
     void TellWatchListError();
 
-    AlertSettings& alert_;
+    WatchSettings& alert_;
     platform::Dialogs& dialogs_;
     platform::Shell& shell_;
     MailAlert& mail_;

@@ -73,7 +73,7 @@ protected:
 
     std::filesystem::path folder_;
     platform::headless::HeadlessPlatform hp;
-    viewer::AlertSettings alert;
+    viewer::WatchSettings alert;
     std::unique_ptr<platform::qt::QtShell> shell;
     std::unique_ptr<common::SettingsStore> settings;
     std::unique_ptr<MainForm> main;
@@ -104,7 +104,7 @@ TEST_F(QtWatchWindows, TheDialogsBoxesTicksAndMenusWorkThroughQt) {
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->isVisible());
     QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(8, list->height() / 2));
-    EXPECT_TRUE(alert.listMode);
+    EXPECT_EQ(alert.listChk, 1);
     EXPECT_TRUE(main->StatusBar1.PanelAt(5).visible);
 
     auto* cd = qobject_cast<QCheckBox*>(shell->ControlWidget(dialog->Check10));
@@ -130,7 +130,7 @@ TEST_F(QtWatchWindows, TheDialogsBoxesTicksAndMenusWorkThroughQt) {
 }
 
 TEST_F(QtWatchWindows, TheHitWindowIsTopmostAndClosesWithEsc) {
-    alert.mode = viewer::AlertMode::Sound;
+    alert.alertMode = viewer::AlertMode::Sound;
     hp.media.AddFile(u"/sounds/hit.wav", u"/sounds/hit.wav", 2000);
     alert.hitSoundFile = u"/sounds/hit.wav";
     watch->SingleCondition() = viewer::ConditionFromDialog(u"all", u"", u"", u"");

@@ -64,7 +64,7 @@ protected:
     platform::headless::HeadlessPlatform hp;
     Win32Shell shell;
     common::SettingsStore settings{folder_, u"Zelk.INI"};
-    viewer::AlertSettings alert;
+    viewer::WatchSettings alert;
     MainForm main{shell};
     viewer::SoundPlayer sound{hp.media, hp.dialogs, shell};
     viewer::MailAlert mail{hp.environment, hp.windows, hp.dialogs, shell, main};
@@ -83,9 +83,9 @@ TEST_F(Win32WatchWindows, TheDialogsControlsAndMenusWorkNatively) {
     EXPECT_FALSE(IsWindowVisible(shell.NativeControl(d.Check9)));
 
     SendMessageW(shell.NativeControl(d.Option1(1)), BM_CLICK, 0, 0);
-    EXPECT_EQ(alert.mode, viewer::AlertMode::Sound);
+    EXPECT_EQ(alert.alertMode, viewer::AlertMode::Sound);
     SendMessageW(shell.NativeControl(d.Check11), BM_CLICK, 0, 0);
-    EXPECT_TRUE(alert.soundOnce);
+    EXPECT_EQ(alert.soundLoop, 1);
     SendMessageW(shell.NativeControl(d.Check10), BM_CLICK, 0, 0);
     ASSERT_EQ(hp.dialogs.Messages().size(), 1u);
     EXPECT_EQ(hp.dialogs.Messages()[0].text, u"音楽CDをSetしてください");
@@ -106,7 +106,7 @@ TEST_F(Win32WatchWindows, TheDialogsControlsAndMenusWorkNatively) {
 }
 
 TEST_F(Win32WatchWindows, TheHitWindowIsTopmostAndShowsTheHits) {
-    alert.mode = viewer::AlertMode::Sound;
+    alert.alertMode = viewer::AlertMode::Sound;
     hp.media.AddFile(u"C:\\Sound\\Hit.wav", u"C:\\Sound\\Hit.wav", 2000);
     alert.hitSoundFile = u"C:\\Sound\\Hit.wav";
     watch.SingleCondition() = viewer::ConditionFromDialog(u"all", u"", u"", u"");

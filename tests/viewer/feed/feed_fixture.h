@@ -90,7 +90,7 @@ inline std::vector<long long> Serials(long long first, long long last) {
 
 // The parts of the viewer around the list, as a test drives them: each
 // call runs the test's function when it set one.
-struct ListCollaborators : viewer::LastNWindow, viewer::SoundPlayer, viewer::SpotWatch, viewer::RoadsideLookup {
+struct ListCollaborators : viewer::LastNWindow, viewer::FilePlayer, viewer::SpotWatch, viewer::RoadsideLookup {
     std::function<void()> layoutMainWindow;
     std::function<void()> reloadPage;
     std::function<std::u16string()> lastPageText;
@@ -107,10 +107,9 @@ struct ListCollaborators : viewer::LastNWindow, viewer::SoundPlayer, viewer::Spo
         if (reloadPage) reloadPage();
     }
     std::u16string LastPageText() const override { return lastPageText ? lastPageText() : std::u16string(); }
-    void PlayFile(const std::u16string& path) override {
-        if (playFile) playFile(path);
+    void PlayFile(std::u16string_view path) override {
+        if (playFile) playFile(std::u16string(path));
     }
-    void CloseFile() override {}
     void RunWatch(const std::vector<viewer::NewSpot>& batch) override {
         if (runWatch) runWatch(batch);
     }

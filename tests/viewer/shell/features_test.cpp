@@ -2,7 +2,14 @@
 // unset callback once left silently open is checked here end to end.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "common/file_io.h"
+
 #include "viewer/feed/last_n_grid.h"
+#include "viewer/watch/mail_cfg.h"
+#include "viewer/watch/tolp_msg.h"
+#include "viewer/watch/watch.h"
 #include "viewer_fixture.h"
 
 namespace shell_test {
@@ -13,42 +20,58 @@ class FeaturesTest : public ViewerTest {};
 TEST_F(FeaturesTest, NewSpotsReachTheSoundPlayerAndTheWatchOfTheViewer) {
     Store(u"WWWBeep", u"WWWBeepon", u"2");
     Store(u"WAVPOS", u"WAVFPOS5", u"C:\\sounds\\new.wav");
+    Store(u"MailConfig", u"Chkout", u"Sound");
+    Store(u"WAVPOS", u"SpecialSound", u"C:\\sounds\\hit.wav");
     Store(u"Zelkcfg", u"LastURL", kClusterPage);
+    hp.media.AddFile(u"C:\\sounds\\new.wav", u"C:\\sounds\\new.wav", 1000);
+    hp.media.AddFile(u"C:\\sounds\\hit.wav", u"C:\\sounds\\hit.wav", 2000);
     ServePage(kClusterPage, ListPage(Serials(125, 25)));
-    std::vector<std::u16string> played;
-    std::vector<std::vector<viewer::NewSpot>> batches;
-    watched.playFile = [&played](const std::u16string& path) { played.push_back(path); };
-    watched.runWatch = [&batches](const std::vector<viewer::NewSpot>& batch) { batches.push_back(batch); };
     ASSERT_TRUE(StartViewer());  // the quiet first fill
+    app->SpotWatcher().SingleCondition() = viewer::ConditionFromDialog(u"", u"JA127", u"", u"");
     Browse(kClusterPage);        // the same rows: nothing new
-    played.clear();
-    batches.clear();
+    EXPECT_TRUE(hp.media.Commands().empty());
 
     ServePage(kClusterPage, ListPage(Serials(127, 25)));
     Browse(kClusterPage);
-    EXPECT_EQ(played, std::vector<std::u16string>{u"C:\\sounds\\new.wav"});
-    ASSERT_EQ(batches.size(), 1u);
-    ASSERT_EQ(batches[0].size(), 2u);
-    EXPECT_EQ(batches[0][0].CallSignTo, u"JA127");
+    // The update sound, then the watch's hit: the hit window with the hit sound.
+    const std::vector<std::u16string> commands = hp.media.CommandTexts();
+    ASSERT_GE(commands.size(), 2u);
+    EXPECT_EQ(commands[0], u"open C:\\sounds\\new.wav");
+    EXPECT_EQ(commands[1], u"play C:\\sounds\\new.wav");
+    EXPECT_TRUE(hp.media.Playing(u"C:\\sounds\\hit.wav"));
+    EXPECT_TRUE(app->HitWindow().Visible());
+    EXPECT_EQ(app->HitWindow().Caption(), u"JA127 7.0250");
+    // While the hit window is open the next new spots bring no update sound.
+    hp.media.ClearCommands();
+    ServePage(kClusterPage, ListPage(Serials(128, 25)));
+    Browse(kClusterPage);
+    for (const std::u16string& command : hp.media.CommandTexts()) EXPECT_EQ(command.find(u"new.wav"), std::u16string::npos);
 }
 
 TEST_F(FeaturesTest, TheCloseBoxClosesTheSoundFileAndTheOtherWindowsOnce) {
-    int soundCloses = 0;
     int windowUnloads = 0;
-    watched.closeSoundFile = [&soundCloses] { ++soundCloses; };
     watched.unloadOtherWindows = [&windowUnloads] { ++windowUnloads; };
+    Store(u"WAVPOS", u"WAVFPOS5", u"C:\\sounds\\new.wav");
+    hp.media.AddFile(u"C:\\sounds\\new.wav", u"C:\\sounds\\new.wav", 60000);
     ASSERT_TRUE(StartViewer());
+    hp.driver.ClickMenu(Main().setMAIL);
+    EXPECT_TRUE(app->WatchDialog().Visible());
+    hp.driver.ClickMenu(Main().Sound_Test5);
+    hp.media.ClearCommands();
     hp.driver.Close(Main());
-    EXPECT_EQ(soundCloses, 1);
+    EXPECT_EQ(hp.media.CommandTexts().front(), u"close C:\\sounds\\new.wav");
+    EXPECT_TRUE(hp.media.OpenFiles().empty());
     EXPECT_EQ(windowUnloads, 1);
+    // The watch settings dialog closed with the main window and wrote its settings.
+    EXPECT_FALSE(app->WatchDialog().IsLoaded());
+    EXPECT_EQ(Stored(u"MailConfig", u"Chkout"), u"off");
 }
 
 TEST(ViewerFeatures, EveryPartNotBuiltYetIsThereAndDoesNothing) {
     const viewer::ViewerFeatures features = viewer::FeaturesNotYetBuilt();
     ASSERT_TRUE(features.transfer && features.sender && features.receiver && features.otherWindows &&
-                features.sound && features.watch && features.roadside);
+                features.roadside);
     EXPECT_EQ(features.receiver->Receive(platform::WindowMessage{}), std::nullopt);
-    EXPECT_FALSE(features.watch->HitWindowOpen());
     // Without the roadside data a station's name stays in the code cell.
     EXPECT_EQ(features.roadside->LocationCodeOf(u"道の駅うつのみや"), u"道の駅うつのみや");
 }
@@ -90,6 +113,74 @@ TEST_F(FeaturesTest, WatchSettingsSaveWhatLoadReadsBack) {
     EXPECT_EQ(loaded.alertMode, viewer::AlertMode::Sound);
     EXPECT_EQ(loaded.cdTrack, u"3");
     EXPECT_TRUE(loaded.cdSound);
+}
+
+}  // namespace
+}  // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+class SoundMenuTest : public ViewerTest {};
+
+TEST_F(SoundMenuTest, TheUpdateSoundPairTicksWritesAndSilencesTheList) {
+    Store(u"Zelkcfg", u"LastURL", kClusterPage);
+    Store(u"WAVPOS", u"WAVFPOS5", u"C:\\sounds\\new.wav");
+    hp.media.AddFile(u"C:\\sounds\\new.wav", u"C:\\sounds\\new.wav", 1000);
+    ServePage(kClusterPage, ListPage(Serials(125, 25)));
+    ASSERT_TRUE(StartViewer());
+    Browse(kClusterPage);
+    hp.driver.ClickMenu(Main().sndon);
+    EXPECT_TRUE(Main().sndon.Checked());
+    EXPECT_FALSE(Main().beepoff.Checked());
+    EXPECT_EQ(Stored(u"WWWBeep", u"WWWBeepon"), u"2");
+    ServePage(kClusterPage, ListPage(Serials(126, 25)));
+    Browse(kClusterPage);
+    EXPECT_TRUE(hp.media.Playing(u"C:\\sounds\\new.wav"));
+    hp.driver.ClickMenu(Main().Sound_TestStop);
+    EXPECT_TRUE(hp.media.OpenFiles().empty());
+
+    hp.driver.ClickMenu(Main().beepoff);
+    EXPECT_EQ(Stored(u"WWWBeep", u"WWWBeepon"), u"0");
+    ServePage(kClusterPage, ListPage(Serials(127, 25)));
+    Browse(kClusterPage);
+    EXPECT_TRUE(hp.media.OpenFiles().empty());
+}
+
+TEST_F(SoundMenuTest, ChoosingTheUpdateSoundStoresTheChoiceOrThePreset) {
+    ASSERT_TRUE(StartViewer());
+    hp.dialogs.AnswerNextFileOpen(std::nullopt);
+    hp.driver.ClickMenu(Main().setSound5);
+    ASSERT_EQ(hp.dialogs.FileOpens().size(), 1u);
+    const platform::FileOpenRequest& first = hp.dialogs.FileOpens()[0];
+    EXPECT_EQ(first.title, u"ｻｳﾝﾄﾞﾌｧｲﾙ選択");
+    // Nothing stored: the preset is the viewer's folder, and a cancel stores it.
+    EXPECT_EQ(first.fileName, Folder().u16string());
+    EXPECT_EQ(first.initialFolder, Folder().parent_path().u16string());
+    EXPECT_EQ(Stored(u"WAVPOS", u"WAVFPOS5"), Folder().u16string());
+
+    const std::u16string chosen = (Folder() / "bell.wav").u16string();
+    hp.dialogs.AnswerNextFileOpen(chosen);
+    hp.driver.ClickMenu(Main().setSound5);
+    EXPECT_EQ(Stored(u"WAVPOS", u"WAVFPOS5"), chosen);
+    hp.media.AddFile(chosen, chosen, 500);
+    hp.driver.ClickMenu(Main().Sound_Test5);
+    EXPECT_TRUE(hp.media.Playing(chosen));
+}
+
+TEST_F(SoundMenuTest, AListRunWithTheHitLogThroughTheWholeViewer) {
+    Store(u"Zelkcfg", u"LastURL", kClusterPage);
+    Store(u"MailConfig", u"ListChk", u"1");
+    std::ofstream(Folder() / "MachiList.txt", std::ios::binary) << ",JA127,,\r\n";
+    ServePage(kClusterPage, ListPage(Serials(125, 25)));
+    ASSERT_TRUE(StartViewer(u"-M"));
+    Browse(kClusterPage);
+    ServePage(kClusterPage, ListPage(Serials(127, 25)));
+    Browse(kClusterPage);
+    const auto bytes = common::ReadWholeFile(Folder() / "Zelkhlt_dat.TXT");
+    ASSERT_TRUE(bytes);
+    EXPECT_NE(bytes->find("JST--> 12:07 JA127 7.0250 CW"), std::string::npos) << *bytes;
+    EXPECT_TRUE(Main().StatusBar1.PanelAt(5).visible);
 }
 
 }  // namespace

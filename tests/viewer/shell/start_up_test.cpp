@@ -39,8 +39,8 @@ TEST_F(ViewerTest, FirstStartWithoutSettingsFileUsesDefaultsAndWritesTheSiteAddr
     EXPECT_FALSE(Main().alwsfrnt.Checked());
     EXPECT_FALSE(Main().TopMost());
     EXPECT_EQ(app->State().commandLineMode, CommandLineMode::None);
-    EXPECT_EQ(app->Watch().alertMode, viewer::AlertMode::Off);
-    EXPECT_EQ(app->Watch().cdTrack, u"1");
+    EXPECT_EQ(app->WatchConfig().alertMode, viewer::AlertMode::Off);
+    EXPECT_EQ(app->WatchConfig().cdTrack, u"1");
     EXPECT_EQ(app->State().modeNames[4], u"RTT");
     EXPECT_EQ(app->State().modeNames[8], u"WIR");
     EXPECT_EQ(Main().Combo3.ListCount(), 13);
@@ -179,9 +179,9 @@ TEST_F(ViewerTest, StoredSettingsAreReadAtStartUp) {
     EXPECT_TRUE(Main().toRem2.Checked());
     EXPECT_TRUE(Main().alwsfrnt.Checked());
     EXPECT_TRUE(Main().TopMost());
-    EXPECT_EQ(app->Watch().listChk, 1);
-    EXPECT_EQ(app->Watch().alertMode, viewer::AlertMode::Mail);
-    EXPECT_EQ(app->Watch().cdTrack, u"1");  // empty reads as track 1
+    EXPECT_EQ(app->WatchConfig().listChk, 1);
+    EXPECT_EQ(app->WatchConfig().alertMode, viewer::AlertMode::Mail);
+    EXPECT_EQ(app->WatchConfig().cdTrack, u"1");  // empty reads as track 1
     EXPECT_EQ(app->State().modeNames[0], u"USB");
     EXPECT_EQ(app->State().modeNames[1], u"CW");
     EXPECT_EQ(hp.web.Loads().front(), kEnglishPage);

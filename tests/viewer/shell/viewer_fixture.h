@@ -69,9 +69,6 @@ struct WatchedFeatures {
     std::function<void(int row, const viewer::TransferCells& cells)> transferSpot;
     std::function<void()> toggleSender;
     std::function<std::optional<std::int64_t>(const platform::WindowMessage& message)> receiveMessage;
-    std::function<void(const std::u16string& path)> playFile;
-    std::function<void()> closeSoundFile;
-    std::function<void(const std::vector<viewer::NewSpot>& batch)> runWatch;
     std::function<void()> unloadOtherWindows;
 
     viewer::ViewerFeatures Build() {
@@ -96,24 +93,6 @@ struct WatchedFeatures {
                 return watched.receiveMessage ? watched.receiveMessage(message) : std::nullopt;
             }
         };
-        struct Sound : viewer::SoundPlayer {
-            WatchedFeatures& watched;
-            explicit Sound(WatchedFeatures& w) : watched(w) {}
-            void PlayFile(const std::u16string& path) override {
-                if (watched.playFile) watched.playFile(path);
-            }
-            void CloseFile() override {
-                if (watched.closeSoundFile) watched.closeSoundFile();
-            }
-        };
-        struct Watch : viewer::SpotWatch {
-            WatchedFeatures& watched;
-            explicit Watch(WatchedFeatures& w) : watched(w) {}
-            void RunWatch(const std::vector<viewer::NewSpot>& batch) override {
-                if (watched.runWatch) watched.runWatch(batch);
-            }
-            bool HitWindowOpen() const override { return false; }
-        };
         struct Windows : viewer::OtherWindows {
             WatchedFeatures& watched;
             explicit Windows(WatchedFeatures& w) : watched(w) {}
@@ -122,8 +101,6 @@ struct WatchedFeatures {
             }
         };
         viewer::ViewerFeatures features = viewer::FeaturesNotYetBuilt();
-        features.sound = std::make_unique<Sound>(*this);
-        features.watch = std::make_unique<Watch>(*this);
         features.otherWindows = std::make_unique<Windows>(*this);
         features.transfer = std::make_unique<Transfer>(*this);
         features.sender = std::make_unique<Sender>(*this);

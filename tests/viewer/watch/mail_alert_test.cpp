@@ -32,7 +32,7 @@ TEST(MailMessage, CopyDataCountsTheBytesOfTheTrimmedMessage) {
 class MailTest : public WatchTest {
 protected:
     MailTest() {
-        alert.mode = AlertMode::Mail;
+        alert.alertMode = AlertMode::Mail;
         watch.SingleCondition() = viewer::ConditionFromDialog(u"", u"JA1", u"", u"");
         // The tool's window comes up once the viewer lets events run.
         hp.environment.onStart = [this](const auto&) {
@@ -114,7 +114,7 @@ TEST_F(MailTest, AHungToolCountsAsARefusal) {
 class LoggingWatch : public WatchTest {
 protected:
     LoggingWatch() : WatchTest(u"-M") {
-        alert.mode = AlertMode::Mail;
+        alert.alertMode = AlertMode::Mail;
         watch.SingleCondition() = viewer::ConditionFromDialog(u"", u"JA1", u"", u"");
     }
 };

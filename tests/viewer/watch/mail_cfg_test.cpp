@@ -37,8 +37,8 @@ protected:
 };
 
 TEST_F(MailCfgTest, LoadShowsTheSettingsAndTheCondition) {
-    alert.mode = AlertMode::Sound;
-    alert.soundOnce = true;
+    alert.alertMode = AlertMode::Sound;
+    alert.soundLoop = 1;
     watch.SingleCondition() = viewer::ConditionFromDialog(u"14", u"ja1", u"01001", u"札幌");
     MAILcfg& d = Open();
     EXPECT_TRUE(d.Visible());
@@ -62,11 +62,11 @@ TEST_F(MailCfgTest, LoadShowsTheSettingsAndTheCondition) {
 }
 
 TEST_F(MailCfgTest, AStoredMailModeStaysSelectedWhenTheToolIsMissing) {
-    alert.mode = AlertMode::Mail;
+    alert.alertMode = AlertMode::Mail;
     MAILcfg& d = Open();
     EXPECT_TRUE(d.Option1(0).Value());
     EXPECT_FALSE(d.Option1(0).Enabled());
-    EXPECT_EQ(alert.mode, AlertMode::Mail);
+    EXPECT_EQ(alert.alertMode, AlertMode::Mail);
 }
 
 TEST_F(MailCfgTest, TheToolFoundInAnyLetterCaseOffersMail) {
@@ -75,9 +75,9 @@ TEST_F(MailCfgTest, TheToolFoundInAnyLetterCaseOffersMail) {
     EXPECT_TRUE(d.CALLZelkMail.Enabled());
     EXPECT_TRUE(d.Option1(0).Enabled());
     hp.driver.Click(d.Option1(0));
-    EXPECT_EQ(alert.mode, AlertMode::Mail);
+    EXPECT_EQ(alert.alertMode, AlertMode::Mail);
     hp.driver.Click(d.Option1(2));
-    EXPECT_EQ(alert.mode, AlertMode::Off);
+    EXPECT_EQ(alert.alertMode, AlertMode::Off);
 }
 
 TEST_F(MailCfgTest, CallAndCodeBoxesTakeOnlyTheirKeys) {
@@ -145,7 +145,7 @@ TEST_F(MailCfgTest, TickingTheCdWithTwelveTracksSetsTheTrackRule) {
     MAILcfg& d = Open();
     hp.driver.Click(d.Check10);
     EXPECT_TRUE(alert.cdSound);
-    EXPECT_EQ(alert.mode, AlertMode::Sound);
+    EXPECT_EQ(alert.alertMode, AlertMode::Sound);
     EXPECT_EQ(d.Label8.Caption(), u"Max12");
     EXPECT_EQ(d.Text5.Text(), u"1");
     EXPECT_TRUE(d.Text5.HasFocus());
@@ -220,16 +220,16 @@ TEST_F(MailCfgTest, MailSettingStartsTheToolOrFrontsIt) {
 }
 
 TEST_F(MailCfgListTest, TheListIsOfferedAndTheWorkbookOpened) {
-    alert.listMode = true;
+    alert.listChk = 1;
     MAILcfg& d = Open();
     EXPECT_TRUE(d.Check9.Visible());
     EXPECT_TRUE(d.MachiEdit.Visible());
     EXPECT_EQ(d.Check9.Value(), 1);
     hp.driver.Click(d.Check9);
-    EXPECT_FALSE(alert.listMode);
+    EXPECT_EQ(alert.listChk, 0);
     EXPECT_FALSE(mainWindow.StatusBar1.PanelAt(5).visible);
     hp.driver.Click(d.Check9);
-    EXPECT_TRUE(alert.listMode);
+    EXPECT_EQ(alert.listChk, 1);
     EXPECT_TRUE(mainWindow.StatusBar1.PanelAt(5).visible);
     hp.driver.ClickMenu(d.MachiEdit);
     ASSERT_EQ(hp.environment.OpenedDocuments().size(), 1u);
@@ -242,15 +242,15 @@ TEST_F(MailCfgListTest, TheListIsOfferedAndTheWorkbookOpened) {
 }
 
 TEST_F(MailCfgTest, AHiddenListBoxWritesListModeOff) {
-    alert.listMode = true;
+    alert.listChk = 1;
     MAILcfg& d = Open();
     hp.driver.Close(d);
     EXPECT_EQ(Stored(u"MailConfig", u"ListChk"), u"0");
-    EXPECT_TRUE(alert.listMode);  // this run keeps watching the list
+    EXPECT_EQ(alert.listChk, 1);  // this run keeps watching the list
 }
 
 TEST_F(MailCfgTest, ChoicesTakeEffectWhileTheDialogIsOpen) {
-    alert.mode = AlertMode::Off;
+    alert.alertMode = AlertMode::Off;
     watch.SingleCondition() = viewer::ConditionFromDialog(u"all", u"", u"", u"");
     MAILcfg& d = Open();
     hp.driver.Click(d.Option1(1));

@@ -88,7 +88,7 @@ protected:
     std::filesystem::path folder_;
     MainWindow mainWindow{hp.shell};
     common::SettingsStore settings;
-    viewer::AlertSettings alert;
+    viewer::WatchSettings alert;
     viewer::SoundPlayer sound{hp.media, hp.dialogs, hp.shell};
     viewer::MailAlert mail;
     viewer::TolpMSG hitWindow;

@@ -10,7 +10,7 @@ using watch_test::WatchTest;
 
 class ListRunTest : public WatchTest {
 protected:
-    ListRunTest() : WatchTest(u"-M") { alert.listMode = true; }
+    ListRunTest() : WatchTest(u"-M") { alert.listChk = 1; }
 };
 
 TEST_F(ListRunTest, EveryRecordAddsItsHitsInFileOrderDeliveredOnce) {
@@ -28,7 +28,7 @@ TEST_F(ListRunTest, EveryRecordAddsItsHitsInFileOrderDeliveredOnce) {
 }
 
 TEST_F(ListRunTest, AMissingListIsReportedAtEveryRunAndNothingDelivered) {
-    alert.mode = AlertMode::Sound;
+    alert.alertMode = AlertMode::Sound;
     watch.RunWatch({Spot(u"JA1ABC")});
     watch.RunWatch({Spot(u"JA1ABC")});
     EXPECT_EQ(Messages(), (std::vector<std::u16string>{u"MachiList Error", u"MachiList Error"}));
@@ -49,7 +49,7 @@ TEST_F(ListRunTest, AListCutInsideARecordDeliversNothing) {
 
 TEST_F(ListRunTest, ARunStartedWhileEventsRunInsideAListRunIsSkipped) {
     WriteWatchList(u"ALL,,,\r\n");
-    alert.mode = AlertMode::Sound;
+    alert.alertMode = AlertMode::Sound;
     int nested = 0;
     // A page that completes while the alert lets events run brings a batch too.
     hp.queue.Post([&] {

@@ -22,7 +22,7 @@ TEST(HitLogMode, MWithoutL) {
 }
 
 TEST_F(LoggingWatchTest, AnEmptyConditionNeverAlertsNorLogs) {
-    alert.mode = AlertMode::Sound;
+    alert.alertMode = AlertMode::Sound;
     watch.RunWatch({Spot(u"JA1ABC"), Spot(u"JA2XYZ")});
     EXPECT_TRUE(watch.LastReport().hitText.empty());
     EXPECT_FALSE(hitWindow.IsLoaded());
@@ -50,7 +50,7 @@ TEST_F(WatchTest, WithoutMNoLogIsWritten) {
 }
 
 TEST_F(WatchTest, ASoundAlertShowsTheHitWindowOnTopAndPlaysTheHitSound) {
-    alert.mode = AlertMode::Sound;
+    alert.alertMode = AlertMode::Sound;
     watch.SingleCondition() = viewer::ConditionFromDialog(u"7", u"", u"", u"");
     watch.RunWatch({Spot(u"JA1ABC", u"7074.5", u"2026/12/20 12:30")});
     ASSERT_TRUE(hitWindow.Visible());
@@ -67,7 +67,7 @@ TEST_F(WatchTest, ASoundAlertShowsTheHitWindowOnTopAndPlaysTheHitSound) {
 TEST_F(WatchTest, TheHitSoundReplaysAfterItsEndUntilTheWindowCloses) {
     hp.media.AddFile(u"C:\\Sound\\Long.wav", u"C:\\Sound\\Long.wav", 7000);
     alert.hitSoundFile = u"C:\\Sound\\Long.wav";
-    alert.mode = AlertMode::Sound;
+    alert.alertMode = AlertMode::Sound;
     watch.SingleCondition() = viewer::ConditionFromDialog(u"all", u"", u"", u"");
     watch.RunWatch({Spot(u"JA1ABC")});
     hp.media.ClearCommands();
@@ -88,8 +88,8 @@ TEST_F(WatchTest, TheHitSoundReplaysAfterItsEndUntilTheWindowCloses) {
 }
 
 TEST_F(WatchTest, SoundOncePlaysTheHitSoundOnlyOnce) {
-    alert.mode = AlertMode::Sound;
-    alert.soundOnce = true;
+    alert.alertMode = AlertMode::Sound;
+    alert.soundLoop = 1;
     watch.SingleCondition() = viewer::ConditionFromDialog(u"all", u"", u"", u"");
     watch.RunWatch({Spot(u"JA1ABC")});
     hp.driver.Wait(15000);
@@ -101,7 +101,7 @@ TEST_F(WatchTest, SoundOncePlaysTheHitSoundOnlyOnce) {
 }
 
 TEST_F(WatchTest, ACdAlertPlaysTheTrackWithoutReplayAndClosingStopsIt) {
-    alert.mode = AlertMode::Sound;
+    alert.alertMode = AlertMode::Sound;
     alert.cdSound = true;
     alert.cdTrack = u"4";
     hp.media.SetCd(12);
@@ -115,7 +115,7 @@ TEST_F(WatchTest, ACdAlertPlaysTheTrackWithoutReplayAndClosingStopsIt) {
 }
 
 TEST_F(WatchTest, ALaterAlertReplacesTheHitsShownAndRestartsTheSound) {
-    alert.mode = AlertMode::Sound;
+    alert.alertMode = AlertMode::Sound;
     watch.SingleCondition() = viewer::ConditionFromDialog(u"all", u"", u"", u"");
     watch.RunWatch({Spot(u"JA1ABC")});
     hp.driver.Wait(1000);
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HitWindowPlacement,
 TEST_F(WatchTest, TheHitWindowOpensWhereItWasClosed) {
     settings.WriteSetting(u"WWWPOS", u"MsgPOSTop", u"99999");
     settings.WriteSetting(u"WWWPOS", u"MsgPOSLeft", u"4500");
-    alert.mode = AlertMode::Sound;
+    alert.alertMode = AlertMode::Sound;
     watch.SingleCondition() = viewer::ConditionFromDialog(u"all", u"", u"", u"");
     watch.RunWatch({Spot(u"JA1ABC")});
     EXPECT_EQ(hitWindow.Top(), 0);

@@ -1,4 +1,4 @@
-#include "viewer/shell/watch_settings.h"
+#include "viewer/watch/watch_settings.h"
 
 #include "common/text.h"
 #include "viewer/settings_keys.h"
