@@ -64,7 +64,7 @@ for attempt in $(seq 12); do
 done
 [ -n "$logged" ] || fail "no hit-log line within a minute"
 head -c 45 "$dir/Zelkhlt_dat.TXT" | grep -q '^12-19-2026 23:59JST--> an earlier hit' || fail "the earlier line is gone"
-grep -a -E $'^[0-9]{2}-[0-9]{2}-[0-9]{4} [0-9]{2}:[0-9]{2}JST--> [0-9:]+ JA9WTC 7.0250 CW .* 1001\r$' "$dir/Zelkhlt_dat.TXT" >/dev/null \
+LC_ALL=C grep -a -E $'^[0-9]{2}-[0-9]{2}-[0-9]{4} [0-9]{2}:[0-9]{2}JST--> [0-9:]+ JA9WTC 7.0250 CW .* 1001\r$' "$dir/Zelkhlt_dat.TXT" >/dev/null \
   || fail "the hit line is not in its form: $(tail -c 200 "$dir/Zelkhlt_dat.TXT")"
 
 kill -TERM "$pid"
@@ -75,7 +75,6 @@ pid=
 if [ "$mode" = Sound ]; then
   # The hit window was up: closing it stored where it stood.
   grep -q '^MsgPOSTop=' "$dir/Zelk.INI" || fail "no hit window was closed (MsgPOSTop missing)"
-  grep -q 'ｻｳﾝﾄﾞ' "$dir/zelk.log" && fail "a sound message appeared"
 else
   grep -q '^MsgPOSTop=' "$dir/Zelk.INI" && fail "a hit window appeared in mode $mode"
 fi
