@@ -38,6 +38,9 @@
 #include "viewer/shell/frm_browser.h"
 #include "viewer/shell/sub_window.h"
 #include "viewer/shell/viewer_app.h"
+#include "viewer/watch/sound_player.h"
+#include "viewer/watch/tolp_msg.h"
+#include "tests/support/wav_file.h"
 
 namespace {
 
@@ -55,11 +58,14 @@ constexpr int kRemarksColumn = 6;
 // The viewer's folder is the test's own, not the test binary's.
 class FolderEnvironment : public platform::posix::PosixEnvironment {
 public:
-    explicit FolderEnvironment(std::u16string folder) : PosixEnvironment(0, nullptr), folder_(std::move(folder)) {}
+    FolderEnvironment(std::u16string folder, std::u16string commandLine)
+        : PosixEnvironment(0, nullptr), folder_(std::move(folder)), commandLine_(std::move(commandLine)) {}
     std::u16string ProgramFolder() override { return folder_; }
+    std::u16string CommandLine() override { return commandLine_; }
 
 private:
     std::u16string folder_;
+    std::u16string commandLine_;
 };
 
 struct Window {
@@ -114,7 +120,7 @@ protected:
         shell_ = std::make_unique<platform::qt::QtShell>();
         windows_->Attach(*shell_);
         dialogs_ = std::make_unique<platform::qt::QtDialogs>(*shell_);
-        environment_ = std::make_unique<FolderEnvironment>(FromQString(folder_.path()));
+        environment_ = std::make_unique<FolderEnvironment>(FromQString(folder_.path()), environmentCommandLine_);
         const platform::Platform facilities{*shell_, *dialogs_, *environment_, clipboard_, *windows_, media_};
         const std::u16string base = FromQString(base_);
         app_ = std::make_unique<viewer::ViewerApp>(facilities, common::DeploymentSettings{base, base + u"/orvane"});
@@ -194,6 +200,7 @@ protected:
     std::unique_ptr<platform::qt::QtShell> shell_;
     std::unique_ptr<platform::qt::QtDialogs> dialogs_;
     std::unique_ptr<FolderEnvironment> environment_;
+    std::u16string environmentCommandLine_;
     platform::qt::QtClipboard clipboard_;
     platform::posix::PosixMediaControl media_{{"fakesink sync=true", "/dev/cdrom"}};
     std::unique_ptr<viewer::ViewerApp> app_;
@@ -331,6 +338,48 @@ TEST_F(ViewerOnQt, TheEnglishPageHidesTheQthAndRemarksColumns) {
     EXPECT_TRUE(header->isSectionHidden(kRemarksColumn));
     EXPECT_FALSE(header->isSectionHidden(kCallColumn));
     EXPECT_EQ(header->sectionSize(kCallColumn), platform::qt::ScreenUnits().ToPixelsX(Grid().ColWidth(kCallColumn)));
+}
+
+}  // namespace
+
+namespace {
+
+// The watch in the real viewer: a watch-list record for a call, the hit
+// sound through GStreamer, the hit window on top, the hit-log line.
+TEST_F(ViewerOnQt, AWatchedCallPopsTheHitWindowPlaysTheHitSoundAndIsLogged) {
+    WriteSettings(QStringLiteral("/cluster/ORVANE.HTML"), Window{0, 0, 14400, 9600});
+    {
+        const QString wav = folder_.filePath(QStringLiteral("hit.wav"));
+        std::ofstream sound(wav.toStdString(), std::ios::binary);
+        test_support::WriteWav(sound, 3000);
+        std::ofstream ini(folder_.filePath(QStringLiteral("Zelk.INI")).toStdString(), std::ios::binary | std::ios::app);
+        ini << "[MailConfig]\r\nListChk=1\r\nChkout=Sound\r\n[WAVPOS]\r\nSpecialSound=" << wav.toStdString() << "\r\n";
+        std::ofstream(folder_.filePath(QStringLiteral("MachiList.txt")).toStdString(), std::ios::binary) << ",JA9QTW,,\r\n";
+    }
+    environmentCommandLine_ = u"-M";
+    StartViewer();
+    WaitForPages(1);
+    ReloadAndWait();
+    PostSpot(QStringLiteral("JA9QTW"), QStringLiteral("7025.0"));
+    ReloadAndWait();
+
+    viewer::TolpMSG& hits = app_->HitWindow();
+    ASSERT_TRUE(hits.Visible());
+    EXPECT_EQ(hits.Caption(), u"JA9QTW 7.0250");
+    QWidget* window = shell_->WindowWidget(hits);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(app_->Sound().FileMode(), u"PLAYING");
+    std::ifstream log(folder_.filePath(QStringLiteral("Zelkhlt_dat.TXT")).toStdString(), std::ios::binary);
+    const std::string line((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(line.find("JA9QTW 7.0250 CW"), std::string::npos) << line;
+    // The sound ends by itself and the hit window's timer plays it again.
+    ASSERT_TRUE(qt_test::WaitUntil([this] { return app_->Sound().FileMode() == u"STOPPED"; }, 10000));
+    ASSERT_TRUE(qt_test::WaitUntil([this] { return app_->Sound().FileMode() == u"PLAYING"; }, 8000));
+    hits.Text1.SetFocus();
+    hits.DispatchKeyDown(&hits.Text1, platform::keys::kEscape, 0);
+    EXPECT_FALSE(hits.IsLoaded());
+    EXPECT_TRUE(app_->Sound().OpenName().empty());
 }
 
 }  // namespace
