@@ -14,7 +14,7 @@
 #include "common/file_io.h"
 #include "common/settings_store.h"
 #include "common/text.h"
-#include "platform/headless/headless_platform.h"
+#include "platform/headless/platform.h"
 #include "viewer/watch/watch.h"
 #include "viewer/watch/watch_list.h"
 

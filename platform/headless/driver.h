@@ -10,7 +10,7 @@
 
 #include "platform/forms.h"
 #include "platform/grid.h"
-#include "platform/headless/headless_shell.h"
+#include "platform/headless/shell.h"
 #include "platform/headless/window_bus.h"
 
 namespace platform::headless {

@@ -3,9 +3,9 @@
 #include <QApplication>
 
 #include "platform/posix/posix_media_control.h"
-#include "platform/posix/posix_environment.h"
-#include "platform/qt/qt_dialogs.h"
-#include "platform/qt/qt_shell.h"
+#include "platform/posix/environment.h"
+#include "platform/qt/dialogs.h"
+#include "platform/qt/shell.h"
 #include "platform/qt/window_services.h"
 
 namespace platform {

@@ -29,8 +29,8 @@
 #include <mutex>
 
 #include "platform/forms.h"
-#include "platform/qt/qt_convert.h"
-#include "platform/qt/qt_shell.h"
+#include "platform/qt/convert.h"
+#include "platform/qt/shell.h"
 
 namespace platform::qt {
 

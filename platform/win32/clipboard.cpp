@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/win32/facilities.h"
-#include "platform/win32/win32_shell.h"
+#include "platform/win32/shell.h"
 
 namespace platform::win32 {
 

@@ -4,7 +4,7 @@
 
 #include "platform/win32/facilities.h"
 #include "platform/win32/wide_text.h"
-#include "platform/win32/win32_shell.h"
+#include "platform/win32/shell.h"
 
 namespace platform::win32 {
 

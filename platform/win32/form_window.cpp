@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/win32/wide_text.h"
-#include "platform/win32/win32_shell.h"
+#include "platform/win32/shell.h"
 
 namespace platform::win32 {
 

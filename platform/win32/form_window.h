@@ -14,8 +14,8 @@
 #include "platform/browser.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
-#include "platform/win32/browser_host.h"
-#include "platform/win32/grid_view.h"
+#include "platform/win32/browser.h"
+#include "platform/win32/grid.h"
 #include "platform/win32/units.h"
 
 namespace platform::win32 {

@@ -1,7 +1,7 @@
 #include "platform/program.h"
 
 #include "platform/win32/facilities.h"
-#include "platform/win32/win32_shell.h"
+#include "platform/win32/shell.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_media_control.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/browser.h"
-#include "platform/headless/headless_platform.h"
+#include "platform/headless/platform.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "common/file_io.h"
 #include "platform/dialogs.h"
-#include "platform/headless/headless_platform.h"
+#include "platform/headless/platform.h"
 #include "platform/picture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/grid.h"
-#include "platform/headless/headless_platform.h"
+#include "platform/headless/platform.h"
 
 namespace {
 

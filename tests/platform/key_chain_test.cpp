@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/forms.h"
-#include "platform/headless/headless_platform.h"
+#include "platform/headless/platform.h"
 
 namespace {
 

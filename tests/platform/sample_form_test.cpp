@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/text.h"
-#include "platform/headless/headless_platform.h"
+#include "platform/headless/platform.h"
 
 namespace {
 

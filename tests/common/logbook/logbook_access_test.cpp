@@ -6,7 +6,7 @@
 
 #include "../settings/temp_folder.h"
 #include "common/logbook_access.h"
-#include "platform/headless/headless_platform.h"
+#include "platform/headless/platform.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "platform/forms.h"
-#include "platform/headless/recorded_dialogs.h"
+#include "platform/headless/dialogs.h"
 #include "platform/win32/facilities.h"
 #include "platform/win32/wide_text.h"
-#include "platform/win32/win32_shell.h"
+#include "platform/win32/shell.h"
 #include "tests/platform/win32/win32_test_support.h"
 #include "viewer/watch/mail_alert.h"
 

@@ -16,7 +16,7 @@
 #include "common/logbook_access.h"
 #include "platform/forms.h"
 #include "platform/win32/facilities.h"
-#include "platform/win32/win32_shell.h"
+#include "platform/win32/shell.h"
 #include "tools/standins/kit/message_record.h"
 
 namespace {

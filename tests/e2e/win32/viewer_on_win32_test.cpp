@@ -14,12 +14,12 @@
 
 #include "tests/platform/win32/win32_test_support.h"
 
-#include "platform/win32/browser_host.h"
+#include "platform/win32/browser.h"
 #include "platform/win32/facilities.h"
-#include "platform/win32/grid_view.h"
+#include "platform/win32/grid.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_media_control.h"
-#include "platform/win32/win32_shell.h"
+#include "platform/win32/shell.h"
 #include "common/deployment.h"
 #include "viewer/shell/viewer_app.h"
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/headless/headless_platform.h"
+#include "platform/headless/platform.h"
 #include "tests/support/wav_file.h"
 #include "platform/posix/posix_media_control.h"
 #include "viewer/watch/sound_player.h"

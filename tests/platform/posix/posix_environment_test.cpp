@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/posix/posix_environment.h"
+#include "platform/posix/environment.h"
 
 namespace {
 

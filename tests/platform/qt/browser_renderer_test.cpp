@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/browser.h"
-#include "platform/qt/qt_convert.h"
-#include "platform/qt/qt_shell.h"
+#include "platform/qt/convert.h"
+#include "platform/qt/shell.h"
 #include "qt_test_support.h"
 
 namespace {

@@ -18,9 +18,9 @@
 #include <functional>
 #include <memory>
 
-#include "platform/qt/qt_convert.h"
-#include "platform/qt/qt_dialogs.h"
-#include "platform/qt/qt_shell.h"
+#include "platform/qt/convert.h"
+#include "platform/qt/dialogs.h"
+#include "platform/qt/shell.h"
 #include "qt_test_support.h"
 #include "sample_form.h"
 

@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "platform/qt/qt_shell.h"
+#include "platform/qt/shell.h"
 
 namespace qt_test {
 

@@ -18,9 +18,9 @@
 #include <memory>
 
 #include "common/settings_store.h"
-#include "platform/headless/headless_platform.h"
-#include "platform/qt/qt_convert.h"
-#include "platform/qt/qt_shell.h"
+#include "platform/headless/platform.h"
+#include "platform/qt/convert.h"
+#include "platform/qt/shell.h"
 #include "qt_test_support.h"
 #include "viewer/watch/mail_cfg.h"
 #include "viewer/watch/watch.h"

@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "platform/forms.h"
-#include "platform/qt/qt_shell.h"
+#include "platform/qt/shell.h"
 #include "platform/qt/window_services.h"
 #include "qt_test_support.h"
 #include "session_bus.h"

@@ -15,11 +15,11 @@
 
 #include "platform/browser.h"
 #include "platform/forms.h"
-#include "platform/win32/browser_host.h"
+#include "platform/win32/browser.h"
 #include "platform/win32/facilities.h"
 #include "platform/win32/form_window.h"
 #include "platform/win32/units.h"
-#include "platform/win32/win32_shell.h"
+#include "platform/win32/shell.h"
 #include "tests/platform/win32/win32_test_support.h"
 
 namespace {

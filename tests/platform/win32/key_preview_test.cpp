@@ -10,7 +10,7 @@
 
 #include "platform/forms.h"
 #include "platform/win32/units.h"
-#include "platform/win32/win32_shell.h"
+#include "platform/win32/shell.h"
 #include "tests/platform/win32/win32_test_support.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_platform.h"
+#include "platform/headless/platform.h"
 #include "tests/support/wav_file.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_media_control.h"

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "common/settings_store.h"
-#include "platform/headless/headless_platform.h"
+#include "platform/headless/platform.h"
 #include "platform/win32/units.h"
 #include "platform/win32/wide_text.h"
-#include "platform/win32/win32_shell.h"
+#include "platform/win32/shell.h"
 #include "tests/platform/win32/win32_test_support.h"
 #include "viewer/watch/mail_cfg.h"
 #include "viewer/watch/watch.h"

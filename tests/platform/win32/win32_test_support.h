@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/win32/win32_shell.h"
+#include "platform/win32/shell.h"
 
 namespace platform::win32::testing {
 

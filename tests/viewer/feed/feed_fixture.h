@@ -12,7 +12,7 @@
 #include "common/text.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
-#include "platform/headless/headless_platform.h"
+#include "platform/headless/platform.h"
 #include "viewer/feed/announcements.h"
 #include "viewer/feed/last_n_grid.h"
 

@@ -12,7 +12,7 @@
 #include "common/sender_contract.h"
 #include "common/settings_store.h"
 #include "common/text.h"
-#include "platform/headless/headless_platform.h"
+#include "platform/headless/platform.h"
 #include "viewer/shell/frm_browser.h"
 #include "viewer/shell/sub_window.h"
 #include "viewer/shell/viewer_app.h"

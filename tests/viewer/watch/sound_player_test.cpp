@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_platform.h"
+#include "platform/headless/platform.h"
 #include "viewer/watch/sound_player.h"
 
 namespace {

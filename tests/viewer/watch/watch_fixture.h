@@ -11,7 +11,7 @@
 #include "common/cp932.h"
 #include "common/file_io.h"
 #include "common/settings_store.h"
-#include "platform/headless/headless_platform.h"
+#include "platform/headless/platform.h"
 #include "viewer/watch/watch.h"
 
 namespace watch_test {

@@ -1,4 +1,4 @@
-#include "platform/headless/scripted_browser.h"
+#include "platform/headless/browser.h"
 
 namespace platform::headless {
 

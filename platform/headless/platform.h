@@ -6,11 +6,11 @@
 
 #include "platform/headless/driver.h"
 #include "platform/headless/event_queue.h"
-#include "platform/headless/headless_environment.h"
+#include "platform/headless/environment.h"
 #include "platform/headless/headless_media_control.h"
-#include "platform/headless/headless_shell.h"
-#include "platform/headless/recorded_dialogs.h"
-#include "platform/headless/scripted_browser.h"
+#include "platform/headless/shell.h"
+#include "platform/headless/dialogs.h"
+#include "platform/headless/browser.h"
 #include "platform/headless/window_bus.h"
 #include "platform/platform.h"
 

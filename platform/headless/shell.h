@@ -15,7 +15,7 @@
 
 #include "platform/forms.h"
 #include "platform/headless/event_queue.h"
-#include "platform/headless/scripted_browser.h"
+#include "platform/headless/browser.h"
 #include "platform/headless/window_bus.h"
 
 namespace platform::headless {

@@ -1,4 +1,4 @@
-#include "platform/qt/qt_shell.h"
+#include "platform/qt/shell.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -20,7 +20,7 @@
 #include <string>
 
 #include "platform/grid.h"
-#include "platform/qt/qt_form_window.h"
+#include "platform/qt/form_window.h"
 #include "platform/qt/window_services.h"
 
 namespace platform::qt {

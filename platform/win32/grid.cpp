@@ -1,4 +1,4 @@
-#include "platform/win32/grid_view.h"
+#include "platform/win32/grid.h"
 
 #include <windowsx.h>
 

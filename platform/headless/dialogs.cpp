@@ -1,4 +1,4 @@
-#include "platform/headless/recorded_dialogs.h"
+#include "platform/headless/dialogs.h"
 
 namespace platform::headless {
 

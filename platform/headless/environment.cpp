@@ -1,4 +1,4 @@
-#include "platform/headless/headless_environment.h"
+#include "platform/headless/environment.h"
 
 namespace platform::headless {
 

@@ -19,7 +19,7 @@
 
 #include "platform/browser.h"
 #include "platform/inner_html.h"
-#include "platform/qt/qt_form_window.h"
+#include "platform/qt/form_window.h"
 
 namespace platform::qt {
 

@@ -14,7 +14,7 @@
 #include <QRadioButton>
 #include <QTextBlock>
 
-#include "platform/qt/qt_form_window.h"
+#include "platform/qt/form_window.h"
 
 namespace platform::qt {
 

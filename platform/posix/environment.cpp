@@ -1,4 +1,4 @@
-#include "platform/posix/posix_environment.h"
+#include "platform/posix/environment.h"
 
 #include <fcntl.h>
 #include <signal.h>

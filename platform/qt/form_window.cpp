@@ -1,4 +1,4 @@
-#include "platform/qt/qt_form_window.h"
+#include "platform/qt/form_window.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "platform/browser.h"
-#include "platform/qt/qt_shell.h"
+#include "platform/qt/shell.h"
 
 namespace platform::qt {
 

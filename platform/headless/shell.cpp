@@ -1,4 +1,4 @@
-#include "platform/headless/headless_shell.h"
+#include "platform/headless/shell.h"
 
 #include <algorithm>
 

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "platform/forms.h"
-#include "platform/qt/qt_convert.h"
+#include "platform/qt/convert.h"
 
 class QAction;
 class QMenu;

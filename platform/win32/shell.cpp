@@ -1,4 +1,4 @@
-#include "platform/win32/win32_shell.h"
+#include "platform/win32/shell.h"
 
 #include <commctrl.h>
 #include <ole2.h>
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/grid.h"
-#include "platform/win32/browser_host.h"
+#include "platform/win32/browser.h"
 #include "platform/win32/form_window.h"
 #include "platform/win32/units.h"
 

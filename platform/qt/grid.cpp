@@ -14,7 +14,7 @@
 
 #include "common/text.h"
 #include "platform/grid.h"
-#include "platform/qt/qt_form_window.h"
+#include "platform/qt/form_window.h"
 
 namespace platform::qt {
 

@@ -1,4 +1,4 @@
-#include "platform/qt/qt_convert.h"
+#include "platform/qt/convert.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

@@ -1,4 +1,4 @@
-#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/dialogs.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -9,8 +9,8 @@
 #include <QMimeData>
 #include <QPushButton>
 
-#include "platform/qt/qt_convert.h"
-#include "platform/qt/qt_shell.h"
+#include "platform/qt/convert.h"
+#include "platform/qt/shell.h"
 
 namespace platform::qt {
 

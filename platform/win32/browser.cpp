@@ -1,4 +1,4 @@
-#include "platform/win32/browser_host.h"
+#include "platform/win32/browser.h"
 
 // clang-format off
 #include <ole2.h>
