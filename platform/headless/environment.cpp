@@ -27,17 +27,4 @@ bool HeadlessEnvironment::OpenHelp(std::u16string_view helpFile, int context) {
     return true;
 }
 
-bool HeadlessClipboard::PutText(std::u16string_view newText) {
-    picture.reset();
-    text = std::u16string(newText);
-    return true;
-}
-
-bool HeadlessClipboard::Clear() {
-    picture.reset();
-    text.reset();
-    ++clears;
-    return true;
-}
-
 }  // namespace platform::headless

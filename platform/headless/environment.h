@@ -1,8 +1,8 @@
 #pragma once
 
-// The program environment and clipboard in memory: a test sets the folder,
-// command line and other running instances, and reads which programs,
-// documents and help files were started.
+// The program environment in memory: a test sets the folder, command line
+// and other running instances, and reads which programs, documents and help
+// files were started.
 
 #include <functional>
 #include <optional>
@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/clipboard.h"
 #include "platform/environment.h"
 
 namespace platform::headless {
@@ -52,18 +51,6 @@ private:
     std::vector<StartedProgram> started_;
     std::vector<std::u16string> documents_;
     std::vector<HelpRequest> helps_;
-};
-
-class HeadlessClipboard : public Clipboard {
-public:
-    std::optional<Picture> picture;
-    std::optional<std::u16string> text;
-    int clears = 0;
-
-    bool HasBitmap() override { return picture.has_value(); }
-    std::optional<Picture> TakeBitmap() override { return picture; }
-    bool PutText(std::u16string_view newText) override;
-    bool Clear() override;
 };
 
 }  // namespace platform::headless

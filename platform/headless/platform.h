@@ -11,6 +11,7 @@
 #include "platform/headless/shell.h"
 #include "platform/headless/dialogs.h"
 #include "platform/headless/browser.h"
+#include "platform/headless/clipboard.h"
 #include "platform/headless/window_bus.h"
 #include "platform/platform.h"
 

@@ -1,10 +1,9 @@
 #pragma once
 
-// Message boxes and the file-open dialog with Qt, and the system clipboard.
+// Message boxes and the file-open dialog with Qt.
 
 #include <QStringList>
 
-#include "platform/clipboard.h"
 #include "platform/dialogs.h"
 
 namespace platform::qt {
@@ -23,14 +22,6 @@ public:
 
 private:
     QtShell& shell_;
-};
-
-class QtClipboard : public Clipboard {
-public:
-    bool HasBitmap() override;
-    std::optional<Picture> TakeBitmap() override;
-    bool PutText(std::u16string_view text) override;
-    bool Clear() override;
 };
 
 }  // namespace platform::qt

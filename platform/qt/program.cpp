@@ -4,6 +4,7 @@
 
 #include "platform/posix/posix_media_control.h"
 #include "platform/posix/environment.h"
+#include "platform/qt/clipboard.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/shell.h"
 #include "platform/qt/window_services.h"

@@ -31,6 +31,7 @@
 #include "platform/posix/posix_media_control.h"
 #include "platform/qt/window_services.h"
 #include "platform/posix/environment.h"
+#include "platform/qt/clipboard.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/shell.h"
