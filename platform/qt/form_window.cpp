@@ -61,8 +61,7 @@ void Renderer::Update(Property property) {
                              units.ToPixelsY(control_.Height()));
         break;
     case Property::TabIndex:
-        window_.ApplyTabOrder();
-        break;
+        break;  // the model's tab order is read when Tab is pressed
     case Property::Focus:
         widget_->setFocus(Qt::OtherFocusReason);
         break;
@@ -83,6 +82,10 @@ void Renderer::ApplyColors() {
 }
 
 // ---- NativeWindow
+
+bool NativeWindow::focusNextPrevChild(bool next) {
+    return onFocusNext ? onFocusNext(next) : QMainWindow::focusNextPrevChild(next);
+}
 
 void NativeWindow::closeEvent(QCloseEvent* event) {
     // The model decides: its unload hides and destroys this window.
@@ -133,6 +136,10 @@ FormWindow::FormWindow(QtShell& shell, Form& form)
     window_->onActivate = [this] {
         if (!detached_) form_->DispatchActivate();
     };
+    window_->onFocusNext = [this](bool next) {
+        if (!detached_) FocusNext(form_->ActiveControl(), !next);
+        return true;
+    };
     window_->setAcceptDrops(true);
 
     std::vector<Renderer*> made;
@@ -163,7 +170,6 @@ FormWindow::FormWindow(QtShell& shell, Form& form)
         });
     }
     BuildMenus();
-    ApplyTabOrder();
     form.SetObserver([this](FormProperty property) {
         if (!detached_) Update(property);
     });
@@ -351,13 +357,9 @@ void FormWindow::UpdateMenuItem(MenuItem& item, Property property) {
     }
 }
 
-void FormWindow::ApplyTabOrder() {
-    std::vector<std::pair<int, QWidget*>> order;
-    for (auto& [control, renderer] : renderers_) {
-        if (renderer->Widget()->focusPolicy() & Qt::TabFocus) order.emplace_back(control->TabIndex(), renderer->Widget());
-    }
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1].second, order[i].second);
+void FormWindow::FocusNext(Control* from, bool backwards) {
+    Control* next = form_->NextInTabOrder(from, backwards, [this](const Control& control) { return RendererOf(control) != nullptr; });
+    if (next != nullptr) next->SetFocus();
 }
 
 void FormWindow::Detach() {

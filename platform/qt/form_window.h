@@ -78,8 +78,12 @@ public:
     std::function<void()> onMoveOrResize;
     std::function<void()> onStateChange;
     std::function<void()> onActivate;
+    // Tab that a widget passed on (a page past its last link): where the
+    // focus goes is the model's; true when it moved.
+    std::function<bool(bool next)> onFocusNext;
 
 protected:
+    bool focusNextPrevChild(bool next) override;
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -113,8 +117,9 @@ public:
     void LayoutDocked();
     // Menu items' state into their actions and menus.
     void UpdateMenuItem(MenuItem& item, Property property);
-    // Tab order by the controls' TabIndex.
-    void ApplyTabOrder();
+    // Tab and Shift+Tab: the next control that can take the focus, in the
+    // model's tab order.
+    void FocusNext(Control* from, bool backwards);
 
     // The form goes away: no more model calls from this window.
     void Detach();

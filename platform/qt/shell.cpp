@@ -155,7 +155,13 @@ private:
         const int code = ToKeyCode(*event);
         if (code == keys::kTab) {
             pending_.valid = false;
-            return false;  // focus moves natively
+            if ((event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != 0) return false;
+            // Inside the page Tab goes from link to link and field to field;
+            // past the last one the page hands it to the window's focusNextPrevChild.
+            if (control != nullptr && control->Kind() == ControlKind::Browser) return false;
+            const bool backwards = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier) != 0;
+            window->FocusNext(control != nullptr ? control : form.ActiveControl(), backwards);
+            return true;
         }
         int left = code;
         if (pending_.valid && pending_.key == event->key() && pending_.modifiers == event->modifiers()) {

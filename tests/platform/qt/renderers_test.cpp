@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QInputMethodEvent>
 #include <QFontInfo>
@@ -189,6 +190,48 @@ TEST_F(QtRenderers, AltWithALetterReachesKeyDownWithTheAltMaskAndTypesNothing) {
     EXPECT_EQ(downs.back(), std::make_pair(int{'G'}, platform::kAltMask | platform::kShiftMask));
     EXPECT_EQ(presses, 0);
     EXPECT_EQ(form_->Text1.Text(), u"");
+}
+
+TEST_F(QtRenderers, TabFollowsTheModelsTabOrderPastDisabledAndHiddenControls) {
+    // Tab indexes that differ from the order the widgets were made in.
+    form_->Text1.SetTabIndex(10);
+    form_->Text2.SetTabIndex(20);
+    form_->Option1.SetTabIndex(30);
+    form_->Check1.SetTabIndex(40);
+    form_->Option0.SetTabIndex(50);
+    form_->Grid1.SetTabIndex(60);
+    form_->Text2.SetText(u"memo");
+    auto press = [&](bool backwards) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        if (backwards) QTest::keyClick(focused, Qt::Key_Backtab, Qt::ShiftModifier);
+        else QTest::keyClick(focused, Qt::Key_Tab);
+    };
+    auto focusIsOn = [&](const platform::Control& control) {
+        QWidget* widget = shell_->ControlWidget(control);
+        return qt_test::WaitUntil([&] { return form_->ActiveControl() == &control && widget->hasFocus(); }, 5000);
+    };
+
+    press(false);
+    EXPECT_TRUE(focusIsOn(form_->Text2));
+    press(false);  // a multi-line box passes Tab on rather than typing it
+    EXPECT_EQ(form_->Text2.Text(), u"memo");
+    EXPECT_TRUE(focusIsOn(form_->Option1));
+    press(false);
+    EXPECT_TRUE(focusIsOn(form_->Check1));
+
+    form_->Option1.SetEnabled(false);
+    form_->Option0.SetVisible(false);
+    press(false);  // past the hidden option button
+    EXPECT_TRUE(focusIsOn(form_->Grid1));
+    press(false);  // round to the first, the grid keeps no Tab for its cells
+    EXPECT_TRUE(focusIsOn(form_->Text1));
+    press(true);
+    EXPECT_TRUE(focusIsOn(form_->Grid1));
+    press(true);
+    EXPECT_TRUE(focusIsOn(form_->Check1));
+    press(true);  // past the disabled option button
+    EXPECT_TRUE(focusIsOn(form_->Text2));
 }
 
 TEST_F(QtRenderers, PasswordCharacterMasksTheWidgetButNotTheModel) {
