@@ -1,19 +1,15 @@
 #include "platform/win32/form_window.h"
 
-// Before <windowsx.h>, whose macros would rename members.
-#include "platform/win32/facilities.h"
-
 #include <commctrl.h>
-#include <imm.h>
 #include <ole2.h>
-#include <windowsx.h>
 
 #include <algorithm>
 #include <set>
 #include <string>
 
-#include "platform/win32/wide_text.h"
+#include "platform/win32/facilities.h"
 #include "platform/win32/shell.h"
+#include "platform/win32/wide_text.h"
 
 namespace platform::win32 {
 
@@ -21,29 +17,6 @@ namespace {
 
 constexpr UINT kFirstMenuId = 100;
 constexpr UINT kFirstControlId = 2000;
-constexpr UINT_PTR kSubclassId = 1;
-// The list part of a combo box below its edit line.
-constexpr int kComboDropRows = 12;
-
-std::u16string DisplayedText(const TextBox& box) { return box.Text(); }
-
-DWORD LabelStyle(TextAlignment alignment) {
-    switch (alignment) {
-    case TextAlignment::Right: return SS_RIGHT;
-    case TextAlignment::Center: return SS_CENTER;
-    case TextAlignment::Left: break;
-    }
-    return SS_LEFT;
-}
-
-DWORD EditAlignment(TextAlignment alignment) {
-    switch (alignment) {
-    case TextAlignment::Right: return ES_RIGHT;
-    case TextAlignment::Center: return ES_CENTER;
-    case TextAlignment::Left: break;
-    }
-    return ES_LEFT;
-}
 
 int CALLBACK FaceFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
     *reinterpret_cast<bool*>(found) = true;
@@ -153,7 +126,7 @@ void FormWindow::RegisterFormClasses(const std::wstring& formClassName) {
     static const bool frameRegistered = [&formClass] {
         WNDCLASSEXW frameClass = formClass;
         frameClass.hIcon = nullptr;
-        frameClass.lpfnWndProc = &FormWindow::FrameProc;
+        frameClass.lpfnWndProc = &FrameWindowProc;
         frameClass.lpszClassName = kFrameClassName;
         return RegisterClassExW(&frameClass) != 0;
     }();
@@ -196,14 +169,7 @@ FormWindow::~FormWindow() {
     Destroy(false);
     // The C++ side of the widgets goes only now, after the dispatch that
     // unloaded the form has left their window procedures.
-    for (auto it = views_.rbegin(); it != views_.rend(); ++it) {
-        View& view = **it;
-        view.browser.reset();
-        view.grid.reset();
-        if (view.brush) DeleteObject(view.brush);
-        if (view.picture) DeleteObject(view.picture);
-    }
-    views_.clear();
+    while (!views_.empty()) views_.pop_back();
     if (menu_ != nullptr) DestroyMenu(menu_);
     if (formBrush_) DeleteObject(formBrush_);
     for (auto& [key, font] : fonts_) DeleteObject(font);
@@ -216,12 +182,9 @@ void FormWindow::Destroy(bool modelAlive) {
     destroying_ = true;
     if (modelAlive) {
         form_.SetObserver(nullptr);
-        for (auto& view : views_) view->control->SetObserver(nullptr);
+        for (Control* control : form_.Controls()) control->SetObserver(nullptr);
     }
-    for (auto& view : views_) {
-        if (view->grid) view->grid->Detach();
-        if (view->browser) view->browser->Detach(modelAlive);
-    }
+    for (auto& view : views_) view->Detach(modelAlive);
     if (toolTip_ != nullptr) DestroyWindow(toolTip_);
     toolTip_ = nullptr;
     if (dropTarget_ != nullptr) {
@@ -236,64 +199,53 @@ void FormWindow::Destroy(bool modelAlive) {
         SetMenu(window, nullptr);
         DestroyWindow(window);  // the controls go with it
     }
-    for (auto& view : views_) view->window = nullptr;
+    for (auto& view : views_) view->Forget();
 }
 
 // ---- Views
 
-FormWindow::View* FormWindow::ViewOf(const Control* control) {
-    for (auto& view : views_) {
-        if (view->control == control) return view.get();
-    }
-    return nullptr;
-}
-
-const FormWindow::View* FormWindow::ViewOf(const Control* control) const {
+ControlView* FormWindow::ViewOf(const Control* control) const {
     for (const auto& view : views_) {
-        if (view->control == control) return view.get();
+        if (&view->Model() == control) return view.get();
     }
     return nullptr;
 }
 
-FormWindow::View* FormWindow::ViewOfWindow(HWND window) {
+ControlView* FormWindow::ViewOfWindow(HWND window) const {
     if (window == nullptr) return nullptr;
-    for (auto& view : views_) {
-        if (view->window == window) return view.get();
+    for (const auto& view : views_) {
+        if (view->Window() == window) return view.get();
     }
     return nullptr;
 }
 
 Control* FormWindow::ControlOf(HWND window) const {
     for (HWND w = window; w != nullptr && w != window_; w = GetParent(w)) {
-        for (const auto& view : views_) {
-            if (view->window == w) return view->control;
-        }
+        if (const ControlView* view = ViewOfWindow(w)) return &view->Model();
     }
     return nullptr;
 }
 
 HWND FormWindow::NativeControl(const Control* control) const {
-    const View* view = ViewOf(control);
-    return view ? view->window : nullptr;
+    const ControlView* view = ViewOf(control);
+    return view ? view->Window() : nullptr;
 }
 
 GridView* FormWindow::GridOf(const Control* control) const {
-    const View* view = ViewOf(control);
-    return view ? view->grid.get() : nullptr;
+    ControlView* view = ViewOf(control);
+    return view ? view->Grid() : nullptr;
 }
 
 BrowserHost* FormWindow::BrowserOf(const Control* control) const {
-    const View* view = ViewOf(control);
-    return view ? view->browser.get() : nullptr;
+    ControlView* view = ViewOf(control);
+    return view ? view->Browser() : nullptr;
 }
 
 void FormWindow::CreateView(Control* control) {
     if (ViewOf(control) != nullptr) return;
-    if (control->Kind() == ControlKind::Timer || control->Kind() == ControlKind::MenuItem) {
-        // No window of their own: timers count in the shell, menu items live in the menu bar.
-        auto view = std::make_unique<View>();
-        view->control = control;
-        views_.push_back(std::move(view));
+    std::unique_ptr<ControlView> owned = MakeView(*this, *control);
+    if (!owned) {
+        ++controlIds_;
         if (control->Kind() == ControlKind::MenuItem) {
             auto* item = static_cast<MenuItem*>(control);
             control->SetObserver([this, item](Property property) {
@@ -310,256 +262,14 @@ void FormWindow::CreateView(Control* control) {
         CreateView(container);  // the frame first, so the control can sit in it
         if (HWND frame = NativeControl(container)) parent = frame;
     }
-    auto owned = std::make_unique<View>();
-    View& view = *owned;
-    view.control = control;
-    const HINSTANCE instance = GetModuleHandleW(nullptr);
-    const auto id = reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kFirstControlId + views_.size()));
-    const DWORD child = WS_CHILD | WS_CLIPSIBLINGS;
-    switch (control->Kind()) {
-    case ControlKind::Label: {
-        auto* label = static_cast<Label*>(control);
-        view.window = CreateWindowExW(0, WC_STATICW, WidePtr(label->Caption()), child | SS_NOTIFY | LabelStyle(label->Alignment()), 0, 0,
-                                      0, 0, parent, id, instance, nullptr);
-        break;
-    }
-    case ControlKind::TextBox: {
-        auto* box = static_cast<TextBox*>(control);
-        DWORD style = child | WS_TABSTOP | EditAlignment(box->Alignment());
-        style |= box->MultiLine() ? (ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL) : ES_AUTOHSCROLL;
-        if (box->Locked()) style |= ES_READONLY;
-        view.window = CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, WidePtr(box->Text()), style, 0, 0, 0, 0, parent, id, instance, nullptr);
-        if (view.window) {
-            SendMessageW(view.window, EM_SETLIMITTEXT, box->MaxLength(), 0);
-            if (box->PasswordChar() != 0) SendMessageW(view.window, EM_SETPASSWORDCHAR, box->PasswordChar(), 0);
-        }
-        break;
-    }
-    case ControlKind::ComboBox: {
-        auto* combo = static_cast<ComboBox*>(control);
-        const DWORD style = child | WS_TABSTOP | WS_VSCROLL |
-                            (combo->ComboStyle() == ComboBox::Style::DropDownList ? CBS_DROPDOWNLIST : (CBS_DROPDOWN | CBS_AUTOHSCROLL));
-        view.window = CreateWindowExW(0, WC_COMBOBOXW, L"", style, 0, 0, 0, 0, parent, id, instance, nullptr);
-        break;
-    }
-    case ControlKind::CheckBox:
-        view.window = CreateWindowExW(0, WC_BUTTONW, WidePtr(static_cast<CheckBox*>(control)->Caption()), child | WS_TABSTOP | BS_3STATE,
-                                      0, 0, 0, 0, parent, id, instance, nullptr);
-        break;
-    case ControlKind::OptionButton:
-        view.window = CreateWindowExW(0, WC_BUTTONW, WidePtr(static_cast<OptionButton*>(control)->Caption()),
-                                      child | WS_TABSTOP | BS_RADIOBUTTON, 0, 0, 0, 0, parent, id, instance, nullptr);
-        break;
-    case ControlKind::CommandButton: {
-        auto* button = static_cast<CommandButton*>(control);
-        // Graphical buttons are drawn by us, so their back colour shows.
-        view.window = CreateWindowExW(0, WC_BUTTONW, WidePtr(button->Caption()),
-                                      child | WS_TABSTOP | (button->Graphical() ? BS_OWNERDRAW : BS_PUSHBUTTON), 0, 0, 0, 0, parent, id,
-                                      instance, nullptr);
-        break;
-    }
-    case ControlKind::Frame:
-        view.window = CreateWindowExW(WS_EX_CONTROLPARENT, kFrameClassName, WidePtr(static_cast<Frame*>(control)->Caption()),
-                                      child | WS_CLIPCHILDREN, 0, 0, 0, 0, parent, id, instance, nullptr);
-        if (view.window) SetWindowLongPtrW(view.window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        break;
-    case ControlKind::StatusBar:
-        view.window = CreateWindowExW(0, STATUSCLASSNAMEW, L"", child | SBARS_SIZEGRIP, 0, 0, 0, 0, parent, id, instance, nullptr);
-        break;
-    case ControlKind::PictureBox:
-        view.window = CreateWindowExW(0, WC_STATICW, L"", child | SS_BITMAP, 0, 0, 0, 0, parent, id, instance, nullptr);
-        break;
-    case ControlKind::Grid:
-        view.grid = std::make_unique<GridView>(*static_cast<Grid*>(control), parent);
-        view.grid->SetLive([this] { return Live(); });
-        view.window = view.grid->Window();
-        break;
-    case ControlKind::Browser:
-        view.browser = std::make_unique<BrowserHost>(*static_cast<Browser*>(control), parent);
-        view.browser->SetLive([this] { return Live(); });
-        view.window = view.browser->Window();
-        break;
-    case ControlKind::Timer:
-    case ControlKind::MenuItem:
-        break;
-    }
+    ControlView& view = *owned;
+    view.Create(parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kFirstControlId + controlIds_++)));
     views_.push_back(std::move(owned));
-    if (view.window == nullptr) return;  // this control stays without a widget; the rest of the form works
-    if (!view.grid && !view.browser && control->Kind() != ControlKind::Frame) {
-        SetWindowSubclass(view.window, &FormWindow::ControlSubclass, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
-    }
-    ApplyFont(view);
-    ApplyColors(view);
-    ApplyBounds(view);
-    ApplyToolTip(view);
-    switch (control->Kind()) {
-    case ControlKind::ComboBox: ApplyItems(view); break;
-    case ControlKind::CheckBox: SendMessageW(view.window, BM_SETCHECK, static_cast<CheckBox*>(control)->Value(), 0); break;
-    case ControlKind::OptionButton:
-        SendMessageW(view.window, BM_SETCHECK, static_cast<OptionButton*>(control)->Value() ? BST_CHECKED : BST_UNCHECKED, 0);
-        break;
-    case ControlKind::StatusBar: ApplyPanels(view); break;
-    case ControlKind::PictureBox: ApplyPicture(view); break;
-    case ControlKind::TextBox: {
-        auto* box = static_cast<TextBox*>(control);
-        SendMessageW(view.window, EM_SETSEL, box->SelStart(), box->SelStart() + box->SelLength());
-        break;
-    }
-    default: break;
-    }
-    EnableWindow(view.window, control->Enabled());
-    ShowWindow(view.window, control->Visible() ? SW_SHOWNA : SW_HIDE);
-    View* stable = &view;
-    control->SetObserver([this, stable](Property property) {
-        if (!destroying_) ControlChanged(*stable, property);
+    if (view.Window() == nullptr) return;  // this control stays without a widget; the rest of the form works
+    view.ApplyAll();
+    control->SetObserver([this, &view](Property property) {
+        if (!destroying_) view.Update(property);
     });
-}
-
-// ---- Model to widget
-
-void FormWindow::SetWidgetText(View& view, const std::u16string& text) {
-    view.updating = true;
-    SetWindowTextW(view.window, WidePtr(text));
-    view.updating = false;
-}
-
-void FormWindow::ControlChanged(View& view, Property property) {
-    Control* control = view.control;
-    if (view.window == nullptr) return;
-    if (view.grid) {
-        switch (property) {
-        case Property::Bounds: ApplyBounds(view); break;
-        case Property::Visible: ShowWindow(view.window, control->Visible() ? SW_SHOWNA : SW_HIDE); break;
-        case Property::Enabled: EnableWindow(view.window, control->Enabled()); break;
-        case Property::Font: ApplyFont(view); break;
-        case Property::ToolTip: ApplyToolTip(view); break;
-        case Property::Focus: SetFocus(view.window); break;
-        default: break;
-        }
-        view.grid->ModelChanged(property);
-        return;
-    }
-    switch (property) {
-    case Property::Visible:
-        ShowWindow(view.window, control->Visible() ? SW_SHOWNA : SW_HIDE);
-        break;
-    case Property::Enabled:
-        EnableWindow(view.window, control->Enabled());
-        break;
-    case Property::ToolTip:
-        ApplyToolTip(view);
-        break;
-    case Property::Colors:
-        if (control->Kind() == ControlKind::CommandButton) {
-            const bool graphical = static_cast<CommandButton*>(control)->Graphical();
-            LONG_PTR style = GetWindowLongPtrW(view.window, GWL_STYLE) & ~static_cast<LONG_PTR>(BS_TYPEMASK);
-            SetWindowLongPtrW(view.window, GWL_STYLE, style | (graphical ? BS_OWNERDRAW : BS_PUSHBUTTON));
-        }
-        ApplyColors(view);
-        break;
-    case Property::Font:
-        ApplyFont(view);
-        break;
-    case Property::Bounds:
-        ApplyBounds(view);
-        break;
-    case Property::Caption:
-        switch (control->Kind()) {
-        case ControlKind::Label: SetWidgetText(view, static_cast<Label*>(control)->Caption()); break;
-        case ControlKind::CheckBox: SetWidgetText(view, static_cast<CheckBox*>(control)->Caption()); break;
-        case ControlKind::OptionButton: SetWidgetText(view, static_cast<OptionButton*>(control)->Caption()); break;
-        case ControlKind::CommandButton: SetWidgetText(view, static_cast<CommandButton*>(control)->Caption()); break;
-        case ControlKind::Frame:
-            SetWidgetText(view, static_cast<Frame*>(control)->Caption());
-            InvalidateRect(view.window, nullptr, TRUE);
-            break;
-        default: break;
-        }
-        break;
-    case Property::Text:
-        if (control->Kind() == ControlKind::TextBox) SetWidgetText(view, DisplayedText(*static_cast<TextBox*>(control)));
-        if (control->Kind() == ControlKind::ComboBox) SetWidgetText(view, static_cast<ComboBox*>(control)->Text());
-        break;
-    case Property::Selection:
-        if (control->Kind() == ControlKind::TextBox) {
-            auto* box = static_cast<TextBox*>(control);
-            view.updating = true;
-            SendMessageW(view.window, EM_SETSEL, box->SelStart(), box->SelStart() + box->SelLength());
-            SendMessageW(view.window, EM_SCROLLCARET, 0, 0);
-            view.updating = false;
-        }
-        break;
-    case Property::Locked:
-        SendMessageW(view.window, EM_SETREADONLY, static_cast<TextBox*>(control)->Locked(), 0);
-        break;
-    case Property::MaxLength:
-        SendMessageW(view.window, EM_SETLIMITTEXT, static_cast<TextBox*>(control)->MaxLength(), 0);
-        break;
-    case Property::PasswordChar:
-        SendMessageW(view.window, EM_SETPASSWORDCHAR, static_cast<TextBox*>(control)->PasswordChar(), 0);
-        InvalidateRect(view.window, nullptr, TRUE);
-        break;
-    case Property::Alignment: {
-        LONG_PTR style = GetWindowLongPtrW(view.window, GWL_STYLE);
-        if (control->Kind() == ControlKind::Label) {
-            style = (style & ~static_cast<LONG_PTR>(SS_TYPEMASK)) | LabelStyle(static_cast<Label*>(control)->Alignment());
-        } else if (control->Kind() == ControlKind::TextBox) {
-            style = (style & ~static_cast<LONG_PTR>(ES_LEFT | ES_CENTER | ES_RIGHT)) | EditAlignment(static_cast<TextBox*>(control)->Alignment());
-        }
-        SetWindowLongPtrW(view.window, GWL_STYLE, style);
-        InvalidateRect(view.window, nullptr, TRUE);
-        break;
-    }
-    case Property::Items:
-    case Property::ListIndex:
-        ApplyItems(view);
-        break;
-    case Property::Value:
-        if (control->Kind() == ControlKind::CheckBox) {
-            const int value = static_cast<CheckBox*>(control)->Value();
-            SendMessageW(view.window, BM_SETCHECK, value == 2 ? BST_INDETERMINATE : (value == 1 ? BST_CHECKED : BST_UNCHECKED), 0);
-        } else if (control->Kind() == ControlKind::OptionButton) {
-            SendMessageW(view.window, BM_SETCHECK, static_cast<OptionButton*>(control)->Value() ? BST_CHECKED : BST_UNCHECKED, 0);
-        }
-        break;
-    case Property::Panels:
-        ApplyPanels(view);
-        break;
-    case Property::Picture:
-        ApplyPicture(view);
-        break;
-    case Property::Focus:
-        if (view.browser) {
-            if (Browser* browser = static_cast<Browser*>(control); browser->Engine()) browser->Engine()->Focus();
-            else SetFocus(view.window);
-        } else {
-            SetFocus(view.window);
-        }
-        break;
-    default:
-        break;
-    }
-}
-
-void FormWindow::ApplyBounds(View& view) {
-    if (view.window == nullptr) return;
-    Control* control = view.control;
-    if (control->Kind() == ControlKind::StatusBar) {
-        SendMessageW(view.window, WM_SIZE, 0, 0);  // a status bar docks at the bottom by itself
-        ApplyPanels(view);
-        return;
-    }
-    int height = dpi_.ToPixelsY(control->Height());
-    if (control->Kind() == ControlKind::ComboBox) height += kComboDropRows * std::max(1, dpi_.ToPixelsY(240));
-    MoveWindow(view.window, dpi_.ToPixelsX(control->Left()), dpi_.ToPixelsY(control->Top()), dpi_.ToPixelsX(control->Width()), height, TRUE);
-}
-
-void FormWindow::ApplyColors(View& view) {
-    if (view.brush) DeleteObject(view.brush);
-    view.back = ResolveColor(view.control->BackColor());
-    view.fore = ResolveColor(view.control->ForeColor());
-    view.brush = CreateSolidBrush(view.back);
-    if (view.window) InvalidateRect(view.window, nullptr, TRUE);
 }
 
 HFONT FormWindow::FontFor(const platform::Font& font) {
@@ -579,85 +289,20 @@ HFONT FormWindow::FontFor(const platform::Font& font) {
     return handle;
 }
 
-void FormWindow::ApplyFont(View& view) {
-    if (view.window == nullptr) return;
-    HFONT font = FontFor(view.control->Font());
-    if (view.grid) {
-        view.grid->SetFont(font);
-        InvalidateRect(view.window, nullptr, FALSE);
-        return;
-    }
-    SendMessageW(view.window, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-}
-
-void FormWindow::ApplyToolTip(View& view) {
-    if (toolTip_ == nullptr || view.window == nullptr) return;
+void FormWindow::ApplyToolTip(const ControlView& view) {
+    if (toolTip_ == nullptr || view.Window() == nullptr) return;
     TTTOOLINFOW info{};
     info.cbSize = sizeof(info);
     info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     info.hwnd = window_;
-    info.uId = reinterpret_cast<UINT_PTR>(view.window);
+    info.uId = reinterpret_cast<UINT_PTR>(view.Window());
     SendMessageW(toolTip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&info));
-    const std::u16string& text = view.control->ToolTipText();
+    const std::u16string& text = view.Model().ToolTipText();
     if (text.empty()) return;
     std::wstring wide = ToWide(text);
     info.lpszText = wide.data();
     SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
     SendMessageW(toolTip_, TTM_SETMAXTIPWIDTH, 0, 600);
-}
-
-void FormWindow::ApplyPanels(View& view) {
-    auto* bar = static_cast<StatusBar*>(view.control);
-    std::vector<int> edges;
-    std::vector<std::u16string> texts;
-    int right = 0;
-    for (int number = 1; number <= bar->PanelCount(); ++number) {
-        const StatusBar::Panel panel = bar->PanelAt(number);
-        if (!panel.visible) continue;  // a hidden panel takes no room
-        right += dpi_.ToPixelsX(panel.width);
-        edges.push_back(right);
-        texts.push_back(panel.text);
-    }
-    if (!edges.empty()) edges.back() = -1;  // the last panel takes the rest of the bar
-    if (edges.empty()) {
-        edges.push_back(-1);
-        texts.emplace_back();
-    }
-    SendMessageW(view.window, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        SendMessageW(view.window, SB_SETTEXTW, i, reinterpret_cast<LPARAM>(WidePtr(texts[i])));
-    }
-}
-
-void FormWindow::ApplyItems(View& view) {
-    auto* combo = static_cast<ComboBox*>(view.control);
-    view.updating = true;
-    SendMessageW(view.window, CB_RESETCONTENT, 0, 0);
-    for (const std::u16string& item : combo->Items()) SendMessageW(view.window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WidePtr(item)));
-    SendMessageW(view.window, CB_SETCURSEL, static_cast<WPARAM>(combo->ListIndex()), 0);
-    if (combo->ComboStyle() == ComboBox::Style::DropDownCombo) SetWindowTextW(view.window, WidePtr(combo->Text()));
-    view.updating = false;
-}
-
-void FormWindow::ApplyPicture(View& view) {
-    auto* holder = static_cast<PictureBox*>(view.control);
-    HBITMAP bitmap = nullptr;
-    if (const auto& picture = holder->Picture(); picture && picture->width > 0 && picture->height > 0 &&
-                                                 picture->pixels.size() == static_cast<std::size_t>(picture->width) * picture->height) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = picture->width;
-        info.bmiHeader.biHeight = -picture->height;  // top-down, as the picture holds its rows
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        if (bitmap && bits) std::copy(picture->pixels.begin(), picture->pixels.end(), static_cast<std::uint32_t*>(bits));
-    }
-    SendMessageW(view.window, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
-    if (view.picture) DeleteObject(view.picture);
-    view.picture = bitmap;
 }
 
 // ---- Menus
@@ -784,50 +429,11 @@ void FormWindow::DpiChanged() {
     for (auto& [key, font] : fonts_) DeleteObject(font);
     fonts_.clear();
     for (auto& view : views_) {
-        if (view->window == nullptr) continue;
-        ApplyFont(*view);
-        ApplyBounds(*view);
-        if (view->grid) view->grid->ModelChanged(Property::Layout);
-        if (view->browser) view->browser->DpiChanged();
+        if (view->Window() == nullptr) continue;
+        view->ApplyFont();
+        view->ApplyBounds();
+        view->DpiChanged();
     }
-}
-
-ImeSetting ImeSettingFor(ImeMode mode, DWORD conversion) {
-    constexpr DWORD kana = IME_CMODE_NATIVE | IME_CMODE_KATAKANA;
-    ImeSetting setting{conversion, true, true};
-    switch (mode) {
-    case ImeMode::On: setting.setConversion = false; break;
-    case ImeMode::Off: setting.open = false; setting.setConversion = false; break;
-    case ImeMode::Hiragana: setting.conversion = (conversion & ~IME_CMODE_KATAKANA) | IME_CMODE_NATIVE | IME_CMODE_FULLSHAPE; break;
-    case ImeMode::KatakanaFull: setting.conversion = conversion | kana | IME_CMODE_FULLSHAPE; break;
-    case ImeMode::KatakanaHalf: setting.conversion = (conversion & ~IME_CMODE_FULLSHAPE) | kana; break;
-    case ImeMode::AlphaFull: setting.conversion = (conversion & ~kana) | IME_CMODE_FULLSHAPE; break;
-    case ImeMode::Alpha:
-        setting.conversion = conversion & ~(kana | IME_CMODE_FULLSHAPE);
-        setting.open = false;
-        break;
-    case ImeMode::NoControl:
-    case ImeMode::Disable: setting.setConversion = false; break;
-    }
-    return setting;
-}
-
-void FormWindow::ApplyImeMode(View& view) {
-    const ImeMode mode = static_cast<TextBox*>(view.control)->ImeMode();
-    if (mode == ImeMode::NoControl) return;
-    if (mode == ImeMode::Disable) {
-        ImmAssociateContextEx(view.window, nullptr, 0);  // no input method in this box
-        return;
-    }
-    ImmAssociateContextEx(view.window, nullptr, IACE_DEFAULT);
-    HIMC context = ImmGetContext(view.window);
-    if (context == nullptr) return;
-    DWORD conversion = 0, sentence = 0;
-    ImmGetConversionStatus(context, &conversion, &sentence);
-    const ImeSetting setting = ImeSettingFor(mode, conversion);
-    ImmSetOpenStatus(context, setting.open);
-    if (setting.setConversion) ImmSetConversionStatus(context, setting.conversion, sentence);
-    ImmReleaseContext(view.window, context);
 }
 
 void FormWindow::Show(ShowMode, Form* owner) {
@@ -855,12 +461,8 @@ void FormWindow::Hide() {
 }
 
 void FormWindow::SyncSelection(Control* control) {
-    if (control == nullptr || control->Kind() != ControlKind::TextBox) return;
-    View* view = ViewOf(control);
-    if (view == nullptr || view->window == nullptr) return;
-    DWORD start = 0, end = 0;
-    SendMessageW(view->window, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    static_cast<TextBox*>(control)->UserSelect(start, end >= start ? end - start : 0);
+    if (control == nullptr) return;
+    if (ControlView* view = ViewOf(control)) view->SyncSelection();
 }
 
 void FormWindow::FocusNext(Control* from, bool backwards) {
@@ -870,7 +472,7 @@ void FormWindow::FocusNext(Control* from, bool backwards) {
 
 void FormWindow::FlushGridPaints() {
     for (auto& view : views_) {
-        if (view->grid) static_cast<Grid*>(view->control)->FlushPaint();
+        if (view->Grid()) static_cast<Grid&>(view->Model()).FlushPaint();
     }
 }
 
@@ -883,80 +485,21 @@ void FormWindow::HandleCommand(WPARAM wParam, LPARAM lParam) {
         if (code == 0 && id >= kFirstMenuId && id < kFirstMenuId + menuItems_.size()) menuItems_[id - kFirstMenuId]->DispatchClick();
         return;
     }
-    View* view = ViewOfWindow(reinterpret_cast<HWND>(lParam));
-    if (view == nullptr || view->updating) return;
-    Control* control = view->control;
-    switch (control->Kind()) {
-    case ControlKind::CommandButton:
-    case ControlKind::CheckBox:
-    case ControlKind::OptionButton:
-        if (code == BN_CLICKED) control->DispatchClick();
-        break;
-    case ControlKind::Label:
-        if (code == STN_CLICKED) control->DispatchClick();
-        if (code == STN_DBLCLK) control->DispatchDblClick();
-        break;
-    case ControlKind::TextBox:
-        if (code == EN_CHANGE) {
-            // An edit the widget made itself (paste, cut, input method).
-            const std::wstring text = WindowTextOf(view->window);
-            DWORD start = 0, end = 0;
-            SendMessageW(view->window, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-            static_cast<TextBox*>(control)->UserEdit(FromWide(text), start, end >= start ? end - start : 0);
-        }
-        break;
-    case ControlKind::ComboBox: {
-        auto* combo = static_cast<ComboBox*>(control);
-        if (code == CBN_SELCHANGE) {
-            const auto selected = static_cast<int>(SendMessageW(view->window, CB_GETCURSEL, 0, 0));
-            if (selected >= 0) combo->UserSelectItem(selected);
-        } else if (code == CBN_EDITCHANGE) {
-            const std::wstring text = WindowTextOf(view->window);
-            view->updating = true;  // the model takes the text without writing it back
-            combo->SetText(FromWide(text));
-            view->updating = false;
-        } else if (code == CBN_SETFOCUS) {
-            form_.DispatchFocus(control);
-        }
-        break;
-    }
-    default:
-        break;
-    }
+    ControlView* view = ViewOfWindow(reinterpret_cast<HWND>(lParam));
+    if (view == nullptr || view->Updating()) return;
+    view->Command(code);
 }
 
 LRESULT FormWindow::ColorOf(HDC dc, HWND control) {
-    View* view = ViewOfWindow(control);
+    const ControlView* view = ViewOfWindow(control);
     if (view == nullptr) {
         // The edit line inside a combo box takes the combo's colours.
         view = ViewOfWindow(GetParent(control));
     }
-    if (view == nullptr || view->brush == nullptr) return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-    SetTextColor(dc, view->fore);
-    SetBkColor(dc, view->back);
-    return reinterpret_cast<LRESULT>(view->brush);
-}
-
-void FormWindow::DrawButton(const DRAWITEMSTRUCT& item) {
-    View* view = ViewOfWindow(item.hwndItem);
-    if (view == nullptr) return;
-    RECT rect = item.rcItem;
-    const bool pressed = (item.itemState & ODS_SELECTED) != 0;
-    HBRUSH brush = CreateSolidBrush(view->back);
-    FillRect(item.hDC, &rect, brush);
-    DeleteObject(brush);
-    DrawEdge(item.hDC, &rect, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
-    const std::wstring caption = WindowTextOf(item.hwndItem);
-    SetBkMode(item.hDC, TRANSPARENT);
-    SetTextColor(item.hDC, (item.itemState & ODS_DISABLED) ? GetSysColor(COLOR_GRAYTEXT) : view->fore);
-    RECT text = rect;
-    if (pressed) OffsetRect(&text, 1, 1);
-    DrawTextW(item.hDC, caption.c_str(), static_cast<int>(caption.size()), &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    if (item.itemState & ODS_FOCUS) {
-        RECT focus = rect;
-        InflateRect(&focus, -4, -4);
-        DrawFocusRect(item.hDC, &focus);
-    }
+    if (view == nullptr || view->Brush() == nullptr) return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    SetTextColor(dc, view->Fore());
+    SetBkColor(dc, view->Back());
+    return reinterpret_cast<LRESULT>(view->Brush());
 }
 
 LRESULT CALLBACK FormWindow::FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -982,7 +525,7 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DRAWITEM: {
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
         if (item->CtlType == ODT_BUTTON) {
-            DrawButton(*item);
+            if (ControlView* view = ViewOfWindow(item->hwndItem)) view->Draw(*item);
             return TRUE;
         }
         break;
@@ -1000,9 +543,7 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 1;
     }
     case WM_SIZE:
-        for (auto& view : views_) {
-            if (view->control->Kind() == ControlKind::StatusBar && view->window) SendMessageW(view->window, WM_SIZE, 0, 0);
-        }
+        for (auto& view : views_) view->FormResized();
         if (!applyingBounds_) {
             form_.DispatchWindowState(wParam == SIZE_MINIMIZED ? WindowState::Minimized
                                       : wParam == SIZE_MAXIMIZED ? WindowState::Maximized
@@ -1048,115 +589,6 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     }
     return DefWindowProcW(window, message, wParam, lParam);
-}
-
-LRESULT CALLBACK FormWindow::FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self == nullptr || !self->Live()) return DefWindowProcW(window, message, wParam, lParam);
-    View* view = self->ViewOfWindow(window);
-    if (view == nullptr) return DefWindowProcW(window, message, wParam, lParam);
-    return self->HandleFrame(*view, message, wParam, lParam);
-}
-
-LRESULT FormWindow::HandleFrame(View& view, UINT message, WPARAM wParam, LPARAM lParam) {
-    HWND window = view.window;
-    switch (message) {
-    case WM_COMMAND:
-    case WM_NOTIFY:
-    case WM_DRAWITEM:
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORLISTBOX:
-        // The controls in a frame talk to the form, as if they sat on it.
-        return Handle(message, wParam, lParam);
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(window, &ps);
-        RECT client;
-        GetClientRect(window, &client);
-        FillRect(dc, &client, view.brush ? view.brush : GetSysColorBrush(COLOR_BTNFACE));
-        HFONT font = FontFor(view.control->Font());
-        HGDIOBJ oldFont = SelectObject(dc, font);
-        TEXTMETRICW metrics{};
-        GetTextMetricsW(dc, &metrics);
-        RECT edge = client;
-        edge.top += metrics.tmHeight / 2;
-        DrawEdge(dc, &edge, EDGE_ETCHED, BF_RECT);
-        const std::u16string& caption = static_cast<Frame*>(view.control)->Caption();
-        if (!caption.empty()) {
-            RECT text{8, 0, client.right - 8, metrics.tmHeight};
-            SIZE size{};
-            GetTextExtentPoint32W(dc, WidePtr(caption), static_cast<int>(caption.size()), &size);
-            text.right = std::min<LONG>(text.right, text.left + size.cx + 4);
-            SetBkColor(dc, view.back);
-            SetTextColor(dc, view.fore);
-            SetBkMode(dc, OPAQUE);
-            DrawTextW(dc, WidePtr(caption), static_cast<int>(caption.size()), &text, DT_SINGLELINE | DT_CENTER);
-        }
-        SelectObject(dc, oldFont);
-        EndPaint(window, &ps);
-        return 0;
-    }
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-        view.control->DispatchMouseDown(message == WM_LBUTTONDOWN ? kLeftButton : kRightButton, MouseShiftMask(wParam),
-                                        dpi_.ToTwipsX(GET_X_LPARAM(lParam)), dpi_.ToTwipsY(GET_Y_LPARAM(lParam)));
-        return 0;
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-        view.control->DispatchMouseUp(message == WM_LBUTTONUP ? kLeftButton : kRightButton, MouseShiftMask(wParam),
-                                      dpi_.ToTwipsX(GET_X_LPARAM(lParam)), dpi_.ToTwipsY(GET_Y_LPARAM(lParam)));
-        if (message == WM_LBUTTONUP && Live() && ClicksOnRelease(view.control->Kind())) view.control->DispatchClick();
-        return 0;
-    default:
-        break;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-LRESULT CALLBACK FormWindow::ControlSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
-    auto* self = reinterpret_cast<FormWindow*>(data);
-    if (message == WM_NCDESTROY) {
-        RemoveWindowSubclass(window, &FormWindow::ControlSubclass, kSubclassId);
-        return DefSubclassProc(window, message, wParam, lParam);
-    }
-    if (self == nullptr || !self->Live()) return DefSubclassProc(window, message, wParam, lParam);
-    View* view = self->ViewOfWindow(window);
-    if (view == nullptr) return DefSubclassProc(window, message, wParam, lParam);
-    Control* control = view->control;
-    switch (message) {
-    case WM_SETFOCUS:
-        if (control->Kind() == ControlKind::TextBox) self->ApplyImeMode(*view);
-        self->form_.DispatchFocus(control);
-        break;
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-        control->DispatchMouseDown(message == WM_LBUTTONDOWN ? kLeftButton : kRightButton, MouseShiftMask(wParam),
-                                   self->dpi_.ToTwipsX(GET_X_LPARAM(lParam)), self->dpi_.ToTwipsY(GET_Y_LPARAM(lParam)));
-        break;
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP: {
-        const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
-        if (!self->Live()) return result;
-        if (control->Kind() == ControlKind::TextBox) self->SyncSelection(control);
-        control->DispatchMouseUp(message == WM_LBUTTONUP ? kLeftButton : kRightButton, MouseShiftMask(wParam),
-                                 self->dpi_.ToTwipsX(GET_X_LPARAM(lParam)), self->dpi_.ToTwipsY(GET_Y_LPARAM(lParam)));
-        return result;
-    }
-    case WM_LBUTTONDBLCLK:
-        if (control->Kind() == ControlKind::TextBox) {
-            const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
-            if (self->Live()) control->DispatchDblClick();
-            return result;
-        }
-        break;
-    default:
-        break;
-    }
-    return DefSubclassProc(window, message, wParam, lParam);
 }
 
 }  // namespace platform::win32

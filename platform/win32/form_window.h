@@ -1,7 +1,7 @@
 #pragma once
 
-// One form's native window and the native controls that render its
-// control models. Internal to the shell.
+// One form's native window, its menu bar, and one view per control
+// (platform/win32/controls.h). Internal to the shell.
 
 #include <windows.h>
 
@@ -11,10 +11,9 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/browser.h"
 #include "platform/forms.h"
-#include "platform/grid.h"
 #include "platform/win32/browser.h"
+#include "platform/win32/controls.h"
 #include "platform/win32/grid.h"
 #include "platform/win32/units.h"
 
@@ -22,16 +21,6 @@ namespace platform::win32 {
 
 class Win32Shell;
 class FormDropTarget;
-
-// What a text box's input-method mode does to the input method: its
-// conversion mode with only the bits the mode means changed (romaji input
-// and the rest kept), whether to write it, and whether the method is on.
-struct ImeSetting {
-    DWORD conversion = 0;
-    bool open = true;
-    bool setConversion = true;
-};
-ImeSetting ImeSettingFor(ImeMode mode, DWORD conversion);
 
 class FormWindow {
 public:
@@ -65,54 +54,33 @@ public:
     void FocusNext(Control* from, bool backwards);
     void FlushGridPaints();
 
-private:
-    struct View {
-        Control* control = nullptr;
-        HWND window = nullptr;
-        HBRUSH brush = nullptr;
-        COLORREF back = 0;
-        COLORREF fore = 0;
-        std::unique_ptr<GridView> grid;
-        std::unique_ptr<BrowserHost> browser;
-        HBITMAP picture = nullptr;
-        bool updating = false;  // the shell writes the widget: its notifications are ours
-    };
+    // For the control views: whether the form and the shell still run, the
+    // form's scale, its fonts and tooltips, and its own message handling
+    // (a frame passes its children's notifications on to it).
+    bool Live() const { return !destroying_ && !ShellEnded(); }
+    const Dpi& Scale() const { return dpi_; }
+    HFONT FontFor(const platform::Font& font);
+    void ApplyToolTip(const ControlView& view);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
+private:
     static void RegisterFormClasses(const std::wstring& formClassName);
     static LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK ControlSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR data);
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT HandleFrame(View& view, UINT message, WPARAM wParam, LPARAM lParam);
     void HandleCommand(WPARAM wParam, LPARAM lParam);
     LRESULT ColorOf(HDC dc, HWND control);
-    void DrawButton(const DRAWITEMSTRUCT& item);
-    bool Live() const { return !destroying_ && !ShellEnded(); }
     bool ShellEnded() const;
 
-    View* ViewOf(const Control* control);
-    const View* ViewOf(const Control* control) const;
-    View* ViewOfWindow(HWND window);
+    ControlView* ViewOf(const Control* control) const;
+    ControlView* ViewOfWindow(HWND window) const;
     void CreateView(Control* control);
-    void ControlChanged(View& view, Property property);
     void FormChanged(FormProperty property);
 
-    void ApplyBounds(View& view);
     void ApplyFormBounds();
     void ReportBounds();
-    void ApplyColors(View& view);
-    void ApplyFont(View& view);
-    void ApplyToolTip(View& view);
-    void ApplyPanels(View& view);
-    void ApplyItems(View& view);
-    void ApplyPicture(View& view);
-    void SetWidgetText(View& view, const std::u16string& text);
     void RebuildMenu();
     bool UpdateMenuItem(const MenuItem& item);
     HMENU BuildMenu(const MenuItem* parent, bool bar);
-    HFONT FontFor(const platform::Font& font);
     void DpiChanged();
-    void ApplyImeMode(View& view);
     friend class FormDropTarget;
 
     Win32Shell& shell_;
@@ -125,7 +93,8 @@ private:
     Dpi dpi_;
     bool destroying_ = false;
     bool applyingBounds_ = false;
-    std::vector<std::unique_ptr<View>> views_;
+    std::vector<std::unique_ptr<ControlView>> views_;
+    std::size_t controlIds_ = 0;  // command id = kFirstControlId + the control's place in the form
     std::vector<MenuItem*> menuItems_;  // command id = kFirstMenuId + index
     std::map<std::tuple<std::u16string, int, bool>, HFONT> fonts_;
 };
