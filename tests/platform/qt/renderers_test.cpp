@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QInputMethodEvent>
 #include <QFontInfo>
@@ -201,15 +200,17 @@ TEST_F(QtRenderers, TabFollowsTheModelsTabOrderPastDisabledAndHiddenControls) {
     form_->Option0.SetTabIndex(50);
     form_->Grid1.SetTabIndex(60);
     form_->Text2.SetText(u"memo");
+    // The key goes to the widget of the control that has the focus; the
+    // window need not be the active one (other tests share the display).
     auto press = [&](bool backwards) {
-        QWidget* focused = QApplication::focusWidget();
-        ASSERT_NE(focused, nullptr);
+        ASSERT_NE(form_->ActiveControl(), nullptr);
+        QWidget* focused = shell_->ControlWidget(*form_->ActiveControl());
         if (backwards) QTest::keyClick(focused, Qt::Key_Backtab, Qt::ShiftModifier);
         else QTest::keyClick(focused, Qt::Key_Tab);
     };
     auto focusIsOn = [&](const platform::Control& control) {
         QWidget* widget = shell_->ControlWidget(control);
-        return qt_test::WaitUntil([&] { return form_->ActiveControl() == &control && widget->hasFocus(); }, 5000);
+        return qt_test::WaitUntil([&] { return form_->ActiveControl() == &control && window_->focusWidget() == widget; }, 5000);
     };
 
     press(false);
