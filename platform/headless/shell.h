@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/forms.h"
-#include "platform/headless/event_queue.h"
 #include "platform/headless/browser.h"
+#include "platform/headless/event_queue.h"
 #include "platform/headless/window_bus.h"
 
 namespace platform::headless {

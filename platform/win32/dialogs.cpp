@@ -3,8 +3,8 @@
 #include <commdlg.h>
 
 #include "platform/win32/facilities.h"
-#include "platform/win32/wide_text.h"
 #include "platform/win32/shell.h"
+#include "platform/win32/wide_text.h"
 
 namespace platform::win32 {
 

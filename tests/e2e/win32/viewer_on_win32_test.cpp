@@ -17,9 +17,9 @@
 #include "platform/win32/browser.h"
 #include "platform/win32/facilities.h"
 #include "platform/win32/grid.h"
+#include "platform/win32/shell.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_media_control.h"
-#include "platform/win32/shell.h"
 #include "common/deployment.h"
 #include "viewer/shell/viewer_app.h"
 

@@ -18,8 +18,8 @@
 #include "platform/win32/browser.h"
 #include "platform/win32/facilities.h"
 #include "platform/win32/form_window.h"
-#include "platform/win32/units.h"
 #include "platform/win32/shell.h"
+#include "platform/win32/units.h"
 #include "tests/platform/win32/win32_test_support.h"
 
 namespace {

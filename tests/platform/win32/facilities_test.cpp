@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/win32/facilities.h"
-#include "platform/win32/wide_text.h"
 #include "platform/win32/shell.h"
+#include "platform/win32/wide_text.h"
 #include "tests/platform/win32/win32_test_support.h"
 
 namespace {

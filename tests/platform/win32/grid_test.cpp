@@ -11,8 +11,8 @@
 
 #include "platform/grid.h"
 #include "platform/win32/facilities.h"
-#include "platform/win32/grid_geometry.h"
 #include "platform/win32/grid.h"
+#include "platform/win32/grid_geometry.h"
 #include "platform/win32/shell.h"
 #include "tests/platform/win32/win32_test_support.h"
 

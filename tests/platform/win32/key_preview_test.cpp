@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/forms.h"
-#include "platform/win32/units.h"
 #include "platform/win32/shell.h"
+#include "platform/win32/units.h"
 #include "tests/platform/win32/win32_test_support.h"
 
 namespace {
