@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "common/settings_store.h"
 #include "platform/headless/platform.h"
@@ -47,7 +49,11 @@ class QtWatchWindows : public ::testing::Test {
 protected:
     void SetUp() override {
         qt_test::EnsureApplication();
-        folder_ = std::filesystem::temp_directory_path() / "zelk_qt_watch_windows";
+        // A folder per test: the tests of this fixture run side by side, and
+        // one's clean-up must not take another's settings file away.
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("zelk_qt_watch_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                   std::to_string(QCoreApplication::applicationPid()));
         std::filesystem::create_directories(folder_);
         hp.environment.programFolder = folder_.u16string();
         shell = std::make_unique<platform::qt::QtShell>();
