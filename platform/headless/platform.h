@@ -7,7 +7,7 @@
 #include "platform/headless/driver.h"
 #include "platform/headless/event_queue.h"
 #include "platform/headless/environment.h"
-#include "platform/headless/headless_media_control.h"
+#include "platform/headless/media_control.h"
 #include "platform/headless/shell.h"
 #include "platform/headless/dialogs.h"
 #include "platform/headless/browser.h"

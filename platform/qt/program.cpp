@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "platform/posix/posix_media_control.h"
+#include "platform/posix/media_control.h"
 #include "platform/posix/environment.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/dialogs.h"

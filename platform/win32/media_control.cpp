@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/win32/win32_media_control.h"
+#include "platform/win32/media_control.h"
 #include "platform/win32/wide_text.h"
 
 namespace platform::win32 {

@@ -3,7 +3,7 @@
 #include "platform/win32/facilities.h"
 #include "platform/win32/shell.h"
 #include "platform/win32/wide_text.h"
-#include "platform/win32/win32_media_control.h"
+#include "platform/win32/media_control.h"
 
 namespace platform {
 

@@ -10,7 +10,7 @@
 
 #include "platform/headless/platform.h"
 #include "tests/support/wav_file.h"
-#include "platform/posix/posix_media_control.h"
+#include "platform/posix/media_control.h"
 #include "viewer/watch/sound_player.h"
 
 namespace {

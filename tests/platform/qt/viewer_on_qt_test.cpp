@@ -28,7 +28,7 @@
 #include <string>
 
 #include "common/text.h"
-#include "platform/posix/posix_media_control.h"
+#include "platform/posix/media_control.h"
 #include "platform/qt/window_services.h"
 #include "platform/posix/environment.h"
 #include "platform/qt/clipboard.h"

@@ -13,7 +13,7 @@
 #include "platform/headless/platform.h"
 #include "tests/support/wav_file.h"
 #include "platform/win32/wide_text.h"
-#include "platform/win32/win32_media_control.h"
+#include "platform/win32/media_control.h"
 #include "viewer/watch/sound_player.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/headless/headless_media_control.h"
+#include "platform/headless/media_control.h"
 
 #include <string>
 #include <string_view>

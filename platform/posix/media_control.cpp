@@ -1,4 +1,4 @@
-#include "platform/posix/posix_media_control.h"
+#include "platform/posix/media_control.h"
 
 #include <gst/gst.h>
 #include <sys/stat.h>
