@@ -482,7 +482,7 @@ void PictureBox::SetPicture(std::optional<platform::Picture> picture) {
 
 // ---- Form
 
-Form::Form(platform::Shell& shell, std::u16string name) : shell_(&shell), name_(std::move(name)) {}
+Form::Form(platform::Shell& shell, std::u16string name) : TwipsBounds(4800, 3600), shell_(&shell), name_(std::move(name)) {}
 
 Form::~Form() {
     if (loaded_) shell_->DestroyForm(*this);

@@ -152,9 +152,32 @@ enum class TextAlignment { Left = 0, Right = 1, Center = 2 };
 // Input-method mode of a text box (the design's IMEMode numbers).
 enum class ImeMode { NoControl = 0, On = 1, Off = 2, Disable = 3, Hiragana = 4, KatakanaFull = 5, KatakanaHalf = 6, AlphaFull = 7, Alpha = 8 };
 
+// Position and size in twips with the one-coordinate setters, shared by
+// controls and forms; the owner's Move says what a change means.
+template <typename Owner>
+class TwipsBounds {
+public:
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    void SetLeft(int left) { Self().Move(left, top_, width_, height_); }
+    void SetTop(int top) { Self().Move(left_, top, width_, height_); }
+    void SetWidth(int width) { Self().Move(left_, top_, width, height_); }
+    void SetHeight(int height) { Self().Move(left_, top_, width_, height); }
+
+protected:
+    TwipsBounds() = default;
+    TwipsBounds(int width, int height) : width_(width), height_(height) {}
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+
+private:
+    Owner& Self() { return static_cast<Owner&>(*this); }
+};
+
 // Base of every control: common properties, the common events, and the
 // renderer hook. Not copyable: the form keeps a pointer to it.
-class Control {
+class Control : public TwipsBounds<Control> {
 public:
     // Registers with `form`; `index` is the position in a control array
     // (Option1(0), Option1(1) …), -1 for a plain control.
@@ -181,15 +204,7 @@ public:
     const platform::Font& Font() const { return font_; }
     void SetFont(platform::Font font);
     // Position and size in twips, relative to the container's client area.
-    int Left() const { return left_; }
-    int Top() const { return top_; }
-    int Width() const { return width_; }
-    int Height() const { return height_; }
     void Move(int left, int top, int width, int height);
-    void SetLeft(int left) { Move(left, top_, width_, height_); }
-    void SetTop(int top) { Move(left_, top, width_, height_); }
-    void SetWidth(int width) { Move(left_, top_, width, height_); }
-    void SetHeight(int height) { Move(left_, top_, width_, height); }
     // Tab order; a new control comes after those built before it.
     int TabIndex() const { return tabIndex_; }
     void SetTabIndex(int index);
@@ -262,7 +277,6 @@ private:
     Color backColor_ = kSystemButtonFace;
     Color foreColor_ = kSystemButtonText;
     platform::Font font_;
-    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     int tabIndex_ = 0;
     Control* container_ = nullptr;
     std::function<void(Property)> observer_;
@@ -532,7 +546,7 @@ enum class FormProperty { Caption, Bounds, WindowState, TopMost, Visible, Colors
 
 // A window. Derive, hold the controls as members and set the handlers in
 // the constructor. Load runs the Load event once; Show loads first.
-class Form {
+class Form : public TwipsBounds<Form> {
 public:
     Form(platform::Shell& shell, std::u16string name);
     virtual ~Form();
@@ -545,15 +559,7 @@ public:
     const std::u16string& Caption() const { return caption_; }
     void SetCaption(std::u16string caption);
     // Outer position and size in twips.
-    int Left() const { return left_; }
-    int Top() const { return top_; }
-    int Width() const { return width_; }
-    int Height() const { return height_; }
     void Move(int left, int top, int width, int height);
-    void SetLeft(int left) { Move(left, top_, width_, height_); }
-    void SetTop(int top) { Move(left_, top, width_, height_); }
-    void SetWidth(int width) { Move(left_, top_, width, height_); }
-    void SetHeight(int height) { Move(left_, top_, width_, height); }
     // Client area in twips (the layout rules use it); the shell reports it.
     int ScaleWidth() const { return scaleWidth_; }
     int ScaleHeight() const { return scaleHeight_; }
@@ -657,7 +663,6 @@ private:
     platform::Shell* shell_;
     std::u16string name_;
     std::u16string caption_;
-    int left_ = 0, top_ = 0, width_ = 4800, height_ = 3600;
     int extraWidth_ = 0, extraHeight_ = 0;
     int scaleWidth_ = 4800, scaleHeight_ = 3600;
     platform::WindowState windowState_ = platform::WindowState::Normal;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/inner_html.h"
+#include "platform/win32/com_object.h"
 #include "platform/win32/units.h"
 #include "platform/win32/wide_text.h"
 
@@ -146,7 +147,7 @@ private:
 // The container side of the control: client site, in-place site, the host
 // UI handler (DPI awareness), and the IDispatch that takes both the
 // control's ambient property queries and its DWebBrowserEvents2.
-class BrowserSite final : public IOleClientSite, public IOleInPlaceSite, public IDocHostUIHandler, public IDispatch, public BrowserEngine {
+class BrowserSite final : public ComObject<BrowserSite, IOleClientSite, IOleInPlaceSite, IDocHostUIHandler, IDispatch>, public BrowserEngine {
 public:
     BrowserSite(Browser& browser, HWND window) : browser_(&browser), window_(window), frame_(*static_cast<IOleClientSite*>(this), window) {}
     virtual ~BrowserSite() = default;
@@ -292,12 +293,6 @@ public:
         else return E_NOINTERFACE;
         AddRef();
         return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
-    STDMETHODIMP_(ULONG) Release() override {
-        const ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
     }
 
     // ---- IOleClientSite
@@ -517,7 +512,6 @@ private:
     Browser* browser_;
     HWND window_;
     BrowserFrame frame_;
-    ULONG references_ = 1;
     int callbackDepth_ = 0;
     int zoom_ = 100;
     IOleObject* object_ = nullptr;

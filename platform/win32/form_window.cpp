@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "platform/win32/com_object.h"
 #include "platform/win32/facilities.h"
 #include "platform/win32/shell.h"
 #include "platform/win32/wide_text.h"
@@ -69,7 +70,7 @@ void BorderStyles(FormBorder border, DWORD& style, DWORD& extended) {
 
 // Something dragged over the form's window is told to the model (the
 // viewer then makes its window topmost); nothing is ever dropped.
-class FormDropTarget final : public IDropTarget {
+class FormDropTarget final : public ComObject<FormDropTarget, IDropTarget> {
 public:
     explicit FormDropTarget(FormWindow& owner) : owner_(&owner) {}
     virtual ~FormDropTarget() = default;
@@ -82,12 +83,6 @@ public:
         *out = static_cast<IDropTarget*>(this);
         AddRef();
         return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
-    STDMETHODIMP_(ULONG) Release() override {
-        const ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
     }
     STDMETHODIMP DragEnter(IDataObject*, DWORD, POINTL, DWORD* effect) override { return Over(effect); }
     STDMETHODIMP DragOver(DWORD, POINTL, DWORD* effect) override { return Over(effect); }
@@ -104,7 +99,6 @@ private:
         return S_OK;
     }
     FormWindow* owner_;
-    ULONG references_ = 1;
 };
 
 #pragma GCC diagnostic pop
