@@ -72,8 +72,9 @@ inline constexpr int kLeft = 37;
 inline constexpr int kUp = 38;
 inline constexpr int kRight = 39;
 inline constexpr int kDown = 40;
+inline constexpr int kInsert = 45;
 inline constexpr int kDelete = 46;
-inline constexpr int kF1 = 112;
+inline constexpr int kF1 = 112;  // F2 … F12 follow
 }  // namespace keys
 
 // The access key of a caption: the character after a single "&",

@@ -6,6 +6,7 @@
 
 #include "platform/browser.h"
 #include "platform/clipboard.h"
+#include "platform/credential_store.h"
 #include "platform/dialogs.h"
 #include "platform/environment.h"
 #include "platform/forms.h"
@@ -22,6 +23,7 @@ struct Platform {
     Clipboard& clipboard;
     WindowServices& windows;
     MediaControl& media;
+    CredentialStore& credentials;
 };
 
 }  // namespace platform

@@ -12,6 +12,13 @@
 #include "platform/headless/dialogs.h"
 #include "platform/headless/browser.h"
 #include "platform/headless/clipboard.h"
+#include "platform/headless/credential_store.h"
+#include "platform/headless/dialogs.h"
+#include "platform/headless/driver.h"
+#include "platform/headless/environment.h"
+#include "platform/headless/event_queue.h"
+#include "platform/headless/headless_media_control.h"
+#include "platform/headless/shell.h"
 #include "platform/headless/window_bus.h"
 #include "platform/platform.h"
 
@@ -25,6 +32,7 @@ struct HeadlessPlatform {
     RecordedDialogs dialogs;
     HeadlessEnvironment environment;
     HeadlessClipboard clipboard;
+    MemoryCredentialStore credentials;
     HeadlessDriver driver{shell, windows};
     HeadlessMedia media{[this] { return shell.Now(); }};
 
@@ -32,7 +40,7 @@ struct HeadlessPlatform {
     HeadlessPlatform(const HeadlessPlatform&) = delete;
     HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 
-    platform::Platform Bundle() { return platform::Platform{shell, dialogs, environment, clipboard, windows, media}; }
+    platform::Platform Bundle() { return platform::Platform{shell, dialogs, environment, clipboard, windows, media, credentials}; }
 };
 
 }  // namespace platform::headless

@@ -120,7 +120,7 @@ int ToKeyCode(const QKeyEvent& event) {
     case Qt::Key_Up: return keys::kUp;
     case Qt::Key_Right: return keys::kRight;
     case Qt::Key_Down: return keys::kDown;
-    case Qt::Key_Insert: return 45;
+    case Qt::Key_Insert: return keys::kInsert;
     case Qt::Key_Delete: return keys::kDelete;
     case Qt::Key_Pause: return 19;
     case Qt::Key_CapsLock: return 20;

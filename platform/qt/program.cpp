@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "platform/posix/credential_store.h"
 #include "platform/posix/media_control.h"
 #include "platform/posix/environment.h"
 #include "platform/qt/clipboard.h"
@@ -24,9 +25,10 @@ int RunProgram(ProgramArguments arguments, const ProgramIdentity& identity, cons
     qt::QtClipboard clipboard;
     // After QApplication, which takes its own switches out of argv.
     posix::PosixEnvironment environment(arguments.argc, arguments.argv);
+    posix::SecretServiceStore credentials;
     windows.Attach(shell);
     posix::PosixMediaControl media(posix::PosixMediaControl::OptionsFromEnvironment());
-    const Platform facilities{shell, dialogs, environment, clipboard, windows, media};
+    const Platform facilities{shell, dialogs, environment, clipboard, windows, media, credentials};
     return program(facilities, [&shell] { return shell.Run(); });
 }
 

@@ -1,5 +1,6 @@
 #include "platform/program.h"
 
+#include "platform/win32/credential_store.h"
 #include "platform/win32/facilities.h"
 #include "platform/win32/shell.h"
 #include "platform/win32/wide_text.h"
@@ -15,7 +16,8 @@ int RunProgram(ProgramArguments, const ProgramIdentity& identity, const Program&
     win32::Win32Clipboard clipboard(shell);
     win32::Win32WindowServices windows(shell);
     win32::Win32MediaControl media;
-    const Platform facilities{shell, dialogs, environment, clipboard, windows, media};
+    win32::CredentialManagerStore credentials;
+    const Platform facilities{shell, dialogs, environment, clipboard, windows, media, credentials};
     return program(facilities, [&shell] { return shell.Run(); });
 }
 

@@ -15,6 +15,7 @@
 #include "tests/platform/win32/win32_test_support.h"
 
 #include "platform/win32/browser.h"
+#include "platform/win32/credential_store.h"
 #include "platform/win32/facilities.h"
 #include "platform/win32/grid.h"
 #include "platform/win32/shell.h"
@@ -79,8 +80,9 @@ TEST(ViewerOnWin32Shell, MainWindowShowsTheMenuTreeGridAndStatusBarAndTheExitIte
     platform::win32::Win32Clipboard clipboard(shell);
     platform::win32::Win32WindowServices windows;
     platform::win32::Win32MediaControl media;
+    platform::win32::CredentialManagerStore credentials;
     {
-        viewer::ViewerApp app(platform::Platform{shell, dialogs, environment, clipboard, windows, media}, common::BuiltInDeployment());
+        viewer::ViewerApp app(platform::Platform{shell, dialogs, environment, clipboard, windows, media, credentials}, common::BuiltInDeployment());
         ASSERT_TRUE(app.Start());
         shell.DoEvents();
 

@@ -1,0 +1,416 @@
+#include "sender/quillet_form.h"
+
+#include <optional>
+
+#include "common/text.h"
+#include "sender/field_rules.h"
+#include "sender/logbook_receiver.h"
+#include "sender/sender_app.h"
+#include "sender/site_password.h"
+#include "sender/spot_posting.h"
+
+namespace sender {
+
+namespace {
+
+constexpr std::u16string_view kPlacementSection = u"QUILLETPOS";
+constexpr std::u16string_view kMyInfo = u"MyInfo";
+
+constexpr int kAltOnly = platform::kAltMask;
+constexpr int kCtrlAltOnly = platform::kCtrlMask | platform::kAltMask;
+
+constexpr std::u16string_view kStyleItems[] = {u"運用ｽﾀｲﾙ", u"QRP", u"モービル", u"Satellite", u"EME", u"移動運用", u"固定局"};
+constexpr std::u16string_view kModeItems[] = {u"Mode選択", u"SSB", u"CW",    u"FM",  u"AM",     u"RTTY",  u"PSK",
+                                              u"SSTV",     u"WS",  u"WiRES", u"ATV", u"BEACON", u"TV Stn"};
+
+platform::Font BoldFont() {
+    platform::Font font;
+    font.bold = true;
+    return font;
+}
+
+// A stored edge in twips; a missing value (or no number) places it at 0.
+int StoredEdge(const common::SettingsStore& settings, std::u16string_view key) {
+    const std::u16string value = settings.ReadSetting(kPlacementSection, key);
+    if (value == kPlacementSection) return 0;
+    return static_cast<int>(common::ToInteger(value).value_or(0));
+}
+
+// True when the button itself takes Alt+`key` as its access key: then the
+// window leaves the key to it, so one press runs the action once.
+bool AccessKeyTakes(const platform::CommandButton& button, char16_t key) {
+    return button.Enabled() && button.Visible() && platform::AccessKeyOf(button.Caption()) == key;
+}
+
+}  // namespace
+
+QuilletForm::QuilletForm(SenderApp& app)
+    : Form(app.Facilities().shell, u"QuilletForm"),
+      Frame1(*this, u"Frame1"),
+      Label1(*this, u"Label1", u"Freq KHz(F1)"),
+      Text1(*this, u"Text1"),
+      Label2(*this, u"Label2", u"Call (F2)"),
+      Text2(*this, u"Text2"),
+      Label3(*this, u"Label3", u"Code(F3)"),
+      Text3(*this, u"Text3"),
+      Label4(*this, u"Label4", u"Remarks(QTH etc)  (F4)"),
+      Text4(*this, u"Text4"),
+      Combo3(*this, u"Combo3"),
+      Combo2(*this, u"Combo2"),
+      Command4(*this, u"Command4", u"Hamlog からデータ取り込み(&R)"),
+      Command2(*this, u"Command2", u"各ﾌｨｰﾙﾄﾞのALL Clear(&C)"),
+      Command1(*this, u"Command1", u"書き込み(&W)"),
+      Command3(*this, u"Command3", u"情報取り消し"),
+      Check1(*this, u"Check1", u"Code欄を「道の駅ｺｰﾄﾞ」に変換する"),
+      Label6(*this, u"Label6", u"自局のｺｰﾙｻｲﾝ"),
+      Text5(*this, u"Text5"),
+      Label7(*this, u"Label7", u"自局の運用場所"),
+      Text8(*this, u"Text8"),
+      Frame2(*this, u"Frame2", u"Password"),
+      Text6(*this, u"Text6"),
+      Label5(*this, u"Label5"),
+      Timer1(*this, u"Timer1"),
+      app_(app) {
+    SetCaption(std::u16string(kSenderTitle));
+    SetBorderStyle(platform::FormBorder::FixedToolWindow);
+    SetBackColor(kSenderBackColor);
+    Move(0, 0, kSenderClientWidth, kSenderClientHeight);
+
+    // Everything sits in Frame1; positions are inside it.
+    Frame1.Move(60, 0, 10335, 2130);
+    Frame1.SetBackColor(kSenderBackColor);
+    for (platform::Control* c : Controls()) {
+        if (c == &Frame1 || c == &Timer1) continue;
+        c->SetContainer(c == &Text6 ? static_cast<platform::Control*>(&Frame2) : &Frame1);
+        if (c->Kind() == platform::ControlKind::Label || c->Kind() == platform::ControlKind::CheckBox ||
+            c->Kind() == platform::ControlKind::Frame) {
+            c->SetBackColor(kSenderBackColor);
+        }
+    }
+
+    // Top row: the four spot fields under their labels; the write and
+    // delete buttons at the right edge.
+    Label1.Move(120, 210, 1215, 240);
+    Text1.Move(120, 450, 1215, 330);
+    Label2.Move(1395, 210, 1875, 240);
+    Text2.Move(1395, 450, 1875, 330);
+    Label3.Move(3330, 210, 975, 240);
+    Text3.Move(3330, 450, 975, 330);
+    Label4.Move(4365, 210, 4335, 240);
+    Text4.Move(4365, 450, 4335, 330);
+    Command1.Move(8820, 210, 1395, 660);
+    Command3.Move(8820, 930, 1395, 360);
+    // Second row: the lists, import and clear; the check box under import.
+    Combo3.Move(120, 870, 1215, 300);
+    Combo2.Move(1395, 870, 1875, 300);
+    Command4.Move(3330, 870, 2970, 330);
+    Command2.Move(6360, 870, 2340, 330);
+    Check1.Move(3330, 1260, 3570, 255);
+    // Bottom row: own call and location, the password frame to their right.
+    Label6.Move(120, 1620, 1215, 240);
+    Text5.Move(1395, 1560, 1455, 330);
+    Label7.Move(2940, 1620, 1335, 240);
+    Text8.Move(4320, 1560, 1335, 330);
+    Frame2.Move(5760, 1350, 1800, 660);
+    Text6.Move(90, 240, 1620, 300);
+    Label5.Move(8820, 1740, 1395, 240);
+
+    // Design-time settings of the fields.
+    for (platform::TextBox* box : {&Text1, &Text2, &Text3, &Text5, &Text8, &Text6}) box->SetImeMode(platform::ImeMode::Off);
+    for (platform::TextBox* box : {&Text1, &Text2, &Text3, &Text5, &Text8}) box->SetFont(BoldFont());
+    Text1.SetMaxLength(9);
+    Text2.SetMaxLength(20);
+    Text3.SetMaxLength(6);
+    Text4.SetMaxLength(100);
+    Text4.SetImeMode(platform::ImeMode::NoControl);
+    Text5.SetMaxLength(10);
+    Text8.SetMaxLength(9);
+    Text6.SetMaxLength(20);
+    Text6.SetPasswordChar(u'*');
+    for (platform::TextBox* box : {&Text5, &Text8}) {
+        box->SetAlignment(platform::TextAlignment::Center);
+        box->SetForeColor(kOwnFieldColor);
+    }
+    Label6.SetToolTipText(u"Max 10文字");
+    Text5.SetToolTipText(u"Max 10文字");
+    Label7.SetToolTipText(u"Max 9文字");
+    Text8.SetToolTipText(u"Max 9文字");
+    Combo2.SetToolTipText(u"QRP  MOBILE etc");
+    Command4.SetToolTipText(u"Hamlogの入力ウィンドウから取り込みます");
+    Command4.SetEnabled(false);
+    Command2.SetToolTipText(u"上の４つのフィールド全てを白紙化します");
+    Command1.SetToolTipText(u"サイトへ上の情報を送信します");
+    Command1.SetGraphical(true);
+    Command3.SetToolTipText(u"送信済み情報を消去します。");
+    Command3.SetEnabled(false);
+    Command3.SetGraphical(true);
+    Frame2.SetVisible(false);
+
+    // Tab order: own location first, the password last.
+    int tab = 0;
+    for (platform::Control* c : std::initializer_list<platform::Control*>{
+             &Text8, &Combo3, &Combo2, &Command4, &Command3, &Text5, &Command1, &Text1, &Text2, &Text3, &Text4, &Command2,
+             &Check1, &Text6, &Frame1, &Label1, &Label2, &Label3, &Label4, &Label5, &Label6, &Label7, &Frame2, &Timer1}) {
+        c->SetTabIndex(tab++);
+    }
+
+    onLoad = [this] { Form_Load(); };
+    onUnload = [this](bool&) { Form_Unload(); };
+    onKeyDown = [this](int& keyCode, int shift) { Form_KeyDown(keyCode, shift); };
+    Command1.onClick = [this] { app_.Posting().PostSpot(); };
+    Command3.onClick = [this] { app_.Posting().DeleteSpot(); };
+    Command4.onClick = [this] { app_.Receiver().ImportFromLogbook(); };
+    Command2.onClick = [this] { Command2_Click(); };
+    Timer1.onTimer = [this] { app_.Posting().ResetButtons(); };
+    WireFieldEntry();
+}
+
+void QuilletForm::Form_Load() {
+    if (RunStartUp()) return;
+    // A failed start says so and closes the window the normal way.
+    RemoveMessageHookAndCancel();
+    app_.Facilities().dialogs.ShowMessage({std::u16string(kStartErrorText), u"Quillet", platform::MessageButtons::Ok,
+                                           platform::MessageIcon::None, this});
+    Unload();
+}
+
+bool QuilletForm::RunStartUp() {
+    const platform::Platform& facilities = app_.Facilities();
+    SenderState& state = app_.State();
+    common::SettingsStore& settings = app_.Settings();
+
+    // Every key press reaches the window before its controls.
+    SetKeyPreview(true);
+    state.loadedFlag = false;
+    // The hook: the logbook's and Meron's copy-data texts.
+    facilities.windows.InstallMessageHook(Shell().WindowOf(*this),
+                                          [this](const platform::WindowMessage& message) -> std::optional<std::int64_t> {
+                                              if (message.kind == platform::WindowMessage::Kind::CopyData) {
+                                                  app_.Receiver().ReceiveCopyData(message.copyData);
+                                              }
+                                              return std::nullopt;
+                                          });
+    app_.Logbook().platform = facilities.windows.QueryOsPlatform();
+    PlaceWindow();
+
+    // Own call and location; without a stored call nothing can be posted.
+    const std::u16string myCall = settings.ReadSetting(kMyInfo, u"MyCall");
+    if (myCall != kMyInfo) {
+        Command1.SetEnabled(true);
+        const std::u16string myQth = settings.ReadSetting(kMyInfo, u"MyQTH");
+        Text5.SetText(myCall);
+        Text8.SetText(myQth == kMyInfo ? u"" : myQth);
+    } else {
+        DisableWriteAndDelete();
+        Text5.SetText(u"");
+        Text8.SetText(u"");
+        Text6.SetText(u"");
+    }
+    // The change rules run also where setting the text changed nothing.
+    Text5_Change();
+    Text8_Change();
+
+    state.password = app_.Password().Read();
+    Text6.SetText(state.password);
+    if (state.password.empty()) DisableWriteAndDelete();
+
+    if (settings.ReadSetting(kMyInfo, u"MichiConv") == u"1") {
+        Check1.SetValue(1);
+    } else {
+        state.roadsideConversion = false;
+        Check1.SetValue(0);
+    }
+
+    FillLists();
+
+    const std::optional<SenderCommandLine> commandLine = ParseSenderCommandLine(facilities.environment.CommandLine());
+    if (!commandLine) return false;
+    state.baseAddress = commandLine->baseAddress;
+    state.targetMode = TargetMode(commandLine->targetMode);
+    state.linkFlag = commandLine->linkFlag;
+
+    ConfigureForTarget();
+    if (state.targetMode.IsRelay() && !app_.Posting().PrefillRelayPassword()) return false;
+
+    state.insertMode = false;
+    Label5.SetCaption(std::u16string(kOverwriteText));
+
+    const bool canImport = !state.LinkOn() && FindLogbook(facilities.windows, app_.Logbook()) != 0;
+    Command4.SetEnabled(canImport);
+    Check1.SetEnabled(canImport);
+
+    const SenderVersion& version = app_.Version();
+    Frame1.SetCaption(VersionText(version.major, version.minor, version.revision));
+    SetTopMost(true);
+    state.loadedFlag = true;
+    state.frequencyLock = false;
+    return true;
+}
+
+void QuilletForm::PlaceWindow() {
+    const common::SettingsStore& settings = app_.Settings();
+    // The designed client area, whatever the frame of this shell takes.
+    const int frameWidth = Width() - ScaleWidth();
+    const int frameHeight = Height() - ScaleHeight();
+    Move(StoredEdge(settings, u"QUILLETPOSLeft"), StoredEdge(settings, u"QUILLETPOSTop"), kSenderClientWidth + frameWidth,
+         kSenderClientHeight + frameHeight);
+}
+
+void QuilletForm::FillLists() {
+    SenderState& state = app_.State();
+    Combo2.Clear();
+    for (std::u16string_view item : kStyleItems) Combo2.AddItem(std::u16string(item));
+    Combo3.Clear();
+    for (std::u16string_view item : kModeItems) Combo3.AddItem(std::u16string(item));
+    for (int i = 1; i <= 10; ++i) {
+        state.modePrefixes[static_cast<std::size_t>(i - 1)] = common::UCase(common::Left(Combo3.List(i), 3));
+    }
+    Combo2.SetListIndex(0);
+    Combo3.SetListIndex(0);
+}
+
+void QuilletForm::ConfigureForTarget() {
+    const TargetMode& target = app_.State().targetMode;
+    struct Setup {
+        bool passwordFrame;
+        bool lists;
+        std::size_t frequencyMax;
+        std::size_t callMax;
+        bool codeEnabled;
+        std::size_t codeMax;
+        std::size_t remarksMax;
+        platform::ImeMode remarksIme;
+        std::size_t ownCallMax;
+        std::u16string_view ownLocationLabel;
+        bool emptyOwnLocation;
+        bool ownLocationEnabled;
+        std::size_t ownLocationMax;
+        char16_t ownLocationMask;
+        std::u16string_view frequencyLabel;
+    };
+    constexpr auto kFree = platform::ImeMode::NoControl;
+    constexpr auto kOff = platform::ImeMode::Off;
+    std::optional<Setup> setup;
+    if (target.Is(u"6")) {
+        setup = Setup{true, true, 9, 10, true, 9, 20, kFree, 10, u"自局の運用場所", false, true, 9, 0, u"Freq KHz(F1)"};
+    } else if (target.Is(u"1")) {
+        setup = Setup{false, false, 8, 12, false, 6, 30, kOff, 8, u"パスワード", true, true, 8, u'*', u"Freq KHz(F1)"};
+    } else if (target.Is(u"2")) {
+        setup = Setup{false, false, 8, 12, false, 6, 30, kOff, 8, u"", true, false, 9, 0, u"Freq KHz(F1)"};
+    } else if (target.Is(u"3") || target.Is(u"4")) {
+        setup = Setup{false, false, 9, 10, true, 6, 20, kFree, 10, u"自局の運用場所", false, true, 6, 0, u"Freq MHz(F1)"};
+    } else if (target.Is(u"5")) {
+        setup = Setup{false, false, 9, 10, true, 6, 100, kFree, 10, u"自局の運用場所", false, true, 6, 0, u"Freq MHz(F1)"};
+    } else if (target.Is(u"10")) {
+        setup = Setup{false, true, 9, 10, true, 6, 20, kFree, 10, u"投稿KEY", true, true, 10, u'*', u"Freq MHz(F1)"};
+    }
+    // Any other target keeps the design state.
+    if (!setup) return;
+    Frame2.SetVisible(setup->passwordFrame);
+    Combo3.SetEnabled(setup->lists);
+    Combo2.SetEnabled(setup->lists);
+    Text1.SetMaxLength(setup->frequencyMax);
+    Text2.SetMaxLength(setup->callMax);
+    Text3.SetEnabled(setup->codeEnabled);
+    if (setup->codeEnabled) Text3.SetMaxLength(setup->codeMax);
+    Text4.SetMaxLength(setup->remarksMax);
+    Text4.SetImeMode(setup->remarksIme);
+    Text5.SetMaxLength(setup->ownCallMax);
+    Label7.SetCaption(std::u16string(setup->ownLocationLabel));
+    if (setup->emptyOwnLocation) Text8.SetText(u"");
+    Text8.SetEnabled(setup->ownLocationEnabled);
+    Text8.SetMaxLength(setup->ownLocationMax);
+    Text8.SetPasswordChar(setup->ownLocationMask);
+    Label1.SetCaption(std::u16string(setup->frequencyLabel));
+}
+
+void QuilletForm::Form_KeyDown(int& keyCode, int shift) {
+    switch (keyCode) {
+    case platform::keys::kEscape:
+        keyCode = 0;
+        CloseNormally();
+        return;
+    case platform::keys::kInsert:
+        keyCode = 0;
+        ToggleInsertMode();
+        return;
+    default:
+        break;
+    }
+    if (keyCode >= platform::keys::kF1 && keyCode <= platform::keys::kF1 + 3 && shift == 0) {
+        platform::TextBox* fields[] = {&Text1, &Text2, &Text3, &Text4};
+        fields[keyCode - platform::keys::kF1]->SetFocus();
+        keyCode = 0;
+        return;
+    }
+    if (shift == kCtrlAltOnly && keyCode == 'Z') {
+        keyCode = 0;
+        EmergencyExit();
+        return;
+    }
+    if (shift != kAltOnly) return;
+    switch (keyCode) {
+    case 'P':
+        keyCode = 0;
+        CloseNormally();
+        break;
+    case 'W':
+        // Also while the write button is disabled.
+        if (!AccessKeyTakes(Command1, u'W')) app_.Posting().PostSpot();
+        break;
+    case 'D':
+        if (Command3.Enabled()) app_.Posting().DeleteSpot();
+        break;
+    case 'C':
+        if (!AccessKeyTakes(Command2, u'C')) Command2_Click();
+        break;
+    case 'R':
+        // Also while the import button is disabled; the import itself does
+        // nothing while the award-progress link is on.
+        if (!AccessKeyTakes(Command4, u'R')) app_.Receiver().ImportFromLogbook();
+        break;
+    default:
+        break;
+    }
+}
+
+void QuilletForm::ToggleInsertMode() {
+    SenderState& state = app_.State();
+    state.insertMode = !state.insertMode;
+    Label5.SetCaption(std::u16string(state.insertMode ? kInsertText : kOverwriteText));
+}
+
+void QuilletForm::CloseNormally() { Unload(); }
+
+void QuilletForm::RemoveMessageHookAndCancel() {
+    app_.Facilities().windows.RemoveMessageHook(Shell().WindowOf(*this));
+    app_.Posting().CancelTransfer();
+}
+
+void QuilletForm::WritePlacement() {
+    common::SettingsStore& settings = app_.Settings();
+    settings.WriteSetting(kPlacementSection, u"QUILLETPOSTop", common::ToText(Top()));
+    settings.WriteSetting(kPlacementSection, u"QUILLETPOSLeft", common::ToText(Left()));
+}
+
+void QuilletForm::Form_Unload() {
+    SenderState& state = app_.State();
+    common::SettingsStore& settings = app_.Settings();
+    RemoveMessageHookAndCancel();
+    state.ownCall = common::UCase(common::Trim(Text5.Text()));
+    state.ownLocation = common::Trim(Text8.Text());
+    settings.WriteSetting(kMyInfo, u"MyCall", state.ownCall);
+    WritePlacement();
+    // Target "1" holds the relay password there and "10" the posting key;
+    // "2" emptied the field itself, so the stored location stays.
+    const TargetMode& target = state.targetMode;
+    if (!target.Is(u"1") && !target.Is(u"10") && !target.Is(u"2")) settings.WriteSetting(kMyInfo, u"MyQTH", state.ownLocation);
+}
+
+void QuilletForm::EmergencyExit() {
+    RemoveMessageHookAndCancel();
+    WritePlacement();
+    Shell().EndProgram();
+}
+
+}  // namespace sender

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/forms.h"
+
+namespace sender {
+
+class SenderApp;
+
+// The window title, the rendezvous by which the viewer finds the sender.
+inline constexpr std::u16string_view kSenderTitle = u"Quillet for Zelk/Tolp";
+// The start-up error, shown before the window closes again.
+inline constexpr std::u16string_view kStartErrorText = u"エラーの為、起動出来ません";
+// The typing-mode indicator's two texts.
+inline constexpr std::u16string_view kOverwriteText = u"上書き";
+inline constexpr std::u16string_view kInsertText = u"挿入";
+// Text colours of the remarks field and of the own fields.
+inline constexpr platform::Color kOverLimitColor = platform::RgbColor(0xFF, 0, 0);
+inline constexpr platform::Color kOwnFieldColor = platform::RgbColor(0xFF, 0, 0);
+inline constexpr platform::Color kSenderBackColor = platform::RgbColor(0xC0, 0xFF, 0xC0);
+// The client area the window is designed for, in twips.
+inline constexpr int kSenderClientWidth = 10455;
+inline constexpr int kSenderClientHeight = 2190;
+
+// The sender's one window: the spot fields, the lists, the buttons and the
+// own call, location and password, all inside Frame1.
+class QuilletForm : public platform::Form {
+public:
+    explicit QuilletForm(SenderApp& app);
+
+    platform::Frame Frame1;
+    platform::Label Label1;
+    platform::TextBox Text1;  // frequency
+    platform::Label Label2;
+    platform::TextBox Text2;  // call sign heard
+    platform::Label Label3;
+    platform::TextBox Text3;  // location code
+    platform::Label Label4;
+    platform::TextBox Text4;  // remarks
+    platform::ComboBox Combo3;  // mode list
+    platform::ComboBox Combo2;  // operating style list
+    platform::CommandButton Command4;  // import from the logbook
+    platform::CommandButton Command2;  // clear
+    platform::CommandButton Command1;  // write
+    platform::CommandButton Command3;  // delete
+    platform::CheckBox Check1;         // roadside-station conversion
+    platform::Label Label6;
+    platform::TextBox Text5;  // own call sign
+    platform::Label Label7;
+    platform::TextBox Text8;  // own location, relay password or posting key
+    platform::Frame Frame2;
+    platform::TextBox Text6;  // site posting password
+    platform::Label Label5;   // typing-mode indicator
+    platform::Timer Timer1;   // button reset after a post or delete
+
+    // Field set-up of one target (the start-up runs it once).
+    void ConfigureForTarget();
+    // The clear button's work (also Alt+C).
+    void Command2_Click();
+    // Normal close: settings written, the window goes and the program ends.
+    void CloseNormally();
+    // Ctrl+Alt+Z: the placement written, the program ends at once.
+    void EmergencyExit();
+
+private:
+    void Form_Load();
+    bool RunStartUp();
+    void Form_Unload();
+    void Form_KeyDown(int& keyCode, int shift);
+    void ToggleInsertMode();
+    void FillLists();
+    void PlaceWindow();
+    void WritePlacement();
+    void RemoveMessageHookAndCancel();
+
+    // Field entry: key rules, change rules, label and list clicks.
+    void WireFieldEntry();
+    void TypeOver(platform::TextBox& box, char16_t keyAscii);
+    void Text1_KeyPress(char16_t& keyAscii);
+    void Text5_Change();
+    void Text8_Change();
+    void Text6_Change();
+    void Text4_Change();
+    void Combo3_Click();
+    void Check1_Click();
+    void DisableWriteAndDelete();
+
+    SenderApp& app_;
+};
+
+}  // namespace sender

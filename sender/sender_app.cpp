@@ -1,0 +1,38 @@
+#include "sender/sender_app.h"
+
+#include "sender/logbook_receiver.h"
+#include "sender/posting_placeholder.h"
+#include "sender/quillet_form.h"
+#include "sender/site_password.h"
+
+namespace sender {
+
+SenderApp::SenderApp(const platform::Platform& facilities, SenderVersion version, const PostingMaker& makePosting)
+    : facilities_(facilities),
+      version_(version),
+      settings_(facilities_.environment.ProgramFolder(), std::u16string(common::kSenderSettingsFile)),
+      password_(std::make_unique<SitePassword>(facilities_.credentials, settings_)),
+      form_(std::make_unique<QuilletForm>(*this)),
+      receiver_(std::make_unique<LogbookReceiver>(*form_, state_, logbook_, facilities_.windows, facilities_.dialogs)),
+      posting_(makePosting(*form_, state_, facilities_)) {}
+
+SenderApp::~SenderApp() = default;
+
+std::unique_ptr<SpotPosting> MakeSpotPosting(QuilletForm&, SenderState& state, const platform::Platform&) {
+    return std::make_unique<PostingPlaceholder>(state);
+}
+
+bool SenderApp::Start() {
+    // A second start ends before anything is read or shown.
+    if (facilities_.environment.AnotherInstanceRunning(kSenderInstanceName)) return false;
+    form_->Show(platform::ShowMode::Modeless);
+    return form_->IsLoaded();
+}
+
+int RunSender(const platform::Platform& facilities, SenderVersion version, const std::function<int()>& runEventLoop) {
+    SenderApp app(facilities, version);
+    if (!app.Start()) return 0;
+    return runEventLoop ? runEventLoop() : 0;
+}
+
+}  // namespace sender

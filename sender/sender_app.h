@@ -1,0 +1,76 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "common/settings_store.h"
+#include "platform/platform.h"
+#include "sender/logbook_lookup.h"
+#include "sender/sender_state.h"
+
+namespace sender {
+
+class LogbookReceiver;
+class QuilletForm;
+class SitePassword;
+class SpotPosting;
+
+// The instance name of the single-instance test.
+inline constexpr std::u16string_view kSenderInstanceName = u"Quillet";
+
+// Builds the posting collaborator for the window (the write and delete
+// buttons, the relay password); the default is the posting modules'.
+using PostingMaker = std::function<std::unique_ptr<SpotPosting>(QuilletForm& form, SenderState& state,
+                                                                const platform::Platform& facilities)>;
+std::unique_ptr<SpotPosting> MakeSpotPosting(QuilletForm& form, SenderState& state, const platform::Platform& facilities);
+
+// The program's version as Frame1 shows it.
+struct SenderVersion {
+    int major = 0;
+    int minor = 0;
+    int revision = 0;
+};
+
+// The sender: its settings, its state, its window and the modules working
+// on it, built on the facilities of one shell.
+class SenderApp {
+public:
+    SenderApp(const platform::Platform& facilities, SenderVersion version, const PostingMaker& makePosting = MakeSpotPosting);
+    ~SenderApp();
+    SenderApp(const SenderApp&) = delete;
+    SenderApp& operator=(const SenderApp&) = delete;
+
+    // The single-instance test, then the window loads (the start-up order)
+    // and shows. False, with nothing read or shown, when another sender runs
+    // or the start failed.
+    bool Start();
+
+    const platform::Platform& Facilities() const { return facilities_; }
+    const SenderVersion& Version() const { return version_; }
+    common::SettingsStore& Settings() { return settings_; }
+    SenderState& State() { return state_; }
+    LogbookState& Logbook() { return logbook_; }
+    SitePassword& Password() { return *password_; }
+    QuilletForm& MainWindow() { return *form_; }
+    LogbookReceiver& Receiver() { return *receiver_; }
+    SpotPosting& Posting() { return *posting_; }
+
+private:
+    platform::Platform facilities_;
+    SenderVersion version_;
+    common::SettingsStore settings_;
+    SenderState state_;
+    LogbookState logbook_;
+    std::unique_ptr<SitePassword> password_;
+    std::unique_ptr<QuilletForm> form_;
+    std::unique_ptr<LogbookReceiver> receiver_;
+    std::unique_ptr<SpotPosting> posting_;
+};
+
+// What a shell's main() runs: the sender on these facilities, then the
+// shell's event loop until the program ends. A second instance or a failed
+// start returns 0 at once.
+int RunSender(const platform::Platform& facilities, SenderVersion version, const std::function<int()>& runEventLoop);
+
+}  // namespace sender
