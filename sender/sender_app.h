@@ -8,13 +8,13 @@
 #include "platform/platform.h"
 #include "sender/logbook_lookup.h"
 #include "sender/sender_state.h"
+#include "sender/spot_posting.h"
 
 namespace sender {
 
 class LogbookReceiver;
 class QuilletForm;
 class SitePassword;
-class SpotPosting;
 
 // The instance name of the single-instance test.
 inline constexpr std::u16string_view kSenderInstanceName = u"Quillet";

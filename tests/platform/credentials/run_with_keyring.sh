@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Runs a command inside a session bus of its own with the desktop's keyring
+# (gnome-keyring's Secret Service) unlocked, in a private home folder, so
+# the credential store the programs use answers for real and nothing of the
+# user's own keyring is touched. The bus and the keyring end with it.
+#   run_with_keyring.sh COMMAND [ARGUMENTS...]
+set -u
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+export HOME="$dir/home" XDG_RUNTIME_DIR="$dir/run" XDG_DATA_HOME="$dir/home/.local/share"
+mkdir -p "$HOME"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+exec dbus-run-session -- bash -c '
+  # The login keyring is created and unlocked with this password.
+  printf "quillet-test-keyring" | gnome-keyring-daemon --foreground --unlock --components=secrets >"$HOME/keyring.log" 2>&1 &
+  keyring=$!
+  for _ in $(seq 100); do
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
+      string:org.freedesktop.secrets 2>/dev/null | grep -q true && break
+    sleep 0.1
+  done
+  "$@"
+  rc=$?
+  kill "$keyring" 2>/dev/null
+  wait "$keyring" 2>/dev/null
+  exit $rc' _ "$@"
