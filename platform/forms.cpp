@@ -188,6 +188,27 @@ void TextBox::SetAlignment(TextAlignment alignment) { Update(alignment_, alignme
 void TextBox::SetImeMode(platform::ImeMode mode) { Update(imeMode_, mode, Property::Text); }
 
 void TextBox::UserEdit(std::u16string text, std::size_t selStart, std::size_t selLength) {
+    if (maxLength_ > 0 && text.size() > maxLength_ && text.size() > text_.size()) {
+        // A paste (or an input-method commit) obeys the maximum length as
+        // typing does: only as much of the new part as fits is kept, and the
+        // widget is told the text it must show.
+        std::size_t prefix = 0;
+        while (prefix < text_.size() && text[prefix] == text_[prefix]) ++prefix;
+        std::size_t suffix = 0;
+        while (suffix < text_.size() - prefix && text[text.size() - 1 - suffix] == text_[text_.size() - 1 - suffix]) ++suffix;
+        const std::size_t added = text.size() - prefix - suffix;
+        const std::size_t kept = text.size() - added;
+        const std::size_t room = maxLength_ > kept ? std::min(added, maxLength_ - kept) : 0;
+        std::u16string fitted = text.substr(0, prefix + room) + text.substr(text.size() - suffix);
+        const bool changed = fitted != text_;
+        text_ = std::move(fitted);
+        selStart_ = prefix + room;
+        selLength_ = 0;
+        Notify(Property::Text);  // the widget shows more than the model holds
+        Notify(Property::Selection);
+        if (changed && onChange) onChange();
+        return;
+    }
     const bool changed = text != text_;
     text_ = std::move(text);
     selStart_ = std::min(selStart, text_.size());

@@ -335,7 +335,9 @@ public:
     std::function<void()> onChange;
 
     // User edits a native widget made itself (paste, drag, input-method
-    // commit): the model takes them without telling the renderer back.
+    // commit): the model takes them without telling the renderer back,
+    // except that an edit growing the text past the maximum length keeps
+    // only what fits of its new part, and the renderer is told.
     void UserEdit(std::u16string text, std::size_t selStart, std::size_t selLength);
     // The user moved the caret or the selection in the widget.
     void UserSelect(std::size_t selStart, std::size_t selLength);

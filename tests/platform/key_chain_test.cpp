@@ -181,4 +181,36 @@ TEST(TextBoxEditing, RendererHearsModelEditsButNotWidgetEdits) {
     EXPECT_EQ(form.log.back(), "change pasted");
 }
 
+struct PasteCase {
+    const char* name;
+    std::u16string before;
+    std::u16string pasted;  // the widget's text after its own paste
+    std::size_t caret;
+    std::u16string expected;
+    std::size_t expectedCaret;
+};
+
+TEST(TextBoxEditing, PasteObeysTheMaximumLengthAndTheRendererHearsTheCut) {
+    const PasteCase cases[] = {
+        {"fits", u"AB", u"ABCD", 4, u"ABCD", 4},
+        {"cut_at_the_end", u"AB", u"ABCDEFG", 7, u"ABCDE", 5},
+        {"cut_in_the_middle", u"AZ", u"A1234567Z", 8, u"A123Z", 4},
+        {"full_refuses", u"12345", u"123XY45", 5, u"12345", 3},
+        {"replacing_a_selection", u"ABCDE", u"AXYZWVE", 6, u"AXYZE", 4},
+    };
+    for (const PasteCase& c : cases) {
+        HeadlessPlatform headless;
+        KeyForm form{headless.shell};
+        form.Show();
+        form.Text1.SetMaxLength(5);
+        form.Text1.SetText(c.before);
+        int told = 0;
+        form.Text1.SetObserver([&](platform::Property p) { told += p == platform::Property::Text; });
+        form.Text1.UserEdit(c.pasted, c.caret, 0);
+        EXPECT_EQ(form.Text1.Text(), c.expected) << c.name;
+        EXPECT_EQ(form.Text1.SelStart(), c.expectedCaret) << c.name;
+        EXPECT_EQ(told, c.pasted.size() > 5 ? 1 : 0) << c.name;
+    }
+}
+
 }  // namespace
