@@ -111,8 +111,8 @@ QuilletForm::QuilletForm(SenderApp& app)
     Text5.Move(1395, 1560, 1455, 330);
     Label7.Move(2940, 1620, 1335, 240);
     Text8.Move(4320, 1560, 1335, 330);
-    Frame2.Move(5760, 1350, 1800, 660);
-    Text6.Move(90, 240, 1620, 300);
+    Frame2.Move(5760, 1530, 1800, 540);
+    Text6.Move(90, 195, 1620, 300);
     Label5.Move(8820, 1740, 1395, 240);
 
     // Design-time settings of the fields.

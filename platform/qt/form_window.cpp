@@ -248,6 +248,13 @@ void FormWindow::Update(FormProperty property) {
         const bool tool = border == FormBorder::FixedToolWindow || border == FormBorder::SizableToolWindow;
         window_->setWindowFlag(Qt::Tool, tool);
         window_->setWindowFlag(Qt::FramelessWindowHint, border == FormBorder::None);
+        // Tool windows and dialogs have a caption and a close box only.
+        const bool closeBoxOnly = tool || border == FormBorder::FixedDialog;
+        window_->setWindowFlag(Qt::CustomizeWindowHint, closeBoxOnly);
+        window_->setWindowFlag(Qt::WindowTitleHint, true);
+        window_->setWindowFlag(Qt::WindowCloseButtonHint, true);
+        window_->setWindowFlag(Qt::WindowMinimizeButtonHint, !closeBoxOnly && border != FormBorder::None);
+        window_->setWindowFlag(Qt::WindowMaximizeButtonHint, border == FormBorder::Sizable);
         if (wasVisible) window_->show();
         break;
     }
