@@ -3,6 +3,7 @@
 #include "viewer/feed/announcements.h"
 #include "viewer/feed/last_n_grid.h"
 #include "viewer/shell/frm_browser.h"
+#include "viewer/shell/sender_launch.h"
 #include "viewer/shell/sub_window.h"
 #include "viewer/watch/mail_alert.h"
 #include "viewer/watch/mail_cfg.h"

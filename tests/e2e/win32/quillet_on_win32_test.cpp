@@ -14,7 +14,7 @@
 #include "platform/headless/headless_environment.h"
 #include "platform/headless/memory_credentials.h"
 #include "platform/win32/facilities.h"
-#include "platform/win32/wide_text.h"
+#include "platform/win32/units.h"
 #include "platform/win32/win32_shell.h"
 #include "sender/quillet_form.h"
 #include "sender/sender_app.h"
