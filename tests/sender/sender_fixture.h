@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -18,6 +16,7 @@
 #include "sender/sender_app.h"
 #include "sender/site_password.h"
 #include "sender/spot_posting.h"
+#include "tests/common/settings/temp_folder.h"
 
 namespace sender_test {
 
@@ -52,14 +51,8 @@ struct RecordingPosting : sender::SpotPosting {
 // A whole sender on the headless facilities, in a folder of its own.
 class SenderTest : public ::testing::Test {
 protected:
-    SenderTest() : folder_(FreshFolder()), settings_(folder_.u16string(), u"QUILLETcfg.ini") {
-        hp.environment.programFolder = folder_.u16string();
-    }
-    ~SenderTest() override {
-        app.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
+    SenderTest() : settings_(folder_.Text(), u"QUILLETcfg.ini") { hp.environment.programFolder = folder_.Text(); }
+    ~SenderTest() override { app.reset(); }
 
     void Store(std::u16string_view section, std::u16string_view key, std::u16string_view value) {
         settings_.WriteSetting(section, key, value);
@@ -105,12 +98,9 @@ protected:
         Type(text);
     }
 
-    const std::filesystem::path& Folder() const { return folder_; }
+    const std::filesystem::path& Folder() const { return folder_.Path(); }
     // QUILLETcfg.ini as it lies on disk (empty when there is none).
-    std::string SettingsFileBytes() const {
-        std::ifstream file(folder_ / "QUILLETcfg.ini", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
+    std::string SettingsFileBytes() const { return settings_test::ReadBytes(folder_.Path() / "QUILLETcfg.ini"); }
 
     platform::headless::HeadlessPlatform hp;
     // What the next sender's posting starts with, and the one in use.
@@ -119,19 +109,7 @@ protected:
     std::unique_ptr<sender::SenderApp> app;
 
 private:
-    static std::filesystem::path FreshFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("quillet_") + info->test_suite_name() + "_" + info->name();
-        for (char& ch : name) {
-            if (ch == '/') ch = '_';
-        }
-        const std::filesystem::path dir = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        return dir;
-    }
-
-    std::filesystem::path folder_;
+    settings_test::TempFolder folder_;
     common::SettingsStore settings_;
 };
 

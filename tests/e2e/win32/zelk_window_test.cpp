@@ -21,20 +21,12 @@ constexpr DWORD kStartLimitMs = 60000;
 constexpr DWORD kExitLimitMs = 30000;
 
 // The build tree's path as Wine shows the Unix root (drive Z:).
-std::wstring ProgramUnderTest() {
-    std::wstring path = L"Z:";
-    for (const char* p = ZELK_EXE_PATH; *p; ++p) path.push_back(*p == '/' ? L'\\' : static_cast<wchar_t>(*p));
-    return path;
-}
+std::wstring ProgramUnderTest() { return platform::win32::testing::UnixPathUnderWine(ZELK_EXE_PATH); }
 
 using platform::win32::testing::ReadWholeFile;
 
 void WriteWholeFile(const std::wstring& path, const std::string& bytes) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    DWORD written = 0;
-    ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
+    ASSERT_TRUE(platform::win32::testing::WriteWholeFile(path, bytes));
 }
 
 std::wstring ClassOf(HWND window) {

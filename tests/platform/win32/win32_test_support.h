@@ -46,6 +46,23 @@ inline UINT MenuId(HMENU menu, UINT position) {
     return info.wID;
 }
 
+// Writes the bytes as the whole file (created or replaced).
+inline bool WriteWholeFile(const std::wstring& path, const std::string& bytes) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool ok = ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
+    CloseHandle(file);
+    return ok;
+}
+
+// A path of the build tree as Wine shows the Unix root (drive Z:).
+inline std::wstring UnixPathUnderWine(const char* unixPath) {
+    std::wstring path = L"Z:";
+    for (const char* p = unixPath; *p; ++p) path.push_back(*p == '/' ? L'\\' : static_cast<wchar_t>(*p));
+    return path;
+}
+
 // The lParam of a key message as the keyboard driver makes it.
 inline LPARAM KeyData(UINT vk, bool alt = false, bool up = false) {
     LPARAM data = 1 | (static_cast<LPARAM>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)) << 16);
