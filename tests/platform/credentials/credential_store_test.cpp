@@ -2,6 +2,7 @@
 // a session bus of the test's own) on Linux, Credential Manager under Wine.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -33,9 +34,11 @@ namespace {
 
 using platform::CredentialStatus;
 
-// Entry names of this run only, so runs never see each other's entries.
+// Entry names of this run only, so runs never see each other's entries
+// (process ids repeat, and the stores keep what earlier runs wrote).
 std::u16string EntryName(std::u16string_view what) {
-    return u"Quillet test " + common::ToText(ProcessId()) + u" " + std::u16string(what);
+    static const long long run = std::chrono::system_clock::now().time_since_epoch().count();
+    return u"Quillet test " + common::ToText(ProcessId()) + u"-" + common::ToText(run) + u" " + std::u16string(what);
 }
 
 TEST(RealCredentialStore, RoundTripOverwriteAndEmptySecret) {
