@@ -74,7 +74,7 @@ protected:
     platform::win32::Win32Dialogs dialogs_{shell_};
     platform::headless::HeadlessEnvironment environment_;
     platform::win32::Win32Clipboard clipboard_{shell_};
-    platform::win32::Win32WindowServices windows_;
+    platform::win32::Win32WindowServices windows_{shell_};
     platform::headless::MemoryCredentialStore credentials_;
     std::unique_ptr<sender::SenderApp> app_;
     HWND window_ = nullptr;
