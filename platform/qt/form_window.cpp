@@ -13,6 +13,14 @@
 
 namespace platform::qt {
 
+namespace {
+
+bool IsFixedBorder(FormBorder border) {
+    return border == FormBorder::FixedSingle || border == FormBorder::FixedDialog || border == FormBorder::FixedToolWindow;
+}
+
+}  // namespace
+
 // ---- Renderer
 
 Renderer::Renderer(Control& control, QWidget* widget, FormWindow& window)
@@ -211,8 +219,16 @@ void FormWindow::Update(FormProperty property) {
         applyingBounds_ = true;
         const QSize frame = window_->frameGeometry().size() - window_->geometry().size();
         window_->move(units_.ToPixelsX(form_->Left()), units_.ToPixelsY(form_->Top()));
-        window_->resize(std::max(1, units_.ToPixelsX(form_->Width()) - frame.width()),
-                        std::max(1, units_.ToPixelsY(form_->Height()) - frame.height()));
+        const QSize size(std::max(1, units_.ToPixelsX(form_->Width()) - frame.width()),
+                         std::max(1, units_.ToPixelsY(form_->Height()) - frame.height()));
+        // A fixed border keeps the size the model gives; the user cannot drag it.
+        if (IsFixedBorder(form_->BorderStyle())) {
+            window_->setFixedSize(size);
+        } else {
+            window_->setMinimumSize(0, 0);
+            window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            window_->resize(size);
+        }
         if (window_->layout() != nullptr) window_->layout()->activate();
         applyingBounds_ = false;
         LayoutDocked();

@@ -98,6 +98,8 @@ TEST_F(QuilletOnQt, WindowShowsEveryControlAsItsWidget) {
     EXPECT_TRUE(window_->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(window_->windowFlags().testFlag(Qt::Tool));
     EXPECT_FALSE(window_->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(window_->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(window_->minimumSize(), window_->maximumSize());  // a fixed size
     for (const platform::Control* c : Form().Controls()) {
         if (c->Kind() == platform::ControlKind::Timer) continue;
         EXPECT_NE(shell_->ControlWidget(*c), nullptr) << common::ToUtf8(c->Name());
