@@ -79,6 +79,9 @@ protected:
             line_->setAlignment(ToQtAlignment(box_.Alignment()) | Qt::AlignVCenter);
             line_->setReadOnly(box_.Locked());
             line_->setEchoMode(box_.PasswordChar() != 0 ? QLineEdit::Password : QLineEdit::Normal);
+            // "Input method off": the field takes direct typing only.
+            const ImeMode ime = box_.ImeMode();
+            line_->setAttribute(Qt::WA_InputMethodEnabled, ime != ImeMode::Off && ime != ImeMode::Disable && ime != ImeMode::Alpha);
             const int start = static_cast<int>(box_.SelStart());
             const int length = static_cast<int>(box_.SelLength());
             if (length > 0) {

@@ -110,6 +110,8 @@ TEST_F(QuilletOnQt, WindowShowsEveryControlAsItsWidget) {
     EXPECT_EQ(WidgetOf<QPushButton>(Form().Command4)->toolTip(), QStringLiteral("Hamlogの入力ウィンドウから取り込みます"));
     EXPECT_FALSE(WidgetOf<QPushButton>(Form().Command3)->isEnabled());
     EXPECT_EQ(WidgetOf<QLineEdit>(Form().Text6)->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(WidgetOf<QLineEdit>(Form().Text2)->testAttribute(Qt::WA_InputMethodEnabled));
+    EXPECT_TRUE(WidgetOf<QLineEdit>(Form().Text4)->testAttribute(Qt::WA_InputMethodEnabled));
     EXPECT_EQ(WidgetOf<QLineEdit>(Form().Text6)->text(), QStringLiteral("secret1"));
     EXPECT_TRUE(WidgetOf<QGroupBox>(Form().Frame2)->isVisible());
     EXPECT_EQ(WidgetOf<QComboBox>(Form().Combo3)->count(), 13);
