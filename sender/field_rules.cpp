@@ -45,18 +45,6 @@ std::size_t RemarksColourLimit(const TargetMode& target) { return target.Number(
 
 bool OwnLocationKeepsCase(const TargetMode& target) { return target.Number() <= 2; }
 
-std::optional<SenderCommandLine> ParseSenderCommandLine(std::u16string_view commandLine) {
-    const std::size_t first = common::InStr(commandLine, u"=");
-    if (first == 0) return std::nullopt;
-    const std::size_t second = common::InStr(commandLine, u"=", first + 1);
-    if (second == 0) return std::nullopt;
-    SenderCommandLine parts;
-    parts.baseAddress = common::Left(commandLine, first - 1);
-    parts.targetMode = common::Mid(commandLine, first + 1, second - first - 1);
-    parts.linkFlag = common::Mid(commandLine, second + 1) == u"1" ? u"1" : u"0";
-    return parts;
-}
-
 std::u16string VersionText(int major, int minor, int revision) {
     std::u16string text = u"Ver " + common::ToText(major) + u"." + common::FormatNumber(minor, u"#00");
     if (revision != 0) text += common::Hex(static_cast<unsigned long long>(revision));

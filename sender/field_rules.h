@@ -1,8 +1,8 @@
 #pragma once
 
 // The small rules of the sender window as values: what each field makes of
-// a typed key, the mode code of a list item, the remarks limit, the command
-// line's three parts and the version text.
+// a typed key, the mode code of a list item, the remarks limit and the
+// version text.
 
 #include <optional>
 #include <string>
@@ -30,17 +30,6 @@ std::size_t RemarksColourLimit(const TargetMode& target);
 // True when the own-location field keeps lower-case letters (targets whose
 // number is 2 or less: the relay password is case-sensitive).
 bool OwnLocationKeepsCase(const TargetMode& target);
-
-// The command line's parts: text before the first "=", between it and the
-// next "=", and after that (any link flag other than "1" reads "0").
-// nullopt when the text has fewer than two "=".
-struct SenderCommandLine {
-    std::u16string baseAddress;
-    std::u16string targetMode;
-    std::u16string linkFlag;
-    bool operator==(const SenderCommandLine&) const = default;
-};
-std::optional<SenderCommandLine> ParseSenderCommandLine(std::u16string_view commandLine);
 
 // Frame1's caption: "Ver 1.05A  (ALT+S か Esc でこのウィンドウを消去できます）".
 std::u16string VersionText(int major, int minor, int revision);

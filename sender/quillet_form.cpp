@@ -2,7 +2,9 @@
 
 #include <optional>
 
+#include "common/sender_contract.h"
 #include "common/text.h"
+#include "common/window_placement.h"
 #include "sender/field_rules.h"
 #include "sender/logbook_receiver.h"
 #include "sender/sender_app.h"
@@ -30,10 +32,14 @@ platform::Font BoldFont() {
 }
 
 // A stored edge in twips; a missing value (or no number) places it at 0.
-int StoredEdge(const common::SettingsStore& settings, std::u16string_view key) {
-    const std::u16string value = settings.ReadSetting(kPlacementSection, key);
-    if (value == kPlacementSection) return 0;
-    return static_cast<int>(common::ToInteger(value).value_or(0));
+int StoredEdge(const std::optional<std::u16string>& value) {
+    if (!value) return 0;
+    return static_cast<int>(common::ToInteger(*value).value_or(0));
+}
+
+bool HasTwoSeparators(std::u16string_view line) {
+    const std::size_t first = line.find(u'=');
+    return first != std::u16string_view::npos && line.find(u'=', first + 1) != std::u16string_view::npos;
 }
 
 // True when the button itself takes Alt+`key` as its access key: then the
@@ -71,7 +77,7 @@ QuilletForm::QuilletForm(SenderApp& app)
       Label5(*this, u"Label5"),
       Timer1(*this, u"Timer1"),
       app_(app) {
-    SetCaption(std::u16string(kSenderTitle));
+    SetCaption(std::u16string(common::kSenderWindowTitle));
     SetBorderStyle(platform::FormBorder::FixedToolWindow);
     SetBackColor(kSenderBackColor);
     Move(0, 0, kSenderClientWidth, kSenderClientHeight);
@@ -223,11 +229,13 @@ bool QuilletForm::RunStartUp() {
 
     FillLists();
 
-    const std::optional<SenderCommandLine> commandLine = ParseSenderCommandLine(facilities.environment.CommandLine());
-    if (!commandLine) return false;
-    state.baseAddress = commandLine->baseAddress;
-    state.targetMode = TargetMode(commandLine->targetMode);
-    state.linkFlag = commandLine->linkFlag;
+    // A line with fewer than two "=" leaves the start without its parts.
+    const std::u16string line = facilities.environment.CommandLine();
+    if (!HasTwoSeparators(line)) return false;
+    const common::SenderCommandLine commandLine = common::ParseSenderCommandLine(line);
+    state.baseAddress = commandLine.baseAddress;
+    state.targetMode = TargetMode(commandLine.targetMode);
+    state.linkFlag = commandLine.linkFlag;
 
     ConfigureForTarget();
     if (state.targetMode.IsRelay() && !app_.Posting().PrefillRelayPassword()) return false;
@@ -239,7 +247,7 @@ bool QuilletForm::RunStartUp() {
     Command4.SetEnabled(canImport);
     Check1.SetEnabled(canImport);
 
-    const SenderVersion& version = app_.Version();
+    const common::BuildVersion& version = app_.Version();
     Frame1.SetCaption(VersionText(version.major, version.minor, version.revision));
     SetTopMost(true);
     state.loadedFlag = true;
@@ -252,8 +260,9 @@ void QuilletForm::PlaceWindow() {
     // The designed client area, whatever the frame of this shell takes.
     const int frameWidth = Width() - ScaleWidth();
     const int frameHeight = Height() - ScaleHeight();
-    Move(StoredEdge(settings, u"QUILLETPOSLeft"), StoredEdge(settings, u"QUILLETPOSTop"), kSenderClientWidth + frameWidth,
-         kSenderClientHeight + frameHeight);
+    // Only the top and left edges are kept; the size is the design's.
+    const common::StoredPlacement stored = common::ReadPlacement(settings, kPlacementSection, kPlacementSection);
+    Move(StoredEdge(stored.left), StoredEdge(stored.top), kSenderClientWidth + frameWidth, kSenderClientHeight + frameHeight);
 }
 
 void QuilletForm::FillLists() {

@@ -9,8 +9,6 @@ namespace sender {
 
 class SenderApp;
 
-// The window title, the rendezvous by which the viewer finds the sender.
-inline constexpr std::u16string_view kSenderTitle = u"Quillet for Zelk/Tolp";
 // The start-up error, shown before the window closes again.
 inline constexpr std::u16string_view kStartErrorText = u"エラーの為、起動出来ません";
 // The typing-mode indicator's two texts.

@@ -7,7 +7,7 @@
 
 namespace sender {
 
-SenderApp::SenderApp(const platform::Platform& facilities, SenderVersion version, const PostingMaker& makePosting)
+SenderApp::SenderApp(const platform::Platform& facilities, common::BuildVersion version, const PostingMaker& makePosting)
     : facilities_(facilities),
       version_(version),
       settings_(facilities_.environment.ProgramFolder(), std::u16string(common::kSenderSettingsFile)),
@@ -24,12 +24,12 @@ std::unique_ptr<SpotPosting> MakeSpotPosting(QuilletForm&, SenderState& state, c
 
 bool SenderApp::Start() {
     // A second start ends before anything is read or shown.
-    if (facilities_.environment.AnotherInstanceRunning(kSenderInstanceName)) return false;
+    if (facilities_.environment.AnotherInstanceRunning(kSenderIdentity.instanceName)) return false;
     form_->Show(platform::ShowMode::Modeless);
     return form_->IsLoaded();
 }
 
-int RunSender(const platform::Platform& facilities, SenderVersion version, const std::function<int()>& runEventLoop) {
+int RunSender(const platform::Platform& facilities, common::BuildVersion version, const platform::EventLoop& runEventLoop) {
     SenderApp app(facilities, version);
     if (!app.Start()) return 0;
     return runEventLoop ? runEventLoop() : 0;

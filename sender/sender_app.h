@@ -4,8 +4,11 @@
 #include <memory>
 #include <string_view>
 
+#include "common/deployment.h"
+#include "common/sender_contract.h"
 #include "common/settings_store.h"
 #include "platform/platform.h"
+#include "platform/program.h"
 #include "sender/logbook_lookup.h"
 #include "sender/sender_state.h"
 #include "sender/spot_posting.h"
@@ -16,8 +19,9 @@ class LogbookReceiver;
 class QuilletForm;
 class SitePassword;
 
-// The instance name of the single-instance test.
-inline constexpr std::u16string_view kSenderInstanceName = u"Quillet";
+// What other programs and a second start know the sender by: its windows'
+// class, the single-instance name, and the title the viewer finds it by.
+inline constexpr platform::ProgramIdentity kSenderIdentity{u"QuilletForm", u"Quillet", common::kSenderWindowTitle};
 
 // Builds the posting collaborator for the window (the write and delete
 // buttons, the relay password); the default is the posting modules'.
@@ -25,18 +29,11 @@ using PostingMaker = std::function<std::unique_ptr<SpotPosting>(QuilletForm& for
                                                                 const platform::Platform& facilities)>;
 std::unique_ptr<SpotPosting> MakeSpotPosting(QuilletForm& form, SenderState& state, const platform::Platform& facilities);
 
-// The program's version as Frame1 shows it.
-struct SenderVersion {
-    int major = 0;
-    int minor = 0;
-    int revision = 0;
-};
-
 // The sender: its settings, its state, its window and the modules working
 // on it, built on the facilities of one shell.
 class SenderApp {
 public:
-    SenderApp(const platform::Platform& facilities, SenderVersion version, const PostingMaker& makePosting = MakeSpotPosting);
+    SenderApp(const platform::Platform& facilities, common::BuildVersion version, const PostingMaker& makePosting = MakeSpotPosting);
     ~SenderApp();
     SenderApp(const SenderApp&) = delete;
     SenderApp& operator=(const SenderApp&) = delete;
@@ -47,7 +44,7 @@ public:
     bool Start();
 
     const platform::Platform& Facilities() const { return facilities_; }
-    const SenderVersion& Version() const { return version_; }
+    const common::BuildVersion& Version() const { return version_; }
     common::SettingsStore& Settings() { return settings_; }
     SenderState& State() { return state_; }
     LogbookState& Logbook() { return logbook_; }
@@ -58,7 +55,7 @@ public:
 
 private:
     platform::Platform facilities_;
-    SenderVersion version_;
+    common::BuildVersion version_;
     common::SettingsStore settings_;
     SenderState state_;
     LogbookState logbook_;
@@ -71,6 +68,6 @@ private:
 // What a shell's main() runs: the sender on these facilities, then the
 // shell's event loop until the program ends. A second instance or a failed
 // start returns 0 at once.
-int RunSender(const platform::Platform& facilities, SenderVersion version, const std::function<int()>& runEventLoop);
+int RunSender(const platform::Platform& facilities, common::BuildVersion version, const platform::EventLoop& runEventLoop);
 
 }  // namespace sender

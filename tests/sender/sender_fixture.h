@@ -70,7 +70,7 @@ protected:
         hp.credentials.entries[std::u16string(sender::kPasswordEntry)] = std::u16string(password);
     }
 
-    bool StartSender(std::u16string_view commandLine = kSiteLine, sender::SenderVersion version = {1, 5, 10}) {
+    bool StartSender(std::u16string_view commandLine = kSiteLine, common::BuildVersion version = {1, 5, 10}) {
         hp.environment.commandLine = std::u16string(commandLine);
         app = std::make_unique<sender::SenderApp>(
             hp.Bundle(), version, [this](sender::QuilletForm& form, sender::SenderState&, const platform::Platform&) {
@@ -86,7 +86,7 @@ protected:
     // The program is gone: its instance name is free for the next start.
     void EndSender() {
         app.reset();
-        hp.environment.runningInstances.erase(std::u16string(sender::kSenderInstanceName));
+        hp.environment.runningInstances.erase(std::u16string(sender::kSenderIdentity.instanceName));
     }
 
     sender::QuilletForm& Form() { return app->MainWindow(); }

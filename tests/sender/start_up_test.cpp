@@ -62,7 +62,7 @@ TEST_F(SenderTest, SiteTargetWithEverythingStoredStartsReadyToWrite) {
 }
 
 TEST_F(SenderTest, SecondInstanceEndsSilentlyBeforeReadingAnything) {
-    hp.environment.runningInstances.insert(std::u16string(sender::kSenderInstanceName));
+    hp.environment.runningInstances.insert(std::u16string(sender::kSenderIdentity.instanceName));
     EXPECT_FALSE(StartSender());
     EXPECT_FALSE(Form().IsLoaded());
     EXPECT_TRUE(hp.shell.Shows().empty());
@@ -85,7 +85,7 @@ TEST_P(BrokenCommandLineTest, ShowsTheStartErrorAndLeavesNoWindow) {
     EXPECT_EQ(hp.dialogs.Messages()[0].text, u"エラーの為、起動出来ません");
     EXPECT_FALSE(Form().IsLoaded());
     EXPECT_TRUE(hp.shell.Shows().empty());
-    EXPECT_EQ(hp.windows.FindWindowByTitle(sender::kSenderTitle), 0u);
+    EXPECT_EQ(hp.windows.FindWindowByTitle(common::kSenderWindowTitle), 0u);
     // The normal close ran: the hook's transfer was cancelled and the own
     // call stays stored.
     EXPECT_GE(postingInUse->cancels, 1);
@@ -217,7 +217,7 @@ TEST_F(SenderTest, TimerOneResetsTheButtonsThroughThePosting) {
 struct VersionCase {
     friend void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.name; }
     const char* name;
-    sender::SenderVersion version;
+    common::BuildVersion version;
     std::u16string_view expected;
 };
 

@@ -84,7 +84,11 @@ void frmBrowser::Gonext_Click() {
 }
 
 void frmBrowser::sendDxspot_Click() {
-    app_.Features().sender->ToggleSender();
+    // The command line is built now, so a change of the link takes effect at
+    // the next start.
+    const ViewerState& state = app_.State();
+    app_.Features().sender->ToggleSender(
+        {state.postUrl, std::u16string(common::kClusterSiteTarget), state.meronLink ? u"1" : u"0"});
 }
 
 void frmBrowser::OpenSiteWindow(const std::u16string& address) {

@@ -1,24 +1,26 @@
 #include "viewer/shell/sender_launch.h"
 
 #include "common/file_io.h"
-#include "viewer/shell/frm_browser.h"
+#include "common/text.h"
 
 namespace viewer {
 
-std::u16string SenderCommandLine(std::u16string_view postUrl, bool meronLink) {
-    return std::u16string(postUrl) + u"=6=" + (meronLink ? u"1" : u"0");
+std::u16string SenderProgramFile() {
+#if defined(_WIN32)
+    return std::u16string(common::kSenderProgramName) + u".exe";
+#else
+    return common::LCase(common::kSenderProgramName);
+#endif
 }
 
-void ToggleSender(platform::WindowServices& windows, platform::Environment& environment, std::u16string_view postUrl,
-                  bool meronLink) {
-    const platform::WindowHandle sender = windows.FindWindowByTitle(kSenderWindowTitle);
+void SenderLaunch::ToggleSender(const common::SenderCommandLine& line) {
+    const platform::WindowHandle sender = windows_.FindWindowByTitle(common::kSenderWindowTitle);
     if (sender != 0) {
-        windows.PostClose(sender);
+        windows_.PostClose(sender);
         return;
     }
-    // The executable is named apart from its command line.
-    environment.StartProgram(common::JoinFolderAndName(environment.ProgramFolder(), kSenderProgram),
-                             SenderCommandLine(postUrl, meronLink), platform::ProgramWindow::NormalFocus);
+    environment_.StartProgram(common::JoinFolderAndName(environment_.ProgramFolder(), SenderProgramFile()),
+                              common::FormatSenderCommandLine(line), platform::ProgramWindow::NormalFocus);
 }
 
 }  // namespace viewer

@@ -4,28 +4,31 @@
 // that runs. The viewer keeps no state about it: the window title decides.
 
 #include <string>
-#include <string_view>
 
+#include "common/sender_contract.h"
 #include "platform/environment.h"
 #include "platform/window_services.h"
+#include "viewer/shell/viewer_features.h"
 
 namespace viewer {
 
-// The sender program in the viewer's folder.
-#if defined(_WIN32)
-inline constexpr std::u16string_view kSenderProgram = u"QUILLET.exe";
-#else
-inline constexpr std::u16string_view kSenderProgram = u"quillet";
-#endif
+// The sender program's file in the viewer's folder: QUILLET.exe on Windows,
+// the lower-case name on Linux.
+std::u16string SenderProgramFile();
 
-// The command line the sender gets: the posting address, "=6=" (the cluster
-// site's target) and the award-progress link flag.
-std::u16string SenderCommandLine(std::u16string_view postUrl, bool meronLink);
+class SenderLaunch final : public SenderToggle {
+public:
+    SenderLaunch(platform::WindowServices& windows, platform::Environment& environment)
+        : windows_(windows), environment_(environment) {}
 
-// Finds the window titled as the sender: none starts the sender with the
-// command line built now, one is posted the close message. Every failure is
-// silent.
-void ToggleSender(platform::WindowServices& windows, platform::Environment& environment, std::u16string_view postUrl,
-                  bool meronLink);
+    // No window with the sender's title: the sender starts with the command
+    // line, the executable named apart. One: it is posted the close message.
+    // Every failure is silent.
+    void ToggleSender(const common::SenderCommandLine& line) override;
+
+private:
+    platform::WindowServices& windows_;
+    platform::Environment& environment_;
+};
 
 }  // namespace viewer

@@ -14,6 +14,9 @@
 
 namespace viewer {
 
+ViewerApp::ViewerApp(const platform::Platform& facilities, common::DeploymentSettings deployment)
+    : ViewerApp(facilities, std::move(deployment), FeaturesNotYetBuilt(facilities)) {}
+
 ViewerApp::ViewerApp(const platform::Platform& facilities, common::DeploymentSettings deployment,
                      ViewerFeatures features)
     : facilities_(facilities),

@@ -50,8 +50,10 @@ struct ViewerState {
 // events to the modules.
 class ViewerApp {
 public:
-    ViewerApp(const platform::Platform& facilities, common::DeploymentSettings deployment,
-              ViewerFeatures features = FeaturesNotYetBuilt());
+    // The viewer with its parts as far as they are built.
+    ViewerApp(const platform::Platform& facilities, common::DeploymentSettings deployment);
+    // The viewer with these parts (a test watches them).
+    ViewerApp(const platform::Platform& facilities, common::DeploymentSettings deployment, ViewerFeatures features);
     ~ViewerApp();
     ViewerApp(const ViewerApp&) = delete;
     ViewerApp& operator=(const ViewerApp&) = delete;

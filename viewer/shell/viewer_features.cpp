@@ -1,5 +1,7 @@
 #include "viewer/shell/viewer_features.h"
 
+#include "viewer/shell/sender_launch.h"
+
 #include <vector>
 
 namespace viewer {
@@ -9,11 +11,6 @@ namespace {
 class NoSpotTransferYet final : public SpotTransfer {
 public:
     void TransferSpot(int, const TransferCells&) override {}
-};
-
-class NoSenderLaunchYet final : public SenderToggle {
-public:
-    void ToggleSender() override {}
 };
 
 class NoDataReceiverYet final : public MessageReceiver {
@@ -34,10 +31,10 @@ public:
 
 }  // namespace
 
-ViewerFeatures FeaturesNotYetBuilt() {
+ViewerFeatures FeaturesNotYetBuilt(const platform::Platform& facilities) {
     ViewerFeatures features;
     features.transfer = std::make_unique<NoSpotTransferYet>();
-    features.sender = std::make_unique<NoSenderLaunchYet>();
+    features.sender = std::make_unique<SenderLaunch>(facilities.windows, facilities.environment);
     features.receiver = std::make_unique<NoDataReceiverYet>();
     features.otherWindows = std::make_unique<NoOtherWindowsYet>();
     features.roadside = std::make_unique<NoRoadsideDataYet>();

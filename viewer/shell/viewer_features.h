@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "common/sender_contract.h"
+#include "platform/platform.h"
 #include "platform/window_services.h"
 #include "viewer/feed/last_n_collaborators.h"
 
@@ -38,8 +40,9 @@ public:
 class SenderToggle {
 public:
     virtual ~SenderToggle() = default;
-    // Starts the sender, or closes the open one.
-    virtual void ToggleSender() = 0;
+    // Starts the sender with this command line (built at the click), or
+    // closes the open one.
+    virtual void ToggleSender(const common::SenderCommandLine& line) = 0;
 };
 
 // Messages sent to the main window (the copy-data texts of the logbook and
@@ -68,10 +71,10 @@ struct ViewerFeatures {
     std::unique_ptr<RoadsideLookup> roadside;
 };
 
-// The viewer's parts as far as they are built: the logbook transfer, the
-// sender launch, the data receiver, the other windows and the roadside
-// lookup are not there yet, and each does nothing. (The sound player and the
-// watch are built by ViewerApp itself.)
-ViewerFeatures FeaturesNotYetBuilt();
+// The viewer's parts as far as they are built, on these facilities: the
+// sender launch is real; the logbook transfer, the data receiver, the other
+// windows and the roadside lookup are not there yet, and each does nothing.
+// (The sound player and the watch are built by ViewerApp itself.)
+ViewerFeatures FeaturesNotYetBuilt(const platform::Platform& facilities);
 
 }  // namespace viewer

@@ -50,7 +50,7 @@ protected:
     void Start(std::u16string commandLine) {
         environment_.commandLine = std::move(commandLine);
         app_ = std::make_unique<sender::SenderApp>(
-            platform::Platform{shell_, dialogs_, environment_, clipboard_, windows_, credentials_}, sender::SenderVersion{1, 5, 10});
+            platform::Platform{shell_, dialogs_, environment_, clipboard_, windows_, credentials_}, common::BuildVersion{1, 5, 10});
         ASSERT_TRUE(app_->Start());
         shell_.DoEvents();
         window_ = shell_.NativeWindowOf(Form());

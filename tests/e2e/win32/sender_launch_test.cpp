@@ -14,7 +14,7 @@
 #include "platform/win32/facilities.h"
 #include "platform/win32/win32_shell.h"
 #include "tests/platform/win32/win32_test_support.h"
-#include "viewer/shell/deployment.h"
+#include "common/deployment.h"
 #include "viewer/shell/frm_browser.h"
 #include "viewer/shell/viewer_app.h"
 
@@ -54,7 +54,7 @@ TEST(SenderLaunchOnWin32, PostInfoStartsQuilletAndTheSecondClickClosesIt) {
     platform::headless::MemoryCredentialStore credentials;
     HANDLE quillet = nullptr;
     {
-        viewer::ViewerApp app(platform::Platform{shell, dialogs, environment, clipboard, windows, credentials}, viewer::BuiltInDeployment());
+        viewer::ViewerApp app(platform::Platform{shell, dialogs, environment, clipboard, windows, credentials}, common::BuiltInDeployment());
         ASSERT_TRUE(app.Start());
         shell.DoEvents();
         // As on a cluster page, where the item is enabled.
@@ -69,7 +69,7 @@ TEST(SenderLaunchOnWin32, PostInfoStartsQuilletAndTheSecondClickClosesIt) {
         EXPECT_TRUE(PumpUntil(shell, [&] { return (sender = FindWindowW(nullptr, L"Quillet for Zelk/Tolp")) != nullptr; }, 60000));
         ASSERT_NE(sender, nullptr);
         ASSERT_EQ(environment.startedArguments.size(), 1u);
-        EXPECT_EQ(environment.startedArguments[0], viewer::BuiltInDeployment().postUrl + u"=6=0");
+        EXPECT_EQ(environment.startedArguments[0], common::BuiltInDeployment().postUrl + u"=6=0");
         DWORD process = 0;
         GetWindowThreadProcessId(sender, &process);
         EXPECT_NE(process, GetCurrentProcessId());

@@ -56,7 +56,7 @@ protected:
             return windows_.Deliver(window, message);
         });
         const platform::Platform facilities{*shell_, *dialogs_, environment_, clipboard_, windows_, credentials_};
-        app_ = std::make_unique<sender::SenderApp>(facilities, sender::SenderVersion{1, 5, 10});
+        app_ = std::make_unique<sender::SenderApp>(facilities, common::BuildVersion{1, 5, 10});
         ASSERT_TRUE(app_->Start());
         window_ = shell_->WindowWidget(Form());
         ASSERT_NE(window_, nullptr);

@@ -68,7 +68,8 @@ TEST_F(FeaturesTest, TheCloseBoxClosesTheSoundFileAndTheOtherWindowsOnce) {
 }
 
 TEST(ViewerFeatures, EveryPartNotBuiltYetIsThereAndDoesNothing) {
-    const viewer::ViewerFeatures features = viewer::FeaturesNotYetBuilt();
+    platform::headless::HeadlessPlatform hp;
+    const viewer::ViewerFeatures features = viewer::FeaturesNotYetBuilt(hp.Bundle());
     ASSERT_TRUE(features.transfer && features.sender && features.receiver && features.otherWindows &&
                 features.roadside);
     EXPECT_EQ(features.receiver->Receive(platform::WindowMessage{}), std::nullopt);

@@ -125,7 +125,7 @@ TEST_F(KeysTest, AltPWithoutAPictureKeepsTheClipboardText) {
 
 TEST_F(KeysTest, AltPAlsoReachesThePostInfoMenuItem) {
     int toggles = 0;
-    watched.toggleSender = [&toggles] { ++toggles; };
+    watched.toggleSender = [&toggles](const common::SenderCommandLine&) { ++toggles; };
     hp.driver.PressKey(Main(), 'P', kAltMask);
     EXPECT_EQ(toggles, 1);
 }

@@ -6,6 +6,7 @@
 #include "sender/quillet_form.h"
 #include "sender/sender_app.h"
 #include "viewer/shell/sender_launch.h"
+#include "common/sender_contract.h"
 #include "viewer_fixture.h"
 
 namespace shell_test {
@@ -15,12 +16,13 @@ class SenderLaunchTest : public ViewerTest {
 protected:
     // The item is enabled while a cluster page is shown.
     void StartOnClusterPage() {
+        watched.realSenderLaunch = true;
         ServePage(kClusterPage, ListPage(Serials(100, 3)));
         ASSERT_TRUE(StartViewer());
         Browse(kClusterPage);
         ASSERT_TRUE(Main().sendDxspot.Enabled());
     }
-    std::u16string SenderPath() const { return common::JoinFolderAndName(Folder().u16string(), viewer::kSenderProgram); }
+    std::u16string SenderPath() const { return common::JoinFolderAndName(Folder().u16string(), viewer::SenderProgramFile()); }
 };
 
 TEST_F(SenderLaunchTest, PostInfoStartsTheSenderWithTheCommandLineBuiltAtTheClick) {
@@ -65,7 +67,7 @@ TEST_F(SenderLaunchTest, SecondClickClosesTheStartedSenderAndItSavesItsSettings)
         senderEnvironment.commandLine = started.arguments;
         quillet = std::make_unique<sender::SenderApp>(
             platform::Platform{hp.shell, hp.dialogs, senderEnvironment, hp.clipboard, hp.windows, hp.credentials},
-            sender::SenderVersion{1, 0, 0});
+            common::BuildVersion{1, 0, 0});
         quillet->Start();
     };
     common::SettingsStore senderSettings(Folder().u16string(), u"QUILLETcfg.ini");

@@ -67,11 +67,13 @@ struct NameOfCase {
 // call runs the test's function when it set one, else does nothing.
 struct WatchedFeatures {
     std::function<void(int row, const viewer::TransferCells& cells)> transferSpot;
-    std::function<void()> toggleSender;
+    std::function<void(const common::SenderCommandLine& line)> toggleSender;
+    // True: the real sender launch instead of the watched one.
+    bool realSenderLaunch = false;
     std::function<std::optional<std::int64_t>(const platform::WindowMessage& message)> receiveMessage;
     std::function<void()> unloadOtherWindows;
 
-    viewer::ViewerFeatures Build() {
+    viewer::ViewerFeatures Build(const platform::Platform& facilities) {
         struct Transfer : viewer::SpotTransfer {
             WatchedFeatures& watched;
             explicit Transfer(WatchedFeatures& w) : watched(w) {}
@@ -82,8 +84,8 @@ struct WatchedFeatures {
         struct Sender : viewer::SenderToggle {
             WatchedFeatures& watched;
             explicit Sender(WatchedFeatures& w) : watched(w) {}
-            void ToggleSender() override {
-                if (watched.toggleSender) watched.toggleSender();
+            void ToggleSender(const common::SenderCommandLine& line) override {
+                if (watched.toggleSender) watched.toggleSender(line);
             }
         };
         struct Receiver : viewer::MessageReceiver {
@@ -100,10 +102,10 @@ struct WatchedFeatures {
                 if (watched.unloadOtherWindows) watched.unloadOtherWindows();
             }
         };
-        viewer::ViewerFeatures features = viewer::FeaturesNotYetBuilt();
+        viewer::ViewerFeatures features = viewer::FeaturesNotYetBuilt(facilities);
         features.otherWindows = std::make_unique<Windows>(*this);
         features.transfer = std::make_unique<Transfer>(*this);
-        features.sender = std::make_unique<Sender>(*this);
+        if (!realSenderLaunch) features.sender = std::make_unique<Sender>(*this);
         features.receiver = std::make_unique<Receiver>(*this);
         return features;
     }
@@ -138,7 +140,7 @@ protected:
 
     bool StartViewer(std::u16string commandLine = {}) {
         hp.environment.commandLine = std::move(commandLine);
-        app = std::make_unique<viewer::ViewerApp>(hp.Bundle(), kDeployment, watched.Build());
+        app = std::make_unique<viewer::ViewerApp>(hp.Bundle(), kDeployment, watched.Build(hp.Bundle()));
         const bool started = app->Start();
         hp.shell.DoEvents();
         return started;
