@@ -13,120 +13,23 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/win32/win32_test_support.h"
+#include "tests/e2e/win32/program_in_folder.h"
 
 namespace {
 
-constexpr DWORD kStartLimitMs = 60000;
-constexpr DWORD kExitLimitMs = 30000;
-
-// The build tree's path as Wine shows the Unix root (drive Z:).
-std::wstring ProgramUnderTest() { return platform::win32::testing::UnixPathUnderWine(ZELK_EXE_PATH); }
-
-using platform::win32::testing::ReadWholeFile;
-
-void WriteWholeFile(const std::wstring& path, const std::string& bytes) {
-    ASSERT_TRUE(platform::win32::testing::WriteWholeFile(path, bytes));
-}
-
-std::wstring ClassOf(HWND window) {
-    wchar_t name[128] = {};
-    GetClassNameW(window, name, 128);
-    return name;
-}
-
-struct Search {
-    DWORD process;
-    HWND found;
-};
-
-BOOL CALLBACK FindMain(HWND window, LPARAM data) {
-    auto* search = reinterpret_cast<Search*>(data);
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    if (process == search->process && ClassOf(window) == L"ZelkForm" && IsWindowVisible(window)) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
+using e2e_win32::ClassOf;
 
 BOOL CALLBACK CollectChildren(HWND window, LPARAM data) {
     reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
     return TRUE;
 }
 
-class ZelkProgram : public ::testing::Test {
+class ZelkProgram : public e2e_win32::ProgramInFolder {
 protected:
-    void SetUp() override {
-        wchar_t temp[MAX_PATH] = {};
-        GetTempPathW(MAX_PATH, temp);
-        static int serial = 0;
-        // A blank in the folder name, as under "Program Files".
-        folder = std::wstring(temp) + L"zelk e2e " + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++serial);
-        CreateDirectoryW(folder.c_str(), nullptr);
-        exe = folder + L"\\zelk.exe";
-        ASSERT_TRUE(CopyFileW(ProgramUnderTest().c_str(), exe.c_str(), FALSE)) << "cannot copy " << ZELK_EXE_PATH;
-        ini = folder + L"\\Zelk.INI";
-    }
-    void TearDown() override {
-        for (PROCESS_INFORMATION& process : started) {
-            if (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) {
-                TerminateProcess(process.hProcess, 99);  // a hung program must not outlive its test
-                WaitForSingleObject(process.hProcess, 5000);
-            }
-            CloseHandle(process.hProcess);
-            CloseHandle(process.hThread);
-        }
-        DeleteFileW(ini.c_str());
-        for (int attempt = 0; attempt < 50 && !DeleteFileW(exe.c_str()) && GetFileAttributesW(exe.c_str()) != INVALID_FILE_ATTRIBUTES; ++attempt) Sleep(100);
-        WIN32_FIND_DATAW entry;
-        HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &entry);
-        if (find != INVALID_HANDLE_VALUE) {
-            do {
-                DeleteFileW((folder + L"\\" + entry.cFileName).c_str());
-            } while (FindNextFileW(find, &entry));
-            FindClose(find);
-        }
-        RemoveDirectoryW(folder.c_str());
-    }
-
-    PROCESS_INFORMATION Start(const std::wstring& arguments = L"") {
-        std::wstring line = L"\"" + exe + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
-        STARTUPINFOW startup{};
-        startup.cb = sizeof(startup);
-        PROCESS_INFORMATION process{};
-        // Started from another folder: the program finds its settings beside itself.
-        wchar_t temp[MAX_PATH] = {};
-        GetTempPathW(MAX_PATH, temp);
-        EXPECT_TRUE(CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, temp, &startup, &process));
-        started.push_back(process);
-        return process;
-    }
-
+    void SetUp() override { Prepare(ZELK_EXE_PATH, L"zelk", L"zelk.exe", L"Zelk.INI"); }
     HWND MainWindow(const PROCESS_INFORMATION& process) {
-        const ULONGLONG end = GetTickCount64() + kStartLimitMs;
-        while (GetTickCount64() < end) {
-            Search search{process.dwProcessId, nullptr};
-            EnumWindows(&FindMain, reinterpret_cast<LPARAM>(&search));
-            if (search.found) return search.found;
-            if (WaitForSingleObject(process.hProcess, 100) == WAIT_OBJECT_0) return nullptr;  // it ended instead
-        }
-        return nullptr;
+        return WindowOf(process, [](HWND window) { return ClassOf(window) == L"ZelkForm"; });
     }
-
-    // The exit code, or -1 when the program did not end in time.
-    long ExitCode(const PROCESS_INFORMATION& process) {
-        if (WaitForSingleObject(process.hProcess, kExitLimitMs) != WAIT_OBJECT_0) return -1;
-        DWORD code = 0;
-        GetExitCodeProcess(process.hProcess, &code);
-        return static_cast<long>(code);
-    }
-
-    std::string Ini() { return ReadWholeFile(ini); }
-
-    std::wstring folder, exe, ini;
-    std::vector<PROCESS_INFORMATION> started;
 };
 
 TEST_F(ZelkProgram, FirstStartShowsTheMainWindowWithMenusGridAndStatusBarAndWritesTheSiteAddresses) {
@@ -169,7 +72,7 @@ TEST_F(ZelkProgram, FirstStartShowsTheMainWindowWithMenusGridAndStatusBarAndWrit
 }
 
 TEST_F(ZelkProgram, StoredPlacementIsReadAndTheCloseBoxRunsTheUnloadSteps) {
-    WriteWholeFile(ini, "[WWWPOS]\r\nWWWPOSTop=600\r\nWWWPOSLeft=900\r\nWWWPOSWidth=9000\r\nWWWPOSHeight=6000\r\n");
+    WriteIni("[WWWPOS]\r\nWWWPOSTop=600\r\nWWWPOSLeft=900\r\nWWWPOSWidth=9000\r\nWWWPOSHeight=6000\r\n");
     const PROCESS_INFORMATION process = Start();
     HWND window = MainWindow(process);
     ASSERT_NE(window, nullptr);
