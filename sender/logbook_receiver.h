@@ -6,7 +6,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/window_services.h"
-#include "sender/logbook_lookup.h"
+#include "common/logbook_access.h"
 #include "sender/sender_state.h"
 
 namespace sender {
@@ -18,7 +18,7 @@ inline constexpr std::u16string_view kImportErrorText = u"読み取りエラー(
 
 class LogbookReceiver {
 public:
-    LogbookReceiver(QuilletForm& form, SenderState& state, LogbookState& logbook, platform::WindowServices& windows,
+    LogbookReceiver(QuilletForm& form, SenderState& state, common::LogbookState& logbook, platform::WindowServices& windows,
                     platform::Dialogs& dialogs);
 
     // The import button and Alt+R.
@@ -32,7 +32,7 @@ private:
 
     QuilletForm& form_;
     SenderState& state_;
-    LogbookState& logbook_;
+    common::LogbookState& logbook_;
     platform::WindowServices& windows_;
     platform::Dialogs& dialogs_;
 };

@@ -196,7 +196,7 @@ bool QuilletForm::RunStartUp() {
                                               }
                                               return std::nullopt;
                                           });
-    app_.Logbook().platform = facilities.windows.QueryOsPlatform();
+    app_.Logbook() = common::StartLogbookState(facilities.windows);
     PlaceWindow();
 
     // Own call and location; without a stored call nothing can be posted.
@@ -243,7 +243,8 @@ bool QuilletForm::RunStartUp() {
     state.insertMode = false;
     Label5.SetCaption(std::u16string(kOverwriteText));
 
-    const bool canImport = !state.LinkOn() && FindLogbook(facilities.windows, app_.Logbook()) != 0;
+    const bool canImport =
+        !state.LinkOn() && common::FindLogbook(app_.Logbook(), facilities.windows) != common::LogbookLevel::Unknown;
     Command4.SetEnabled(canImport);
     Check1.SetEnabled(canImport);
 

@@ -9,7 +9,7 @@
 #include "common/settings_store.h"
 #include "platform/platform.h"
 #include "platform/program.h"
-#include "sender/logbook_lookup.h"
+#include "common/logbook_access.h"
 #include "sender/sender_state.h"
 #include "sender/spot_posting.h"
 
@@ -47,7 +47,7 @@ public:
     const common::BuildVersion& Version() const { return version_; }
     common::SettingsStore& Settings() { return settings_; }
     SenderState& State() { return state_; }
-    LogbookState& Logbook() { return logbook_; }
+    common::LogbookState& Logbook() { return logbook_; }
     SitePassword& Password() { return *password_; }
     QuilletForm& MainWindow() { return *form_; }
     LogbookReceiver& Receiver() { return *receiver_; }
@@ -58,7 +58,7 @@ private:
     common::BuildVersion version_;
     common::SettingsStore settings_;
     SenderState state_;
-    LogbookState logbook_;
+    common::LogbookState logbook_;
     std::unique_ptr<SitePassword> password_;
     std::unique_ptr<QuilletForm> form_;
     std::unique_ptr<LogbookReceiver> receiver_;
