@@ -53,9 +53,6 @@ TEST(SenderLaunchAcrossProcesses, PostInfoStartsQuilletAndTheSecondClickClosesIt
     std::filesystem::create_directories(folder / "run");
     std::filesystem::permissions(folder / "run", std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
     setenv("XDG_RUNTIME_DIR", (folder / "run").c_str(), 1);
-    // The keyring that quillet's password read may start keeps to this folder.
-    std::filesystem::create_directories(folder / "home");
-    setenv("HOME", (folder / "home").c_str(), 1);
     std::filesystem::copy_file(QUILLET_PATH, folder / "quillet");
     common::SettingsStore senderSettings(folder.u16string(), u"QUILLETcfg.ini");
     senderSettings.WriteSetting(u"MyInfo", u"MyCall", u"ja1zzz");
