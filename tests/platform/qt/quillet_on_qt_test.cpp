@@ -23,10 +23,10 @@
 #include "common/text.h"
 #include "platform/headless/headless_environment.h"
 #include "platform/headless/memory_credentials.h"
-#include "platform/posix/local_window_services.h"
 #include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_shell.h"
+#include "platform/qt/window_services.h"
 #include "qt_test_support.h"
 #include "sender/quillet_form.h"
 #include "sender/sender_app.h"
@@ -50,12 +50,11 @@ protected:
         environment_.programFolder = folder_.u16string();
         environment_.commandLine = u"http://spot.orvane.test/orvane=6=0";
 
+        windows_ = std::make_unique<platform::qt::QtWindowServices>();
         shell_ = std::make_unique<platform::qt::QtShell>();
+        windows_->Attach(*shell_);
         dialogs_ = std::make_unique<platform::qt::QtDialogs>(*shell_);
-        shell_->SetMessageSink([this](platform::WindowHandle window, const platform::WindowMessage& message) {
-            return windows_.Deliver(window, message);
-        });
-        const platform::Platform facilities{*shell_, *dialogs_, environment_, clipboard_, windows_, credentials_};
+        const platform::Platform facilities{*shell_, *dialogs_, environment_, clipboard_, *windows_, credentials_};
         app_ = std::make_unique<sender::SenderApp>(facilities, common::BuildVersion{1, 5, 10});
         ASSERT_TRUE(app_->Start());
         window_ = shell_->WindowWidget(Form());
@@ -67,6 +66,7 @@ protected:
         app_.reset();
         qt_test::Settle();
         shell_.reset();
+        windows_.reset();
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
     }
@@ -86,7 +86,7 @@ protected:
     platform::headless::HeadlessEnvironment environment_;
     platform::headless::HeadlessClipboard clipboard_;
     platform::headless::MemoryCredentialStore credentials_;
-    platform::posix::LocalWindowServices windows_;
+    std::unique_ptr<platform::qt::QtWindowServices> windows_;  // outlives the shell
     std::unique_ptr<platform::qt::QtShell> shell_;
     std::unique_ptr<platform::qt::QtDialogs> dialogs_;
     std::unique_ptr<sender::SenderApp> app_;

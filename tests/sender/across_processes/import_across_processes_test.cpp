@@ -286,7 +286,7 @@ int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     std::error_code ignored;
-    std::filesystem::remove_all(std::getenv("QUILLET_TEST_HOME"), ignored);
+    if (const char* home = std::getenv("QUILLET_TEST_HOME")) std::filesystem::remove_all(home, ignored);
     std::fflush(stdout);
     std::_Exit(result);
 }
