@@ -12,6 +12,7 @@
 #include "common/copy_data.h"
 #include "common/settings_store.h"
 #include "platform/headless/headless_environment.h"
+#include "platform/headless/headless_media_control.h"
 #include "platform/headless/memory_credentials.h"
 #include "platform/win32/facilities.h"
 #include "platform/win32/units.h"
@@ -50,7 +51,7 @@ protected:
     void Start(std::u16string commandLine) {
         environment_.commandLine = std::move(commandLine);
         app_ = std::make_unique<sender::SenderApp>(
-            platform::Platform{shell_, dialogs_, environment_, clipboard_, windows_, credentials_}, common::BuildVersion{1, 5, 10});
+            platform::Platform{shell_, dialogs_, environment_, clipboard_, windows_, media_, credentials_}, common::BuildVersion{1, 5, 10});
         ASSERT_TRUE(app_->Start());
         shell_.DoEvents();
         window_ = shell_.NativeWindowOf(Form());
@@ -76,6 +77,7 @@ protected:
     platform::win32::Win32Clipboard clipboard_{shell_};
     platform::win32::Win32WindowServices windows_{shell_};
     platform::headless::MemoryCredentialStore credentials_;
+    platform::headless::HeadlessMedia media_{[] { return std::int64_t{0}; }};
     std::unique_ptr<sender::SenderApp> app_;
     HWND window_ = nullptr;
 };

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/headless_media_control.h"
 #include "platform/headless/memory_credentials.h"
 #include "platform/win32/facilities.h"
 #include "platform/win32/win32_shell.h"
@@ -52,9 +53,10 @@ TEST(SenderLaunchOnWin32, PostInfoStartsQuilletAndTheSecondClickClosesIt) {
     platform::win32::Win32Clipboard clipboard(shell);
     platform::win32::Win32WindowServices windows{shell};
     platform::headless::MemoryCredentialStore credentials;
+    platform::headless::HeadlessMedia media{[] { return std::int64_t{0}; }};
     HANDLE quillet = nullptr;
     {
-        viewer::ViewerApp app(platform::Platform{shell, dialogs, environment, clipboard, windows, credentials}, common::BuiltInDeployment());
+        viewer::ViewerApp app(platform::Platform{shell, dialogs, environment, clipboard, windows, media, credentials}, common::BuiltInDeployment());
         ASSERT_TRUE(app.Start());
         shell.DoEvents();
         // As on a cluster page, where the item is enabled.

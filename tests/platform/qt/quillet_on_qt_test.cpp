@@ -22,6 +22,7 @@
 #include "common/settings_store.h"
 #include "common/text.h"
 #include "platform/headless/headless_environment.h"
+#include "platform/headless/headless_media_control.h"
 #include "platform/headless/memory_credentials.h"
 #include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_dialogs.h"
@@ -54,7 +55,7 @@ protected:
         shell_ = std::make_unique<platform::qt::QtShell>();
         windows_->Attach(*shell_);
         dialogs_ = std::make_unique<platform::qt::QtDialogs>(*shell_);
-        const platform::Platform facilities{*shell_, *dialogs_, environment_, clipboard_, *windows_, credentials_};
+        const platform::Platform facilities{*shell_, *dialogs_, environment_, clipboard_, *windows_, media_, credentials_};
         app_ = std::make_unique<sender::SenderApp>(facilities, common::BuildVersion{1, 5, 10});
         ASSERT_TRUE(app_->Start());
         window_ = shell_->WindowWidget(Form());
@@ -86,6 +87,7 @@ protected:
     platform::headless::HeadlessEnvironment environment_;
     platform::headless::HeadlessClipboard clipboard_;
     platform::headless::MemoryCredentialStore credentials_;
+    platform::headless::HeadlessMedia media_{[] { return std::int64_t{0}; }};
     std::unique_ptr<platform::qt::QtWindowServices> windows_;  // outlives the shell
     std::unique_ptr<platform::qt::QtShell> shell_;
     std::unique_ptr<platform::qt::QtDialogs> dialogs_;

@@ -20,6 +20,7 @@
 #include "common/settings_store.h"
 #include "common/text.h"
 #include "platform/headless/headless_environment.h"
+#include "platform/headless/headless_media_control.h"
 #include "platform/headless/memory_credentials.h"
 #include "platform/headless/recorded_dialogs.h"
 #include "sender/quillet_form.h"
@@ -164,7 +165,7 @@ protected:
     void StartSender(const std::u16string& commandLine) {
         environment_.commandLine = commandLine;
         environment_.runningInstances.clear();
-        const platform::Platform facilities{peers_.Shell(), dialogs_, environment_, clipboard_, peers_.Windows(), credentials_};
+        const platform::Platform facilities{peers_.Shell(), dialogs_, environment_, clipboard_, peers_.Windows(), media_, credentials_};
         app_ = std::make_unique<sender::SenderApp>(facilities, common::BuildVersion{1, 0, 0});
         ASSERT_TRUE(app_->Start());
     }
@@ -185,6 +186,7 @@ protected:
     platform::headless::HeadlessClipboard clipboard_;
     platform::headless::RecordedDialogs dialogs_;
     platform::headless::MemoryCredentialStore credentials_;
+    platform::headless::HeadlessMedia media_{[] { return std::int64_t{0}; }};
     std::unique_ptr<sender::SenderApp> app_;
 };
 

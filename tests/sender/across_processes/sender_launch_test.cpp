@@ -20,6 +20,7 @@
 #include "common/sender_contract.h"
 #include "common/settings_store.h"
 #include "common/text.h"
+#include "platform/headless/headless_media_control.h"
 #include "platform/headless/memory_credentials.h"
 #include "platform/posix/posix_environment.h"
 #include "platform/qt/qt_dialogs.h"
@@ -66,10 +67,11 @@ TEST(SenderLaunchAcrossProcesses, PostInfoStartsQuilletAndTheSecondClickClosesIt
     FolderEnvironment environment(folder.u16string());
     platform::qt::QtClipboard clipboard;
     platform::headless::MemoryCredentialStore credentials;
+    platform::headless::HeadlessMedia media{[] { return std::int64_t{0}; }};
     platform::WindowHandle sender = 0;
     {
         const common::DeploymentSettings deployment{u"http://127.0.0.1:9", u"http://127.0.0.1:9/orvane"};
-        viewer::ViewerApp app(platform::Platform{*shell, dialogs, environment, clipboard, *windows, credentials}, deployment);
+        viewer::ViewerApp app(platform::Platform{*shell, dialogs, environment, clipboard, *windows, media, credentials}, deployment);
         ASSERT_TRUE(app.Start());
         // The start page (nothing answers there) completes as no cluster
         // page, which disables the item; then it is enabled as on a cluster
