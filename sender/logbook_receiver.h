@@ -4,9 +4,9 @@
 // each answered by a copy-data text while the request waits) and from the
 // award-progress program, into the sender's fields.
 
+#include "common/logbook_access.h"
 #include "platform/dialogs.h"
 #include "platform/window_services.h"
-#include "common/logbook_access.h"
 #include "sender/sender_state.h"
 
 namespace sender {

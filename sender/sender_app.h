@@ -5,11 +5,11 @@
 #include <string_view>
 
 #include "common/deployment.h"
+#include "common/logbook_access.h"
 #include "common/sender_contract.h"
 #include "common/settings_store.h"
 #include "platform/platform.h"
 #include "platform/program.h"
-#include "common/logbook_access.h"
 #include "sender/sender_state.h"
 #include "sender/spot_posting.h"
 

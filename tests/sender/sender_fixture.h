@@ -11,7 +11,7 @@
 
 #include "common/copy_data.h"
 #include "common/settings_store.h"
-#include "platform/headless/headless_platform.h"
+#include "platform/headless/platform.h"
 #include "sender/quillet_form.h"
 #include "sender/sender_app.h"
 #include "sender/site_password.h"

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_media_control.h"
-#include "platform/headless/memory_credentials.h"
-#include "platform/win32/facilities.h"
-#include "platform/win32/win32_shell.h"
-#include "tests/platform/win32/win32_test_support.h"
 #include "common/deployment.h"
+#include "platform/headless/credential_store.h"
+#include "platform/headless/headless_media_control.h"
+#include "platform/win32/facilities.h"
+#include "platform/win32/shell.h"
+#include "tests/platform/win32/win32_test_support.h"
 #include "viewer/shell/frm_browser.h"
 #include "viewer/shell/viewer_app.h"
 

@@ -14,6 +14,7 @@
 
 #include "tests/platform/win32/win32_test_support.h"
 
+#include "common/deployment.h"
 #include "platform/win32/browser.h"
 #include "platform/win32/credential_store.h"
 #include "platform/win32/facilities.h"

@@ -29,20 +29,22 @@
 
 #include "common/text.h"
 #include "platform/posix/media_control.h"
-#include "platform/headless/memory_credentials.h"
+#include "platform/headless/credential_store.h"
 #include "platform/qt/window_services.h"
 #include "platform/posix/environment.h"
+#include "platform/posix/posix_media_control.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/shell.h"
+#include "platform/qt/window_services.h"
 #include "qt_test_support.h"
+#include "tests/support/wav_file.h"
 #include "viewer/shell/frm_browser.h"
 #include "viewer/shell/sub_window.h"
 #include "viewer/shell/viewer_app.h"
 #include "viewer/watch/sound_player.h"
 #include "viewer/watch/tolp_msg.h"
-#include "tests/support/wav_file.h"
 
 namespace {
 

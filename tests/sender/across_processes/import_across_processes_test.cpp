@@ -19,10 +19,11 @@
 #include "common/logbook_access.h"
 #include "common/settings_store.h"
 #include "common/text.h"
-#include "platform/headless/headless_environment.h"
+#include "platform/headless/clipboard.h"
+#include "platform/headless/credential_store.h"
+#include "platform/headless/dialogs.h"
+#include "platform/headless/environment.h"
 #include "platform/headless/headless_media_control.h"
-#include "platform/headless/memory_credentials.h"
-#include "platform/headless/recorded_dialogs.h"
 #include "sender/quillet_form.h"
 #include "sender/sender_app.h"
 
@@ -30,7 +31,7 @@
 #include <windows.h>
 
 #include "platform/win32/facilities.h"
-#include "platform/win32/win32_shell.h"
+#include "platform/win32/shell.h"
 #include "tests/platform/win32/win32_test_support.h"
 #else
 #include <sys/stat.h>
@@ -38,7 +39,7 @@
 
 #include <cstdlib>
 
-#include "platform/qt/qt_shell.h"
+#include "platform/qt/shell.h"
 #include "platform/qt/window_services.h"
 #include "qt_test_support.h"
 #include "session_bus.h"

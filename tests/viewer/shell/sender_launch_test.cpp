@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "common/file_io.h"
+#include "common/sender_contract.h"
 #include "sender/quillet_form.h"
 #include "sender/sender_app.h"
 #include "viewer/shell/sender_launch.h"
-#include "common/sender_contract.h"
 #include "viewer_fixture.h"
 
 namespace shell_test {
