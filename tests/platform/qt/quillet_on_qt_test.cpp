@@ -78,10 +78,12 @@ protected:
     Widget* WidgetOf(const platform::Control& control) {
         return qobject_cast<Widget*>(shell_->ControlWidget(control));
     }
+    // The model's focus; keys go to that control's widget, so the test holds
+    // while another window has the display's focus.
     void FocusField(platform::TextBox& box) {
         box.SetFocus();
-        QWidget* widget = shell_->ControlWidget(box);
-        ASSERT_TRUE(qt_test::WaitUntil([widget] { return widget->hasFocus(); }, 5000));
+        qt_test::Settle();
+        ASSERT_EQ(Form().ActiveControl(), &box);
     }
 
     std::filesystem::path folder_;
@@ -120,7 +122,7 @@ TEST_F(QuilletOnQt, WindowShowsEveryControlAsItsWidget) {
     EXPECT_EQ(WidgetOf<QComboBox>(Form().Combo3)->count(), 13);
     EXPECT_EQ(WidgetOf<QComboBox>(Form().Combo3)->currentText(), QStringLiteral("Mode選択"));
     EXPECT_EQ(WidgetOf<QLabel>(Form().Label5)->text(), QStringLiteral("上書き"));
-    EXPECT_TRUE(WidgetOf<QLineEdit>(Form().Text8)->hasFocus());
+    EXPECT_EQ(Form().ActiveControl(), &Form().Text8);  // first in tab order
     qt_test::Settle();
     window_->grab().save(QStringLiteral("quillet-window.png"));
 }
@@ -131,7 +133,7 @@ TEST_F(QuilletOnQt, TypedKeysGoThroughTheFieldRules) {
     EXPECT_EQ(Form().Text2.Text(), u"JA1ZZZ");
     EXPECT_EQ(WidgetOf<QLineEdit>(Form().Text2)->text(), QStringLiteral("JA1ZZZ"));
     QTest::keyClick(shell_->ControlWidget(Form().Text2), Qt::Key_Return);
-    EXPECT_TRUE(qt_test::WaitUntil([this] { return WidgetOf<QLineEdit>(Form().Text3)->hasFocus(); }, 5000));
+    EXPECT_EQ(Form().ActiveControl(), &Form().Text3);
     // F1 moves to the frequency; a letter there is refused.
     QTest::keyClick(shell_->ControlWidget(Form().Text3), Qt::Key_F1);
     EXPECT_EQ(Form().ActiveControl(), &Form().Text1);
