@@ -42,7 +42,9 @@ class QuilletOnQt : public ::testing::Test {
 protected:
     void SetUp() override {
         qt_test::EnsureApplication();
-        folder_ = std::filesystem::temp_directory_path() / "quillet_on_qt";
+        // A folder of this test's own: ctest runs the cases side by side.
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("quillet_on_qt_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         common::SettingsStore settings(folder_.u16string(), u"QUILLETcfg.ini");
