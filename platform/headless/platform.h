@@ -4,12 +4,6 @@
 // bundle an application object takes. Declare it before the forms it
 // serves, so it outlives them.
 
-#include "platform/headless/driver.h"
-#include "platform/headless/event_queue.h"
-#include "platform/headless/environment.h"
-#include "platform/headless/media_control.h"
-#include "platform/headless/shell.h"
-#include "platform/headless/dialogs.h"
 #include "platform/headless/browser.h"
 #include "platform/headless/clipboard.h"
 #include "platform/headless/credential_store.h"
@@ -17,7 +11,7 @@
 #include "platform/headless/driver.h"
 #include "platform/headless/environment.h"
 #include "platform/headless/event_queue.h"
-#include "platform/headless/headless_media_control.h"
+#include "platform/headless/media_control.h"
 #include "platform/headless/shell.h"
 #include "platform/headless/window_bus.h"
 #include "platform/platform.h"

@@ -3,9 +3,8 @@
 #include <QApplication>
 
 #include "platform/posix/credential_store.h"
-#include "platform/posix/media_control.h"
 #include "platform/posix/environment.h"
-#include "platform/posix/posix_media_control.h"
+#include "platform/posix/media_control.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/shell.h"

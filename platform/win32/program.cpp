@@ -2,9 +2,9 @@
 
 #include "platform/win32/credential_store.h"
 #include "platform/win32/facilities.h"
+#include "platform/win32/media_control.h"
 #include "platform/win32/shell.h"
 #include "platform/win32/wide_text.h"
-#include "platform/win32/media_control.h"
 
 namespace platform {
 

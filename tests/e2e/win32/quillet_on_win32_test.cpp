@@ -13,7 +13,7 @@
 #include "common/settings_store.h"
 #include "platform/headless/credential_store.h"
 #include "platform/headless/environment.h"
-#include "platform/headless/headless_media_control.h"
+#include "platform/headless/media_control.h"
 #include "platform/win32/facilities.h"
 #include "platform/win32/shell.h"
 #include "platform/win32/units.h"

@@ -12,7 +12,7 @@
 
 #include "common/deployment.h"
 #include "platform/headless/credential_store.h"
-#include "platform/headless/headless_media_control.h"
+#include "platform/headless/media_control.h"
 #include "platform/win32/facilities.h"
 #include "platform/win32/shell.h"
 #include "tests/platform/win32/win32_test_support.h"

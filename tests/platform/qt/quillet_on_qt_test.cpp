@@ -24,7 +24,7 @@
 #include "platform/headless/clipboard.h"
 #include "platform/headless/credential_store.h"
 #include "platform/headless/environment.h"
-#include "platform/headless/headless_media_control.h"
+#include "platform/headless/media_control.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/shell.h"

@@ -28,11 +28,9 @@
 #include <string>
 
 #include "common/text.h"
-#include "platform/posix/media_control.h"
 #include "platform/headless/credential_store.h"
-#include "platform/qt/window_services.h"
 #include "platform/posix/environment.h"
-#include "platform/posix/posix_media_control.h"
+#include "platform/posix/media_control.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/dialogs.h"

@@ -23,7 +23,7 @@
 #include "platform/headless/credential_store.h"
 #include "platform/headless/dialogs.h"
 #include "platform/headless/environment.h"
-#include "platform/headless/headless_media_control.h"
+#include "platform/headless/media_control.h"
 #include "sender/quillet_form.h"
 #include "sender/sender_app.h"
 

@@ -21,7 +21,7 @@
 #include "common/settings_store.h"
 #include "common/text.h"
 #include "platform/headless/credential_store.h"
-#include "platform/headless/headless_media_control.h"
+#include "platform/headless/media_control.h"
 #include "platform/posix/environment.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/dialogs.h"
