@@ -11,6 +11,7 @@
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "platform/media_control.h"
+#include "platform/http_client.h"
 #include "platform/window_services.h"
 
 namespace platform {
@@ -22,6 +23,7 @@ struct Platform {
     Clipboard& clipboard;
     WindowServices& windows;
     MediaControl& media;
+    HttpClient& http;
 };
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include "platform/headless/dialogs.h"
 #include "platform/headless/browser.h"
 #include "platform/headless/clipboard.h"
+#include "platform/headless/http_client.h"
 #include "platform/headless/window_bus.h"
 #include "platform/platform.h"
 
@@ -25,6 +26,7 @@ struct HeadlessPlatform {
     RecordedDialogs dialogs;
     HeadlessEnvironment environment;
     HeadlessClipboard clipboard;
+    ScriptedHttpClient http;
     HeadlessDriver driver{shell, windows};
     HeadlessMedia media{[this] { return shell.Now(); }};
 
@@ -32,7 +34,7 @@ struct HeadlessPlatform {
     HeadlessPlatform(const HeadlessPlatform&) = delete;
     HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 
-    platform::Platform Bundle() { return platform::Platform{shell, dialogs, environment, clipboard, windows, media}; }
+    platform::Platform Bundle() { return platform::Platform{shell, dialogs, environment, clipboard, windows, media, http}; }
 };
 
 }  // namespace platform::headless

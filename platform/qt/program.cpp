@@ -4,8 +4,10 @@
 
 #include "platform/posix/media_control.h"
 #include "platform/posix/environment.h"
+#include "platform/posix/http_client.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/dialogs.h"
+#include "platform/qt/http_client_wait.h"
 #include "platform/qt/shell.h"
 #include "platform/qt/window_services.h"
 
@@ -26,7 +28,9 @@ int RunProgram(ProgramArguments arguments, const ProgramIdentity& identity, cons
     posix::PosixEnvironment environment(arguments.argc, arguments.argv);
     windows.Attach(shell);
     posix::PosixMediaControl media(posix::PosixMediaControl::OptionsFromEnvironment());
-    const Platform facilities{shell, dialogs, environment, clipboard, windows, media};
+    qt::QtWindowWait httpWait;
+    posix::CurlHttpClient http(httpWait);
+    const Platform facilities{shell, dialogs, environment, clipboard, windows, media, http};
     return program(facilities, [&shell] { return shell.Run(); });
 }
 

@@ -1,6 +1,7 @@
 #include "platform/program.h"
 
 #include "platform/win32/facilities.h"
+#include "platform/win32/http_client.h"
 #include "platform/win32/shell.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/media_control.h"
@@ -15,7 +16,8 @@ int RunProgram(ProgramArguments, const ProgramIdentity& identity, const Program&
     win32::Win32Clipboard clipboard(shell);
     win32::Win32WindowServices windows(shell);
     win32::Win32MediaControl media;
-    const Platform facilities{shell, dialogs, environment, clipboard, windows, media};
+    win32::WinHttpClient http;
+    const Platform facilities{shell, dialogs, environment, clipboard, windows, media, http};
     return program(facilities, [&shell] { return shell.Run(); });
 }
 

@@ -17,6 +17,7 @@
 #include "platform/win32/browser.h"
 #include "platform/win32/facilities.h"
 #include "platform/win32/grid.h"
+#include "platform/win32/http_client.h"
 #include "platform/win32/shell.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/media_control.h"
@@ -79,8 +80,9 @@ TEST(ViewerOnWin32Shell, MainWindowShowsTheMenuTreeGridAndStatusBarAndTheExitIte
     platform::win32::Win32Clipboard clipboard(shell);
     platform::win32::Win32WindowServices windows;
     platform::win32::Win32MediaControl media;
+    platform::win32::WinHttpClient http;
     {
-        viewer::ViewerApp app(platform::Platform{shell, dialogs, environment, clipboard, windows, media}, common::BuiltInDeployment());
+        viewer::ViewerApp app(platform::Platform{shell, dialogs, environment, clipboard, windows, media, http}, common::BuiltInDeployment());
         ASSERT_TRUE(app.Start());
         shell.DoEvents();
 

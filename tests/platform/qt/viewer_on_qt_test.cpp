@@ -28,6 +28,7 @@
 #include <string>
 
 #include "common/text.h"
+#include "platform/posix/http_client.h"
 #include "platform/posix/media_control.h"
 #include "platform/qt/window_services.h"
 #include "platform/posix/environment.h"
@@ -122,7 +123,7 @@ protected:
         windows_->Attach(*shell_);
         dialogs_ = std::make_unique<platform::qt::QtDialogs>(*shell_);
         environment_ = std::make_unique<FolderEnvironment>(FromQString(folder_.path()), environmentCommandLine_);
-        const platform::Platform facilities{*shell_, *dialogs_, *environment_, clipboard_, *windows_, media_};
+        const platform::Platform facilities{*shell_, *dialogs_, *environment_, clipboard_, *windows_, media_, http_};
         const std::u16string base = FromQString(base_);
         app_ = std::make_unique<viewer::ViewerApp>(facilities, common::DeploymentSettings{base, base + u"/orvane"});
         // Count the completed pages, after the viewer's own handler has run.
@@ -204,6 +205,8 @@ protected:
     std::u16string environmentCommandLine_;
     platform::qt::QtClipboard clipboard_;
     platform::posix::PosixMediaControl media_{{"fakesink sync=true", "/dev/cdrom"}};
+    platform::posix::PlainWait httpWait_;
+    platform::posix::CurlHttpClient http_{httpWait_};
     std::unique_ptr<viewer::ViewerApp> app_;
     int completedPages_ = 0;
 };

@@ -1,0 +1,48 @@
+#include "sender/posting/relay_protocol.h"
+
+#include "common/query_encoding.h"
+#include "common/text.h"
+#include "sender/posting/deployment.h"
+
+namespace sender::posting {
+namespace {
+
+std::u16string Encoded(std::u16string_view value) { return common::FromUtf8(common::PercentEncodeCp932(value)); }
+
+}  // namespace
+
+std::u16string RelayAddress(const char* override) {
+    std::u16string base = override != nullptr ? common::Trim(common::FromUtf8(override)) : std::u16string();
+    if (base.empty()) base = kBuiltInRelayUrl;
+    while (!base.empty() && base.back() == u'/') base.pop_back();
+    return base + std::u16string(kRelayPath);
+}
+
+std::u16string RelayPasswordFromPage(std::u16string_view page, std::u16string_view ownCall) {
+    if (common::InStr(page, ownCall) == 0) return {};
+    // The marker's 15 characters and the 8 of ` VALUE="` lead to the value.
+    const std::size_t v = common::InStrRev(page, u"NAME=\"password\"") + 23;
+    const std::size_t e = common::InStr(page, u" SIZE=", v);
+    if (e == 0 || v + 1 >= e) return {};
+    return common::Mid(page, v, e - v - 1);
+}
+
+RelayFrequency SplitRelayFrequency(std::u16string_view frequency) {
+    const std::size_t point = common::InStr(frequency, u".");
+    if (point == 0) return {std::u16string(frequency), u"0"};
+    return {common::Left(frequency, point - 1), common::Right(frequency, 1)};
+}
+
+std::u16string RelayRequestUrl(std::u16string_view relayAddress, const RelayReport& r) {
+    std::u16string url(relayAddress);
+    url += u"?call=" + Encoded(r.call);
+    url += u"&freq1=" + Encoded(r.frequency.freq1);
+    url += u"&freq3=" + Encoded(r.frequency.freq3);
+    url += u"&rmks=" + Encoded(r.remarks);
+    url += u"&from=" + Encoded(r.from);
+    url += u"&password=" + Encoded(r.password);
+    url += u"&submit";
+    return url;
+}
+
+}  // namespace sender::posting
