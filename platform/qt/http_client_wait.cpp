@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <vector>
@@ -10,15 +11,16 @@
 namespace platform::qt {
 namespace {
 
-// Installed on the application for the wait: every timer tick is dropped
-// (a repeating timer simply ticks again later), and a window's close is
-// refused for now and remembered.
+// Installed on the application for the wait: the ticks of QTimer objects
+// (the forms' timers) are dropped, so a repeating timer simply ticks again
+// later; Qt's own timers on windows, which schedule the repaints, go on. A
+// window's close is refused for now and remembered.
 class WaitFilter : public QObject {
 public:
     explicit WaitFilter(const std::function<void()>& onClose) : onClose_(onClose) {}
 
     bool eventFilter(QObject* receiver, QEvent* event) override {
-        if (event->type() == QEvent::Timer) return true;
+        if (event->type() == QEvent::Timer && qobject_cast<QTimer*>(receiver) != nullptr) return true;
         if (event->type() == QEvent::Close && receiver->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(receiver);
             if (widget->isWindow()) {
