@@ -28,8 +28,8 @@ private:
 }  // namespace
 
 SpotPoster::SpotPoster(platform::HttpClient& http, platform::Dialogs& dialogs, PostingControls controls,
-                       PostingTarget target)
-    : http_(http), dialogs_(dialogs), controls_(controls), target_(std::move(target)) {}
+                       std::u16string relayAddress)
+    : http_(http), dialogs_(dialogs), controls_(controls), relayAddress_(std::move(relayAddress)) {}
 
 void SpotPoster::Show(std::u16string text) {
     platform::MessageBoxRequest request;
@@ -66,7 +66,7 @@ PostOutcome SpotPoster::Fail(bool& frequencyLock, const platform::HttpResult* fe
 PostOutcome SpotPoster::PostSpot(const SpotInput& in, bool& frequencyLock) {
     if (running_) return PostOutcome::AlreadyRunning;
     RunGuard guard(running_);
-    const std::u16string& target = target_.targetMode;
+    const std::u16string& target = in.targetMode;
 
     const std::u16string awardCode = AwardCodeText(in.code);
     std::u16string frequency = CleanFrequency(in.frequency);
@@ -102,7 +102,7 @@ PostOutcome SpotPoster::PostSpot(const SpotInput& in, bool& frequencyLock) {
     } else if (target == u"1") {
         outcome = PostToRelay({call, relayFrequency, remarks, in.ownCall, relayPassword}, frequencyLock);
     } else if (IsBoardTarget(target)) {
-        http_.Post(target_.baseAddress, BoardPostBody(in.ownCall, spotLine));
+        http_.Post(in.baseAddress, BoardPostBody(in.ownCall, spotLine));
         controls_.deleteButton.SetEnabled(true);
         outcome = PostOutcome::BoardPosted;
     }
@@ -124,7 +124,7 @@ PostOutcome SpotPoster::PostToSite(const SpotInput& in, const std::u16string& si
 
     const SiteRequest request{common::Trim(in.ownCallField), common::Trim(in.ownLocation), spot.call, spot.frequency,
                               spot.styleText, spot.modeText, spot.code, spot.remarks, common::Trim(in.password)};
-    const platform::HttpResult result = http_.Fetch(SiteRequestUrl(target_.baseAddress, request, SiteMenu::Submit));
+    const platform::HttpResult result = http_.Fetch(SiteRequestUrl(in.baseAddress, request, SiteMenu::Submit));
     const platform::HttpResponse* response = platform::AnswerOf(result);
     if (response == nullptr) return Fail(frequencyLock, &result);
 
@@ -145,7 +145,7 @@ PostOutcome SpotPoster::PostToSite(const SpotInput& in, const std::u16string& si
 PostOutcome SpotPoster::PostToRelay(const RelayReport& report, bool& frequencyLock) {
     controls_.writeButton.SetEnabled(false);
     controls_.deleteButton.SetEnabled(false);
-    const platform::HttpResult result = http_.Fetch(RelayRequestUrl(target_.relayAddress, report));
+    const platform::HttpResult result = http_.Fetch(RelayRequestUrl(relayAddress_, report));
     const platform::HttpResponse* response = platform::AnswerOf(result);
     if (response == nullptr) return Fail(frequencyLock, &result);
     if (common::InStr(SiteAnswerText(response->body), kRelaySentMarker) != 0) {
@@ -165,9 +165,9 @@ DeleteOutcome SpotPoster::DeleteSpot(const SpotInput& in, bool& frequencyLock) {
     if (running_) return DeleteOutcome::AlreadyRunning;
     RunGuard guard(running_);
     frequencyLock = false;
-    const std::u16string& target = target_.targetMode;
+    const std::u16string& target = in.targetMode;
     if (IsBoardTarget(target)) {
-        http_.Post(target_.baseAddress, BoardDeleteBody());
+        http_.Post(in.baseAddress, BoardDeleteBody());
         return DeleteOutcome::BoardDeleteSent;
     }
     if (target != u"6") return DeleteOutcome::NothingSent;
@@ -175,7 +175,7 @@ DeleteOutcome SpotPoster::DeleteSpot(const SpotInput& in, bool& frequencyLock) {
     using common::Trim;
     const SiteRequest request{Trim(in.ownCallField), Trim(in.ownLocation), Trim(in.call), Trim(in.frequency), styleText_,
                               modeText_,             Trim(in.code),        Trim(in.remarks), Trim(in.password)};
-    const platform::HttpResult result = http_.Fetch(SiteRequestUrl(target_.baseAddress, request, SiteMenu::Delete));
+    const platform::HttpResult result = http_.Fetch(SiteRequestUrl(in.baseAddress, request, SiteMenu::Delete));
     const platform::HttpResponse* response = platform::AnswerOf(result);
     if (response == nullptr || common::InStr(SiteAnswerText(response->body), kDeletedMarker) == 0) {
         return DeleteOutcome::NotDeleted;
@@ -199,7 +199,7 @@ void SpotPoster::ResetButtons() {
 std::optional<std::u16string> SpotPoster::PrefillRelayPassword(std::u16string_view ownCall) {
     if (running_) return std::nullopt;
     RunGuard guard(running_);
-    const platform::HttpResult result = http_.Fetch(target_.relayAddress);
+    const platform::HttpResult result = http_.Fetch(relayAddress_);
     const platform::HttpResponse* response = platform::AnswerOf(result);
     if (response == nullptr) return std::nullopt;
     return RelayPasswordFromPage(common::DecodeCp932(response->body), ownCall);

@@ -33,17 +33,11 @@ struct PostingControls {
     platform::Timer& resetTimer;
 };
 
-// Where the spots go: the command line's base address and target, and the
-// relay service's address (used by target "1" only).
-struct PostingTarget {
-    std::u16string baseAddress;
-    std::u16string targetMode;
-    std::u16string relayAddress;
-};
-
 // One run's input: the field texts as the window holds them, and the
 // sender state they are read with.
 struct SpotInput {
+    std::u16string baseAddress;   // the command line's first part: the site's posting address or the board's
+    std::u16string targetMode;    // the command line's second part
     std::u16string frequency;     // Text1
     std::u16string call;          // Text2
     std::u16string code;          // Text3
@@ -87,7 +81,8 @@ enum class DeleteOutcome { AlreadyRunning, Deleted, NotDeleted, BoardDeleteSent,
 
 class SpotPoster {
 public:
-    SpotPoster(platform::HttpClient& http, platform::Dialogs& dialogs, PostingControls controls, PostingTarget target);
+    // `relayAddress`: the relay service's CGI, for target "1".
+    SpotPoster(platform::HttpClient& http, platform::Dialogs& dialogs, PostingControls controls, std::u16string relayAddress);
 
     // Alt+W and the write button. Returns once the fetch has ended;
     // `frequencyLock` is switched off as every run past the checks does.
@@ -120,7 +115,7 @@ private:
     platform::HttpClient& http_;
     platform::Dialogs& dialogs_;
     PostingControls controls_;
-    PostingTarget target_;
+    std::u16string relayAddress_;
     LastPosted lastPosted_;
     std::u16string styleText_;
     std::u16string modeText_;

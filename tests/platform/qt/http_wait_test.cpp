@@ -4,11 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
@@ -17,11 +12,11 @@
 #include <chrono>
 #include <thread>
 
-#include "common/text.h"
 #include "platform/posix/http_client.h"
 #include "platform/qt/http_client_wait.h"
 #include "platform/qt/qt_shell.h"
 #include "qt_test_support.h"
+#include "tests/platform/silent_server.h"
 
 namespace {
 
@@ -58,24 +53,6 @@ private:
     const std::atomic<bool>& counting_;
 };
 
-// A loopback port that takes connections and never answers.
-struct SilentPort {
-    int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    int port = 0;
-    SilentPort() {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(socket, 4) == 0 &&
-            getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-            port = ntohs(address.sin_port);
-        }
-    }
-    ~SilentPort() { close(socket); }
-    std::u16string Url() const { return u"http://127.0.0.1:" + common::ToText(port) + u"/orvane/zelk.asp?Menu=SUBMIT"; }
-};
-
 class QtHttpWait : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -86,7 +63,7 @@ protected:
         qt_test::Settle();
         window_ = shell_->WindowWidget(*form_);
         ASSERT_NE(window_, nullptr);
-        ASSERT_NE(silent_.port, 0);
+        ASSERT_NE(silent_.Port(), 0);
     }
     void TearDown() override {
         if (form_->IsLoaded()) form_->Unload();
@@ -95,7 +72,7 @@ protected:
         shell_.reset();
     }
 
-    SilentPort silent_;
+    test_support::SilentServer silent_;
     std::unique_ptr<platform::qt::QtShell> shell_;
     std::unique_ptr<TickingForm> form_;
     QWidget* window_ = nullptr;
@@ -127,7 +104,7 @@ TEST_F(QtHttpWait, TheWindowRepaintsWhileAFetchWaitsButItsTimerDoesNotTick) {
     platform::posix::CurlHttpClient http(wait_, std::chrono::milliseconds(1500));
     waiting = true;
     const auto start = std::chrono::steady_clock::now();
-    const platform::HttpResult result = http.Fetch(silent_.Url());
+    const platform::HttpResult result = http.Fetch(silent_.Url(u"/orvane/zelk.asp?Menu=SUBMIT"));
     const auto took = std::chrono::steady_clock::now() - start;
     waiting = false;
     asker.join();
@@ -152,7 +129,7 @@ TEST_F(QtHttpWait, ClosingTheWindowCancelsTheFetchAndTheCloseRunsAfterIt) {
         QMetaObject::invokeMethod(window, [window] { window->close(); }, Qt::QueuedConnection);
     });
     const auto start = std::chrono::steady_clock::now();
-    const platform::HttpResult result = http.Fetch(silent_.Url());
+    const platform::HttpResult result = http.Fetch(silent_.Url(u"/orvane/zelk.asp?Menu=SUBMIT"));
     const auto took = std::chrono::steady_clock::now() - start;
     closer.join();
     const int closesDuringFetch = form_->closes;

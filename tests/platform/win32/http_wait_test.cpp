@@ -3,7 +3,6 @@
 // close message posted to the window cancels the fetch and is handled right
 // after it.
 
-#include <winsock2.h>
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -13,8 +12,8 @@
 #include <string>
 #include <thread>
 
-#include "common/text.h"
 #include "platform/win32/http_client.h"
+#include "tests/platform/silent_server.h"
 
 namespace {
 
@@ -62,17 +61,8 @@ class Win32HttpWait : public ::testing::Test {
 protected:
     void SetUp() override {
         seen = &seen_;
-        WSADATA data;
-        ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &data), 0);
-        listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        int length = sizeof address;
-        ASSERT_EQ(bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        ASSERT_EQ(listen(listener_, 4), 0);
-        ASSERT_EQ(getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length), 0);
-        url_ = u"http://127.0.0.1:" + common::ToText(ntohs(address.sin_port)) + u"/orvane/zelk.asp?Menu=SUBMIT";
+        ASSERT_NE(silent_.Port(), 0);
+        url_ = silent_.Url(u"/orvane/zelk.asp?Menu=SUBMIT");
 
         WNDCLASSW windowClass = {};
         windowClass.lpfnWndProc = TestWindowProc;
@@ -87,13 +77,11 @@ protected:
     void TearDown() override {
         if (window_ != nullptr) DestroyWindow(window_);
         Pump();
-        closesocket(listener_);
-        WSACleanup();
         seen = nullptr;
     }
 
     Seen seen_;
-    SOCKET listener_ = INVALID_SOCKET;
+    test_support::SilentServer silent_;
     std::u16string url_;
     HWND window_ = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "platform/headless/headless_platform.h"
 #include "poster_form.h"
 #include "sender/posting/spot_poster.h"
+#include "tests/platform/silent_server.h"
 #include "viewer/feed/spot_parser.h"
 
 namespace {
@@ -35,9 +36,15 @@ protected:
         form_.Show();
     }
 
-    SpotPoster MakePoster(std::u16string target, std::u16string base) {
-        return SpotPoster(*http_, headless_.dialogs, form_.Controls(),
-                          PostingTarget{std::move(base), std::move(target), base_ + u"/quillet/quillet.cgi"});
+    SpotPoster MakePoster() {
+        return SpotPoster(*http_, headless_.dialogs, form_.Controls(), base_ + u"/quillet/quillet.cgi");
+    }
+    // The typical site spot, for this target and base address.
+    static SpotInput Spot(std::u16string target, std::u16string base) {
+        SpotInput in = SiteSpot();
+        in.targetMode = std::move(target);
+        in.baseAddress = std::move(base);
+        return in;
     }
 
     std::u16string Page(std::u16string_view path) {
@@ -67,8 +74,8 @@ protected:
 };
 
 TEST_F(PostingOnStandin, APostShowsOnTheListOnceAndItsDeleteTakesItAway) {
-    SpotPoster poster = MakePoster(u"6", base_ + u"/orvane");
-    SpotInput in = SiteSpot();
+    SpotPoster poster = MakePoster();
+    SpotInput in = Spot(u"6", base_ + u"/orvane");
     in.ownCallField = in.ownCall = u"JA3POST";
     in.remarks = u"移動 & test=1";
     ASSERT_EQ(poster.PostSpot(in, frequencyLock_), PostOutcome::Posted) << testing::PrintToString(Messages());
@@ -93,8 +100,8 @@ TEST_F(PostingOnStandin, APostShowsOnTheListOnceAndItsDeleteTakesItAway) {
 }
 
 TEST_F(PostingOnStandin, AWrongPasswordShowsTheSitesErrorText) {
-    SpotPoster poster = MakePoster(u"6", base_ + u"/orvane");
-    SpotInput in = SiteSpot();
+    SpotPoster poster = MakePoster();
+    SpotInput in = Spot(u"6", base_ + u"/orvane");
     in.ownCallField = in.ownCall = u"JA3PASS";
     in.password = u"wrong";
     EXPECT_EQ(poster.PostSpot(in, frequencyLock_), PostOutcome::Refused);
@@ -104,8 +111,8 @@ TEST_F(PostingOnStandin, AWrongPasswordShowsTheSitesErrorText) {
 }
 
 TEST_F(PostingOnStandin, ABoardPostAndItsDeleteReachTheBoard) {
-    SpotPoster poster = MakePoster(u"3", base_ + u"/board/bbs.cgi");
-    SpotInput in = SiteSpot();
+    SpotPoster poster = MakePoster();
+    SpotInput in = Spot(u"3", base_ + u"/board/bbs.cgi");
     in.ownCall = u"JA3BBS";
     in.remarks = u"a&b=c 移動";
     EXPECT_EQ(poster.PostSpot(in, frequencyLock_), PostOutcome::BoardPosted);
@@ -128,13 +135,13 @@ TEST_F(PostingOnStandin, ABoardPostAndItsDeleteReachTheBoard) {
 }
 
 TEST_F(PostingOnStandin, TheRelayPrefillsItsPasswordAndTakesTheReport) {
-    SpotPoster poster = MakePoster(u"1", u"");
+    SpotPoster poster = MakePoster();
     const auto password = poster.PrefillRelayPassword(u"JA1ZLK");
     ASSERT_TRUE(password);
     EXPECT_EQ(Utf8(*password), "relaypw");
     EXPECT_EQ(poster.PrefillRelayPassword(u"JA9NONE"), std::optional<std::u16string>(u""));
 
-    SpotInput in = SiteSpot();
+    SpotInput in = Spot(u"1", u"");
     in.ownLocation = *password;
     in.frequency = u"14,025.5";
     in.call = u"JA2RLY";
@@ -150,20 +157,20 @@ TEST_F(PostingOnStandin, TheRelayPrefillsItsPasswordAndTakesTheReport) {
 
 TEST_F(PostingOnStandin, AnUnreachableOrSilentServerGivesTheWriteErrorWithinTheTimeOut) {
     http_ = posting_test::MakeHttpClient(std::chrono::milliseconds(1500));
-    posting_test::SilentServer silent;
+    test_support::SilentServer silent;
     ASSERT_NE(silent.Port(), 0);
     const struct {
         std::u16string base;
         const char* what;
     } servers[] = {
-        {u"http://127.0.0.1:" + common::ToText(posting_test::ClosedPort()) + u"/orvane", "nothing listens"},
-        {u"http://127.0.0.1:" + common::ToText(silent.Port()) + u"/orvane", "never answers"},
+        {u"http://127.0.0.1:" + common::ToText(test_support::ClosedPort()) + u"/orvane", "nothing listens"},
+        {silent.Url(u"/orvane"), "never answers"},
     };
     std::size_t shown = 0;
     for (const auto& server : servers) {
-        SpotPoster poster = MakePoster(u"6", server.base);
+        SpotPoster poster = MakePoster();
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(poster.PostSpot(SiteSpot(), frequencyLock_), PostOutcome::Failed) << server.what;
+        EXPECT_EQ(poster.PostSpot(Spot(u"6", server.base), frequencyLock_), PostOutcome::Failed) << server.what;
         const auto took = std::chrono::steady_clock::now() - start;
         EXPECT_LT(took, std::chrono::milliseconds(4000)) << server.what;
         ASSERT_EQ(headless_.dialogs.Messages().size(), ++shown) << server.what;

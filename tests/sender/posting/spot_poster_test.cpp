@@ -27,17 +27,20 @@ std::string Utf8(std::u16string_view text) { return common::ToUtf8(text); }
 
 class SpotPosterTest : public ::testing::Test {
 protected:
+    // The command line's target and base address for the runs that follow.
     void Use(std::u16string target, std::u16string base = std::u16string(kBase)) {
-        poster_ = std::make_unique<SpotPoster>(headless_.http, headless_.dialogs, form_.Controls(),
-                                               PostingTarget{std::move(base), std::move(target), std::u16string(kRelay)});
+        target_ = std::move(target);
+        base_ = std::move(base);
     }
-    void SetUp() override {
-        form_.Show();
-        Use(u"6");
-    }
+    void SetUp() override { form_.Show(); }
 
-    PostOutcome Post(const SpotInput& in) { return poster_->PostSpot(in, frequencyLock_); }
-    DeleteOutcome Delete(const SpotInput& in) { return poster_->DeleteSpot(in, frequencyLock_); }
+    SpotInput Targeted(SpotInput in) const {
+        in.targetMode = target_;
+        in.baseAddress = base_;
+        return in;
+    }
+    PostOutcome Post(const SpotInput& in) { return poster_->PostSpot(Targeted(in), frequencyLock_); }
+    DeleteOutcome Delete(const SpotInput& in) { return poster_->DeleteSpot(Targeted(in), frequencyLock_); }
 
     // The message boxes shown since the last ClearMessages().
     std::vector<std::string> Messages() const {
@@ -61,7 +64,10 @@ protected:
 
     platform::headless::HeadlessPlatform headless_;
     PosterForm form_{headless_.shell};
-    std::unique_ptr<SpotPoster> poster_;
+    std::unique_ptr<SpotPoster> poster_ =
+        std::make_unique<SpotPoster>(headless_.http, headless_.dialogs, form_.Controls(), std::u16string(kRelay));
+    std::u16string target_ = u"6";
+    std::u16string base_ = std::u16string(kBase);
     bool frequencyLock_ = true;
     std::size_t messagesSeen_ = 0;
 };
