@@ -147,6 +147,9 @@ HttpResult CurlHttpClient::Fetch(std::u16string_view url) {
     bool overran = false;
     wait_.WaitPainting(
         [&] {
+            // A cancel (the window closing) ends the wait at once; the
+            // worker stops by itself a moment later.
+            if (transfer->cancel) return true;
             std::unique_lock lock(transfer->mutex);
             if (transfer->ended.wait_for(lock, kPollSlice, [&] { return transfer->done; })) return true;
             if (!overran && std::chrono::steady_clock::now() > deadline) {
@@ -159,6 +162,7 @@ HttpResult CurlHttpClient::Fetch(std::u16string_view url) {
     fetching_ = false;
     std::lock_guard lock(transfer->mutex);
     if (overran) return HttpFailure::TimedOut;
+    if (!transfer->done) return HttpFailure::Cancelled;
     if (transfer->code != CURLE_OK) return FailureOf(transfer->code);
     return HttpResponse{static_cast<int>(transfer->status), std::move(transfer->body)};
 }

@@ -189,15 +189,21 @@ void WinHttpClient::Transfer::Run() {
     SetEvent(ended);
 }
 
-WinHttpClient::WinHttpClient(std::chrono::milliseconds timeout)
-    : timeout_(timeout), session_(std::make_shared<Session>()) {}
+WinHttpClient::WinHttpClient(std::chrono::milliseconds timeout) : timeout_(timeout) {}
+
+const std::shared_ptr<WinHttpClient::Session>& WinHttpClient::OpenSession() {
+    // Opened on first use: reading the proxy settings takes a while, and a
+    // program that never posts should not wait for it.
+    if (!session_) session_ = std::make_shared<Session>();
+    return session_;
+}
 
 WinHttpClient::~WinHttpClient() { Cancel(); }
 
 std::shared_ptr<WinHttpClient::Transfer> WinHttpClient::Start(std::u16string_view url, const std::string* postBody) {
     std::erase_if(transfers_, [](const std::shared_ptr<Transfer>& t) { return WaitForSingleObject(t->ended, 0) == WAIT_OBJECT_0; });
     auto transfer = std::make_shared<Transfer>();
-    transfer->session = session_;
+    transfer->session = OpenSession();
     transfer->url = ToWide(url);
     transfer->post = postBody != nullptr;
     if (postBody != nullptr) transfer->body = *postBody;
@@ -260,7 +266,7 @@ HttpResult WinHttpClient::Fetch(std::u16string_view url) {
 }
 
 bool WinHttpClient::Post(std::u16string_view url, std::string body) {
-    if (!IsHttpAddress(url) || session_->handle == nullptr) return false;
+    if (!IsHttpAddress(url) || OpenSession()->handle == nullptr) return false;
     Start(url, &body);
     return true;
 }

@@ -33,6 +33,7 @@ public:
 
 private:
     std::shared_ptr<Transfer> Start(std::u16string_view url, const std::string* postBody);
+    const std::shared_ptr<Session>& OpenSession();
 
     std::chrono::milliseconds timeout_;
     std::shared_ptr<Session> session_;

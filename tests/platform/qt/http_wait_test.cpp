@@ -136,7 +136,7 @@ TEST_F(QtHttpWait, ClosingTheWindowCancelsTheFetchAndTheCloseRunsAfterIt) {
 
     ASSERT_TRUE(std::holds_alternative<platform::HttpFailure>(result));
     EXPECT_EQ(std::get<platform::HttpFailure>(result), platform::HttpFailure::Cancelled);
-    EXPECT_LT(took, std::chrono::milliseconds(5000));
+    EXPECT_LT(took, std::chrono::milliseconds(3000));  // not the 30 s time-out
     EXPECT_EQ(closesDuringFetch, 0);
     EXPECT_TRUE(qt_test::WaitUntil([&] { return form_->closes == 1; }, 5000));
 }

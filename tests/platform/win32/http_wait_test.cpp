@@ -141,7 +141,7 @@ TEST_F(Win32HttpWait, ACloseMessageCancelsTheFetchAndIsHandledAfterIt) {
 
     ASSERT_TRUE(std::holds_alternative<platform::HttpFailure>(result));
     EXPECT_EQ(std::get<platform::HttpFailure>(result), platform::HttpFailure::Cancelled);
-    EXPECT_LT(took, std::chrono::milliseconds(5000));
+    EXPECT_LT(took, std::chrono::milliseconds(3000));  // not the 30 s time-out
     EXPECT_EQ(closesDuringFetch, 0);
     Pump();
     EXPECT_EQ(seen_.closes, 1);
