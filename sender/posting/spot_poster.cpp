@@ -57,9 +57,8 @@ PostOutcome SpotPoster::Fail(bool& frequencyLock, const platform::HttpResult* fe
     frequencyLock = false;
     // A fetch the window's close cancelled ends without a message: the user
     // is leaving, and the close follows at once.
-    const bool closing = fetch != nullptr && std::get_if<platform::HttpFailure>(fetch) != nullptr &&
-                         std::get<platform::HttpFailure>(*fetch) == platform::HttpFailure::Cancelled;
-    if (!closing) Show(std::u16string(kWriteError));
+    const auto* failure = fetch != nullptr ? std::get_if<platform::HttpFailure>(fetch) : nullptr;
+    if (failure == nullptr || *failure != platform::HttpFailure::Cancelled) Show(std::u16string(kWriteError));
     return PostOutcome::Failed;
 }
 
