@@ -2,7 +2,6 @@
 
 #include "common/query_encoding.h"
 #include "common/text.h"
-#include "sender/posting/deployment.h"
 
 namespace sender::posting {
 namespace {
@@ -11,11 +10,8 @@ std::u16string Encoded(std::u16string_view value) { return common::FromUtf8(comm
 
 }  // namespace
 
-std::u16string RelayAddress(const char* override) {
-    std::u16string base = override != nullptr ? common::Trim(common::FromUtf8(override)) : std::u16string();
-    if (base.empty()) base = kBuiltInRelayUrl;
-    while (!base.empty() && base.back() == u'/') base.pop_back();
-    return base + std::u16string(kRelayPath);
+std::u16string RelayAddress(std::u16string_view relayService) {
+    return std::u16string(relayService) + std::u16string(kRelayPath);
 }
 
 std::u16string RelayPasswordFromPage(std::u16string_view page, std::u16string_view ownCall) {

@@ -14,10 +14,10 @@ inline constexpr std::u16string_view kRelayPath = u"/quillet/quillet.cgi";
 inline constexpr std::u16string_view kRelaySentMarker = u"YOUR REPORT HAS BEEN SENT";
 inline constexpr std::u16string_view kRelayError = u"書き込みエラーでした";
 
-// The relay address: the service's scheme and host compiled in (CMake cache
-// variable ZELK_RELAY_URL), or a non-empty override (main() passes the
-// environment variable of the same name), with the CGI path after it.
-std::u16string RelayAddress(const char* override);
+// The relay address: the relay service's scheme and host (the deployment
+// setting ZELK_RELAY_URL, common::RelayServiceWithOverride) with the CGI path
+// after it.
+std::u16string RelayAddress(std::u16string_view relayService);
 
 // The password the relay page holds for `ownCall`: empty when the page does
 // not contain the own call; else the value of the last NAME="password"

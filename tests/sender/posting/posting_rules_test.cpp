@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/cp932.h"
+#include "common/deployment.h"
 #include "common/text.h"
 #include "sender/posting/relay_protocol.h"
 #include "sender/posting/site_protocol.h"
@@ -130,11 +131,12 @@ TEST(RelayRequest, CarriesTheKeysInOrderAndEndsWithSubmit) {
               "http://r/quillet/quillet.cgi?call=JA2XYZ&freq1=7050&freq3=5&rmks=cq%20%26%20test&from=JA1ZLK&password=pw&submit");
 }
 
-TEST(RelayAddress, IsTheBuiltInHostOrTheOverrideWithTheCgiPath) {
-    EXPECT_EQ(Utf8(RelayAddress("http://127.0.0.1:8080/")), "http://127.0.0.1:8080/quillet/quillet.cgi");
-    const std::string builtIn = Utf8(RelayAddress(nullptr));
-    EXPECT_TRUE(builtIn.ends_with("/quillet/quillet.cgi")) << builtIn;
-    EXPECT_EQ(Utf8(RelayAddress("")), builtIn);
+TEST(RelayAddress, IsTheBuiltInServiceOrTheOverrideWithTheCgiPath) {
+    EXPECT_EQ(Utf8(RelayAddress(common::RelayServiceWithOverride(" http://127.0.0.1:8080/ "))),
+              "http://127.0.0.1:8080/quillet/quillet.cgi");
+    const std::string builtIn = Utf8(RelayAddress(common::RelayServiceWithOverride(nullptr)));
+    EXPECT_TRUE(builtIn.starts_with("http") && builtIn.ends_with(".example/quillet/quillet.cgi")) << builtIn;
+    EXPECT_EQ(Utf8(RelayAddress(common::RelayServiceWithOverride(""))), builtIn);
 }
 
 }  // namespace
