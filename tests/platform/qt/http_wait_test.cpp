@@ -14,7 +14,7 @@
 
 #include "platform/posix/http_client.h"
 #include "platform/qt/http_client_wait.h"
-#include "platform/qt/qt_shell.h"
+#include "platform/qt/shell.h"
 #include "qt_test_support.h"
 #include "tests/platform/silent_server.h"
 

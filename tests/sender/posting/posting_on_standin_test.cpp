@@ -14,7 +14,7 @@
 #include "common/cp932.h"
 #include "common/text.h"
 #include "live_site.h"
-#include "platform/headless/headless_platform.h"
+#include "platform/headless/platform.h"
 #include "poster_form.h"
 #include "sender/posting/spot_poster.h"
 #include "tests/platform/silent_server.h"

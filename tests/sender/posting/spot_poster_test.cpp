@@ -8,7 +8,7 @@
 
 #include "common/cp932.h"
 #include "common/text.h"
-#include "platform/headless/headless_platform.h"
+#include "platform/headless/platform.h"
 #include "poster_form.h"
 #include "sender/posting/spot_poster.h"
 
