@@ -14,18 +14,26 @@ std::u16string OverrideText(const char* value) {
     return Trim(FromUtf8(value));
 }
 
+// A scheme and host as given, without trailing "/".
+std::u16string WithoutTrailingSlash(std::u16string address) {
+    while (!address.empty() && address.back() == u'/') address.pop_back();
+    return address;
+}
+
 }  // namespace
 
 DeploymentSettings BuiltInDeployment() { return {ZELK_BUILTIN_SITE_URL, ZELK_BUILTIN_POST_URL}; }
 
 DeploymentSettings DeploymentWithOverrides(const char* siteOverride, const char* postOverride) {
     DeploymentSettings settings = BuiltInDeployment();
-    if (std::u16string site = OverrideText(siteOverride); !site.empty()) {
-        while (!site.empty() && site.back() == u'/') site.pop_back();
-        settings.siteUrl = std::move(site);
-    }
+    if (std::u16string site = OverrideText(siteOverride); !site.empty()) settings.siteUrl = WithoutTrailingSlash(std::move(site));
     if (std::u16string post = OverrideText(postOverride); !post.empty()) settings.postUrl = std::move(post);
     return settings;
+}
+
+std::u16string RelayServiceWithOverride(const char* relayOverride) {
+    std::u16string relay = OverrideText(relayOverride);
+    return WithoutTrailingSlash(relay.empty() ? std::u16string(ZELK_BUILTIN_RELAY_URL) : std::move(relay));
 }
 
 std::u16string HostNameOf(std::u16string_view address) {

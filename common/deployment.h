@@ -21,6 +21,11 @@ DeploymentSettings BuiltInDeployment();
 // rebuild). A trailing "/" of the site address is dropped.
 DeploymentSettings DeploymentWithOverrides(const char* siteOverride, const char* postOverride);
 
+// The outside relay service the sender posts to in target "1", scheme and
+// host without a trailing "/": the compiled-in one, or a non-empty override
+// (the environment variable ZELK_RELAY_URL).
+std::u16string RelayServiceWithOverride(const char* relayOverride);
+
 // The host name of an address: between "://" (or the start) and the next
 // "/", ":" or "?"; empty when there is none.
 std::u16string HostNameOf(std::u16string_view address);

@@ -11,6 +11,7 @@
 #include "platform/environment.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
+#include "platform/http_client.h"
 #include "platform/media_control.h"
 #include "platform/window_services.h"
 
@@ -24,6 +25,7 @@ struct Platform {
     WindowServices& windows;
     MediaControl& media;
     CredentialStore& credentials;
+    HttpClient& http;
 };
 
 }  // namespace platform

@@ -1,7 +1,6 @@
 #include "sender/sender_app.h"
 
 #include "sender/logbook_receiver.h"
-#include "sender/posting_placeholder.h"
 #include "sender/quillet_form.h"
 #include "sender/site_password.h"
 
@@ -17,10 +16,6 @@ SenderApp::SenderApp(const platform::Platform& facilities, common::BuildVersion 
       posting_(makePosting(*form_, state_, facilities_)) {}
 
 SenderApp::~SenderApp() = default;
-
-std::unique_ptr<SpotPosting> MakeSpotPosting(QuilletForm&, SenderState& state, const platform::Platform&) {
-    return std::make_unique<PostingPlaceholder>(state);
-}
 
 bool SenderApp::Start() {
     // A second start ends before anything is read or shown.

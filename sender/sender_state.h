@@ -34,17 +34,6 @@ private:
     std::u16string text_;
 };
 
-// The six values of the last successful site post.
-struct LastPostedSpot {
-    std::u16string call;
-    std::u16string code;
-    std::u16string frequency;
-    std::u16string modeText;
-    std::u16string styleText;
-    std::u16string remarks;
-    bool operator==(const LastPostedSpot&) const = default;
-};
-
 // The sender window's run-time state; one instance, owned by the
 // application object, for the window's whole life.
 struct SenderState {
@@ -60,9 +49,6 @@ struct SenderState {
     bool frequencyLock = false;       // the user typed the frequency; Meron leaves it
     int styleCode = 0;                // Combo2's index
     int modeCode = 0;                 // Combo3's index; 50 BEACON, 51 TV Stn
-    std::u16string styleText;         // computed by each site post, reused by the delete
-    std::u16string modeText;
-    LastPostedSpot lastPosted;
     // Items 1 to 10 of the mode list, first three characters, upper-cased.
     std::array<std::u16string, 10> modePrefixes;
     // The key of the logbook answer expected next (empty until an import).

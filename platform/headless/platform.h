@@ -11,6 +11,7 @@
 #include "platform/headless/driver.h"
 #include "platform/headless/environment.h"
 #include "platform/headless/event_queue.h"
+#include "platform/headless/http_client.h"
 #include "platform/headless/media_control.h"
 #include "platform/headless/shell.h"
 #include "platform/headless/window_bus.h"
@@ -27,6 +28,7 @@ struct HeadlessPlatform {
     HeadlessEnvironment environment;
     HeadlessClipboard clipboard;
     MemoryCredentialStore credentials;
+    ScriptedHttpClient http;
     HeadlessDriver driver{shell, windows};
     HeadlessMedia media{[this] { return shell.Now(); }};
 
@@ -34,7 +36,7 @@ struct HeadlessPlatform {
     HeadlessPlatform(const HeadlessPlatform&) = delete;
     HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 
-    platform::Platform Bundle() { return platform::Platform{shell, dialogs, environment, clipboard, windows, media, credentials}; }
+    platform::Platform Bundle() { return platform::Platform{shell, dialogs, environment, clipboard, windows, media, credentials, http}; }
 };
 
 }  // namespace platform::headless

@@ -4,9 +4,11 @@
 
 #include "platform/posix/credential_store.h"
 #include "platform/posix/environment.h"
+#include "platform/posix/http_client.h"
 #include "platform/posix/media_control.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/dialogs.h"
+#include "platform/qt/http_client_wait.h"
 #include "platform/qt/shell.h"
 #include "platform/qt/window_services.h"
 
@@ -28,7 +30,9 @@ int RunProgram(ProgramArguments arguments, const ProgramIdentity& identity, cons
     posix::SecretServiceStore credentials;
     windows.Attach(shell);
     posix::PosixMediaControl media(posix::PosixMediaControl::OptionsFromEnvironment());
-    const Platform facilities{shell, dialogs, environment, clipboard, windows, media, credentials};
+    qt::QtWindowWait httpWait;
+    posix::CurlHttpClient http(httpWait);
+    const Platform facilities{shell, dialogs, environment, clipboard, windows, media, credentials, http};
     return program(facilities, [&shell] { return shell.Run(); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/win32/credential_store.h"
 #include "platform/win32/facilities.h"
+#include "platform/win32/http_client.h"
 #include "platform/win32/media_control.h"
 #include "platform/win32/shell.h"
 #include "platform/win32/wide_text.h"
@@ -17,7 +18,8 @@ int RunProgram(ProgramArguments, const ProgramIdentity& identity, const Program&
     win32::Win32WindowServices windows(shell);
     win32::Win32MediaControl media;
     win32::CredentialManagerStore credentials;
-    const Platform facilities{shell, dialogs, environment, clipboard, windows, media, credentials};
+    win32::WinHttpClient http;
+    const Platform facilities{shell, dialogs, environment, clipboard, windows, media, credentials, http};
     return program(facilities, [&shell] { return shell.Run(); });
 }
 

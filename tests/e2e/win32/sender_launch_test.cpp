@@ -14,6 +14,7 @@
 #include "platform/headless/credential_store.h"
 #include "platform/headless/media_control.h"
 #include "platform/win32/facilities.h"
+#include "platform/win32/http_client.h"
 #include "platform/win32/shell.h"
 #include "tests/platform/win32/win32_test_support.h"
 #include "viewer/shell/frm_browser.h"
@@ -53,10 +54,11 @@ TEST(SenderLaunchOnWin32, PostInfoStartsQuilletAndTheSecondClickClosesIt) {
     platform::win32::Win32Clipboard clipboard(shell);
     platform::win32::Win32WindowServices windows{shell};
     platform::headless::MemoryCredentialStore credentials;
+    platform::win32::WinHttpClient http;
     platform::headless::HeadlessMedia media{[] { return std::int64_t{0}; }};
     HANDLE quillet = nullptr;
     {
-        viewer::ViewerApp app(platform::Platform{shell, dialogs, environment, clipboard, windows, media, credentials}, common::BuiltInDeployment());
+        viewer::ViewerApp app(platform::Platform{shell, dialogs, environment, clipboard, windows, media, credentials, http}, common::BuiltInDeployment());
         ASSERT_TRUE(app.Start());
         shell.DoEvents();
         // As on a cluster page, where the item is enabled.

@@ -19,6 +19,7 @@
 #include "platform/win32/credential_store.h"
 #include "platform/win32/facilities.h"
 #include "platform/win32/grid.h"
+#include "platform/win32/http_client.h"
 #include "platform/win32/media_control.h"
 #include "platform/win32/shell.h"
 #include "platform/win32/wide_text.h"
@@ -80,9 +81,10 @@ TEST(ViewerOnWin32Shell, MainWindowShowsTheMenuTreeGridAndStatusBarAndTheExitIte
     platform::win32::Win32Clipboard clipboard(shell);
     platform::win32::Win32WindowServices windows;
     platform::win32::Win32MediaControl media;
+    platform::win32::WinHttpClient http;
     platform::win32::CredentialManagerStore credentials;
     {
-        viewer::ViewerApp app(platform::Platform{shell, dialogs, environment, clipboard, windows, media, credentials}, common::BuiltInDeployment());
+        viewer::ViewerApp app(platform::Platform{shell, dialogs, environment, clipboard, windows, media, credentials, http}, common::BuiltInDeployment());
         ASSERT_TRUE(app.Start());
         shell.DoEvents();
 

@@ -30,6 +30,7 @@
 #include "common/text.h"
 #include "platform/headless/credential_store.h"
 #include "platform/posix/environment.h"
+#include "platform/posix/http_client.h"
 #include "platform/posix/media_control.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/convert.h"
@@ -123,7 +124,7 @@ protected:
         windows_->Attach(*shell_);
         dialogs_ = std::make_unique<platform::qt::QtDialogs>(*shell_);
         environment_ = std::make_unique<FolderEnvironment>(FromQString(folder_.path()), environmentCommandLine_);
-        const platform::Platform facilities{*shell_, *dialogs_, *environment_, clipboard_, *windows_, media_, credentials_};
+        const platform::Platform facilities{*shell_, *dialogs_, *environment_, clipboard_, *windows_, media_, credentials_, http_};
         const std::u16string base = FromQString(base_);
         app_ = std::make_unique<viewer::ViewerApp>(facilities, common::DeploymentSettings{base, base + u"/orvane"});
         // Count the completed pages, after the viewer's own handler has run.
@@ -206,6 +207,8 @@ protected:
     platform::qt::QtClipboard clipboard_;
     platform::posix::PosixMediaControl media_{{"fakesink sync=true", "/dev/cdrom"}};
     platform::headless::MemoryCredentialStore credentials_;
+    platform::posix::PlainWait httpWait_;
+    platform::posix::CurlHttpClient http_{httpWait_};
     std::unique_ptr<viewer::ViewerApp> app_;
     int completedPages_ = 0;
 };

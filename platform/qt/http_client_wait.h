@@ -1,0 +1,17 @@
+#pragma once
+
+// How a Qt window waits for a fetch: it repaints (paints, exposes, moves and
+// sizes), holds user input back until the fetch has ended, lets no timer
+// fire, and turns a close request into a cancel whose close runs afterwards.
+
+#include "platform/posix/http_client.h"
+
+namespace platform::qt {
+
+class QtWindowWait : public posix::WindowWait {
+public:
+    // Needs a QApplication.
+    void WaitPainting(const std::function<bool()>& finished, const std::function<void()>& onClose) override;
+};
+
+}  // namespace platform::qt
