@@ -122,10 +122,10 @@ TEST_F(QuilletOnStandin, RelayTargetStartsWithTheRelayPasswordAndPostsThroughThe
     ASSERT_TRUE(Start(u"1"));
     EXPECT_EQ(Utf8(Form().Text8.Text()), "relaypw");
     TypeInto(Form().Text1, u"14025.5");
-    TypeInto(Form().Text2, u"ja2rly");
+    TypeInto(Form().Text2, u"ja2qrl");
     PressAlt('W');
     EXPECT_TRUE(Messages().empty()) << testing::PrintToString(Messages());
-    const auto listed = ListedSpots(u"JA1ZLK", u"JA2RLY");
+    const auto listed = ListedSpots(u"JA1ZLK", u"JA2QRL");
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(Utf8(listed[0].Freq), "14025.5");
 }
