@@ -7,7 +7,7 @@
 #include "platform/platform.h"
 #include "viewer/bridge/mode_conv.h"
 #include "viewer/bridge/mode_name_table.h"
-#include "viewer/bridge/roadside_lookup.h"
+#include "viewer/bridge/roadside_data.h"
 #include "viewer/bridge/spot_transfer.h"
 
 namespace viewer {
@@ -73,7 +73,7 @@ public:
 
     const BridgeSettings& Settings() const { return settings_; }
     ModeNameTable& ModeNames() { return modes_; }
-    RoadsideLookup& Roadside() { return roadside_; }
+    RoadsideData& Roadside() { return roadside_; }
     ModeConv& ModeDialog() { return modeConv_; }
     // The outcome of the last fill, for the tests.
     FillOutcome LastFill() const { return lastFill_; }
@@ -88,7 +88,7 @@ private:
     LogbookAccess& logbook_;
     BridgeSettings settings_;
     ModeNameTable modes_;
-    RoadsideLookup roadside_;
+    RoadsideData roadside_;
     LogbookFiller filler_;
     ModeConv modeConv_;
     FillOutcome lastFill_ = FillOutcome::Finished;

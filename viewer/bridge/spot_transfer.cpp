@@ -3,7 +3,7 @@
 #include "common/cp932.h"
 #include "common/text.h"
 #include "viewer/bridge/mode_name_table.h"
-#include "viewer/bridge/roadside_lookup.h"
+#include "viewer/bridge/roadside_data.h"
 
 namespace viewer {
 
@@ -52,7 +52,7 @@ std::u16string FrequencyInMhz(std::u16string_view kHz) {
     return common::FormatNumber(*value / 1000.0, u"#.0000");
 }
 
-PreparedSpot PrepareSpot(const SpotCells& cells, const ModeNameTable& modes, const RoadsideLookup& roadside,
+PreparedSpot PrepareSpot(const SpotCells& cells, const ModeNameTable& modes, const RoadsideData& roadside,
                          bool meronLink) {
     PreparedSpot spot;
     spot.locationName = common::Trim(cells.locationName);

@@ -12,7 +12,7 @@
 namespace viewer {
 
 class ModeNameTable;
-class RoadsideLookup;
+class RoadsideData;
 
 // The logbook's input-window fields the transfer writes (data tags).
 namespace logbook_tag {
@@ -68,7 +68,7 @@ std::u16string FrequencyInMhz(std::u16string_view kHz);
 // lookup as they are now. A code that begins with a double-byte character is
 // a roadside station's name: converted when the data file exists, dropped
 // otherwise.
-PreparedSpot PrepareSpot(const SpotCells& cells, const ModeNameTable& modes, const RoadsideLookup& roadside,
+PreparedSpot PrepareSpot(const SpotCells& cells, const ModeNameTable& modes, const RoadsideData& roadside,
                          bool meronLink);
 
 // One field message of the transfer, before it becomes a CopyDataText.

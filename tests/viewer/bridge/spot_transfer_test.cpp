@@ -5,7 +5,7 @@
 
 #include "bridge_fixture.h"
 #include "viewer/bridge/mode_name_table.h"
-#include "viewer/bridge/roadside_lookup.h"
+#include "viewer/bridge/roadside_data.h"
 #include "viewer/bridge/spot_transfer.h"
 
 namespace {
@@ -23,7 +23,7 @@ struct TransferFixture {
     HeadlessLogbook logbook{hp.windows};
     platform::WindowHandle own = hp.windows.RegisterWindow(u"ThunderRT6FormDC", u"Zelk");
     viewer::ModeNameTable modes;
-    viewer::RoadsideLookup roadside{hp.shell};
+    viewer::RoadsideData roadside{hp.shell};
     viewer::LogbookFiller filler{hp.windows, hp.shell};
 
     FillOutcome Transfer(const SpotCells& cells, int level, FillSettings settings = {}) {
@@ -187,7 +187,7 @@ TEST(FillLogbookInput, EveryMessageCarriesTheViewerWindowAndTravelsAsCopyDataTex
 TEST(PrepareSpot, KeepsTheReportersOrderWithTheAwardLink) {
     platform::headless::HeadlessPlatform hp;
     viewer::ModeNameTable modes;
-    viewer::RoadsideLookup roadside{hp.shell};
+    viewer::RoadsideData roadside{hp.shell};
     const viewer::PreparedSpot linked = viewer::PrepareSpot({u"14025", u"KH0/JA1ZZZ", u"", u"CW", u""}, modes, roadside, true);
     EXPECT_EQ(linked.mainCall, u"KH0");
     EXPECT_EQ(linked.secondPart, u"JA1ZZZ");

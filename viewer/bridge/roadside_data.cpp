@@ -1,4 +1,4 @@
-#include "viewer/bridge/roadside_lookup.h"
+#include "viewer/bridge/roadside_data.h"
 
 #include <optional>
 
@@ -64,16 +64,16 @@ RoadsideRecordReader::Step RoadsideRecordReader::Next(RoadsideRecord& record) {
 
 bool IsRoadsideFilePath(std::u16string_view path) { return common::InStr(common::UCase(path), u".MCSV") != 0; }
 
-void RoadsideLookup::SetDataFile(std::u16string path) {
+void RoadsideData::SetDataFile(std::u16string path) {
     if (!IsRoadsideFilePath(path)) path.clear();
     dataFile_ = std::move(path);
 }
 
-bool RoadsideLookup::DataFileExists() const {
+bool RoadsideData::DataFileExists() const {
     return !dataFile_.empty() && common::SettingsStore::FileExists(dataFile_);
 }
 
-RoadsideMatch RoadsideLookup::Lookup(std::u16string_view name) const {
+RoadsideMatch RoadsideData::Lookup(std::u16string_view name) const {
     if (name.empty() || dataFile_.empty()) return {};
     const std::optional<std::string> bytes = common::ReadWholeFile(common::PathFromText(dataFile_));
     if (!bytes) return {};

@@ -4,11 +4,11 @@
 
 #include "bridge_fixture.h"
 #include "common/cp932.h"
-#include "viewer/bridge/roadside_lookup.h"
+#include "viewer/bridge/roadside_data.h"
 
 namespace {
 
-using viewer::RoadsideLookup;
+using viewer::RoadsideData;
 using viewer::RoadsideMatch;
 using viewer::RoadsideRecord;
 using viewer::RoadsideRecordReader;
@@ -21,7 +21,7 @@ std::u16string WriteFile(const std::filesystem::path& folder, const char* name, 
 
 TEST(RoadsideLookup, FindsARealStationsCodeAndRemark) {
     platform::headless::HeadlessPlatform hp;
-    RoadsideLookup lookup(hp.shell);
+    RoadsideData lookup(hp.shell);
     lookup.SetDataFile(bridge_test::SampleStations());
     ASSERT_TRUE(lookup.DataFileExists());
     const struct {
@@ -42,7 +42,7 @@ TEST(RoadsideLookup, FindsARealStationsCodeAndRemark) {
 
 TEST(RoadsideLookup, TheWholeListOfStationsIsSearched) {
     platform::headless::HeadlessPlatform hp;
-    RoadsideLookup lookup(hp.shell);
+    RoadsideData lookup(hp.shell);
     lookup.SetDataFile(bridge_test::AllStations());
     // Stations far down the list, one with the CP932 extension character 﨑.
     EXPECT_EQ(lookup.CodeFor(u"﨑津"), u"4315");
@@ -52,7 +52,7 @@ TEST(RoadsideLookup, TheWholeListOfStationsIsSearched) {
 TEST(RoadsideLookup, EmptyResultsForEveryKindOfTrouble) {
     const auto folder = bridge_test::FreshFolder();
     platform::headless::HeadlessPlatform hp;
-    RoadsideLookup lookup(hp.shell);
+    RoadsideData lookup(hp.shell);
     const struct {
         const char* rule;
         std::u16string path;
@@ -75,7 +75,7 @@ TEST(RoadsideLookup, EmptyResultsForEveryKindOfTrouble) {
 
 TEST(RoadsideLookup, APathWithoutMcsvIsNoDataFile) {
     platform::headless::HeadlessPlatform hp;
-    RoadsideLookup lookup(hp.shell);
+    RoadsideData lookup(hp.shell);
     lookup.SetDataFile(u"C:\\DATA\\MICHI.CSV");
     EXPECT_EQ(lookup.DataFile(), u"");
     EXPECT_FALSE(lookup.DataFileExists());
@@ -97,7 +97,7 @@ public:
 TEST(RoadsideLookup, PendingEventsRunBeforeEachRecord) {
     platform::headless::HeadlessPlatform hp;
     CountingShell shell(hp.queue, hp.windows, hp.web);
-    RoadsideLookup lookup(shell);
+    RoadsideData lookup(shell);
     lookup.SetDataFile(bridge_test::SampleStations());
     lookup.Lookup(u"どこにもない");
     EXPECT_EQ(shell.passes, 10);  // nine records and the end of the file

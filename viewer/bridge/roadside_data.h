@@ -53,9 +53,9 @@ bool IsRoadsideFilePath(std::u16string_view path);
 // into its location code and remark. The file is read for each lookup, so an
 // edited file counts at once; the program's pending events run between
 // records, so a long file never freezes the windows.
-class RoadsideLookup {
+class RoadsideData {
 public:
-    explicit RoadsideLookup(platform::Shell& shell) : shell_(&shell) {}
+    explicit RoadsideData(platform::Shell& shell) : shell_(&shell) {}
 
     const std::u16string& DataFile() const { return dataFile_; }
     // Empty for a path that is no data file.
