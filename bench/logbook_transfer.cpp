@@ -32,6 +32,14 @@ struct Bench {
     viewer::LogbookFiller filler{hp.windows, hp.shell};
 };
 
+// A fresh bus, outside the timing, every kRoundsPerBus rounds.
+void RenewNow(benchmark::State& state, int& rounds, std::unique_ptr<Bench>& b) {
+    if (++rounds % kRoundsPerBus != 0) return;
+    state.PauseTiming();
+    b = std::make_unique<Bench>();
+    state.ResumeTiming();
+}
+
 const viewer::SpotCells kCells{u"7,025.0", u"JA1ZZZ/1", u"100101", u"CW", u"千代田区丸の内"};
 
 // Bus calls of one transfer: every copy-data message, the title read, the
@@ -48,11 +56,7 @@ void BM_WholeTransfer(benchmark::State& state) {
     auto b = std::make_unique<Bench>();
     int rounds = 0;
     for (auto _ : state) {
-        if (++rounds % kRoundsPerBus == 0) {
-            state.PauseTiming();
-            b = std::make_unique<Bench>();
-            state.ResumeTiming();
-        }
+        RenewNow(state, rounds, b);
         const viewer::PreparedSpot spot = viewer::PrepareSpot(kCells, b->modes, b->roadside, false);
         benchmark::DoNotOptimize(b->filler.FillLogbookInput(b->own, b->logbook, 5, {}, spot));
         b->hp.shell.DoEvents();  // the keystrokes reach the input window
@@ -67,11 +71,7 @@ void BM_BareRoundTrips(benchmark::State& state) {
     const platform::CopyDataMessage bare{b->own, 0, {}};
     int rounds = 0;
     for (auto _ : state) {
-        if (++rounds % kRoundsPerBus == 0) {
-            state.PauseTiming();
-            b = std::make_unique<Bench>();
-            state.ResumeTiming();
-        }
+        RenewNow(state, rounds, b);
         for (int i = 0; i < calls; ++i) benchmark::DoNotOptimize(b->hp.windows.SendCopyData(b->logbook, bare));
     }
 }
