@@ -4,14 +4,12 @@
 #include "viewer/bridge/area_check.h"
 #include "viewer/bridge/meron_link.h"
 #include "viewer/feed/last_n_grid.h"
-#include "viewer/shell/setting_values.h"
+#include "viewer/settings_keys.h"
 
 namespace viewer {
 
 namespace {
 
-constexpr std::u16string_view kCodeCheckSection = u"HLcodeCHKwindow";
-constexpr std::u16string_view kCodeCheckKey = u"CodeCheck";
 // The QTH cell of an administrator's announcement row.
 constexpr std::u16string_view kAnnouncementMarker = u"管理者よりのQTCです";
 
@@ -29,7 +27,7 @@ std::u16string InitialDialogFolder(std::u16string_view programFolder, std::u16st
 
 LogbookBridge::LogbookBridge(const platform::Platform& facilities, common::SettingsStore& settings,
                              platform::Form& mainWindow, platform::Grid& MSFlexGrid1, BridgeMenuItems menu,
-                             LastNGrid& lastN, LogbookAccess& logbook)
+                             LastNGrid& lastN, LogbookAccess& logbook, RoadsideData& roadside)
     : facilities_(facilities),
       store_(settings),
       mainWindow_(mainWindow),
@@ -37,7 +35,7 @@ LogbookBridge::LogbookBridge(const platform::Platform& facilities, common::Setti
       menu_(menu),
       lastN_(lastN),
       logbook_(logbook),
-      roadside_(facilities.shell),
+      roadside_(roadside),
       filler_(facilities.windows, facilities.shell),
       modeConv_(facilities.shell, facilities.dialogs, modes_, settings) {
     grid_.onDblClick = [this] { MSFlexGrid1_DblClick(); };
@@ -47,24 +45,28 @@ LogbookBridge::LogbookBridge(const platform::Platform& facilities, common::Setti
     menu_.toRem1.onClick = [this] { toRem_Click(1); };
     menu_.toRem2.onClick = [this] { toRem_Click(2); };
     menu_.Link_Meron.onClick = [this] { ToggleMeronLink(); };
-    lastN_.Hooks().roadsideLookup = [this](const std::u16string& name) { return roadside_.CodeFor(name); };
 }
 
-void LogbookBridge::ReadSettings(bool meronOffered) {
+void LogbookBridge::ReadSettings() {
     modes_.Load(store_);
-    settings_.codeCheck = store_.ReadSetting(kCodeCheckSection, kCodeCheckKey) == u"1";
+    settings_.codeCheck = store_.ReadSetting(keys::kHLcodeCHKwindow, keys::kCodeCheck) == u"1";
     menu_.CODECHKonoff.SetChecked(settings_.codeCheck);
-    settings_.toRemarks = store_.ReadSetting(kRemarksSection, kRemarksKey) == u"2" ? 2 : 1;
+    // Anything but "2" ticks REM1.
+    settings_.toRemarks = store_.ReadSetting(keys::kMichiName, keys::kToRemarks) == u"2" ? 2 : 1;
     menu_.toRem1.SetChecked(settings_.toRemarks == 1);
     menu_.toRem2.SetChecked(settings_.toRemarks == 2);
-    roadside_.SetDataFile(store_.ReadSetting(kRoadsideFileSection, kRoadsideFileKey));
-    lastN_.Settings().roadsideDataFile = roadside_.DataFile();
+    roadside_.SetDataFile(store_.ReadSetting(keys::kHAMLOGpos, keys::kRoadsideData));
     settings_.meronLink = false;
-    if (meronOffered) {
-        const std::u16string link = store_.ReadSetting(kMeronLinkSection, kMeronLinkKey);
-        settings_.meronLink = link != kMeronLinkSection && link != u"0";
-    }
+}
+
+void LogbookBridge::ReadMeronLink() {
+    const std::optional<std::u16string> link = store_.ReadStored(keys::kZelkcfg, keys::kMeronLink);
+    settings_.meronLink = link && *link != u"0";
     menu_.Link_Meron.SetChecked(settings_.meronLink);
+}
+
+void LogbookBridge::UnloadWindows() {
+    if (modeConv_.IsLoaded()) modeConv_.Unload(platform::UnloadReason::Owner);
 }
 
 void LogbookBridge::MSFlexGrid1_DblClick() {
@@ -95,7 +97,7 @@ void LogbookBridge::TransferSpot(int row, const SpotCells& cells) {
 void LogbookBridge::CODECHKonoff_Click() {
     menu_.CODECHKonoff.SetChecked(!menu_.CODECHKonoff.Checked());
     settings_.codeCheck = menu_.CODECHKonoff.Checked();
-    store_.WriteSetting(kCodeCheckSection, kCodeCheckKey, settings_.codeCheck ? u"1" : u"0");
+    store_.WriteSetting(keys::kHLcodeCHKwindow, keys::kCodeCheck, settings_.codeCheck ? u"1" : u"0");
 }
 
 void LogbookBridge::ModecfgShow_Click() {
@@ -114,22 +116,21 @@ void LogbookBridge::ChooseRoadsideFile() {
     const std::optional<std::u16string> chosen = facilities_.dialogs.ShowFileOpen(request);
     if (!chosen) return;
     roadside_.SetDataFile(*chosen);
-    lastN_.Settings().roadsideDataFile = roadside_.DataFile();
-    store_.WriteSetting(kRoadsideFileSection, kRoadsideFileKey, *chosen);
+    store_.WriteSetting(keys::kHAMLOGpos, keys::kRoadsideData, *chosen);
 }
 
 void LogbookBridge::toRem_Click(int remarks) {
     settings_.toRemarks = remarks == 2 ? 2 : 1;
     menu_.toRem1.SetChecked(settings_.toRemarks == 1);
     menu_.toRem2.SetChecked(settings_.toRemarks == 2);
-    store_.WriteSetting(kRemarksSection, kRemarksKey, settings_.toRemarks == 2 ? u"2" : u"1");
+    store_.WriteSetting(keys::kMichiName, keys::kToRemarks, settings_.toRemarks == 2 ? u"2" : u"1");
 }
 
 void LogbookBridge::ToggleMeronLink() {
     settings_.meronLink = !menu_.Link_Meron.Checked();
     menu_.Link_Meron.SetChecked(settings_.meronLink);
     lastN_.SetFrameCaption(settings_.meronLink);
-    store_.WriteSetting(kMeronLinkSection, kMeronLinkKey, settings_.meronLink ? u"1" : u"0");
+    store_.WriteSetting(keys::kZelkcfg, keys::kMeronLink, settings_.meronLink ? u"1" : u"0");
 }
 
 }  // namespace viewer

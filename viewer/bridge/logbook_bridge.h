@@ -52,11 +52,16 @@ struct BridgeSettings {
 class LogbookBridge {
 public:
     LogbookBridge(const platform::Platform& facilities, common::SettingsStore& settings, platform::Form& mainWindow,
-                  platform::Grid& MSFlexGrid1, BridgeMenuItems menu, LastNGrid& lastN, LogbookAccess& logbook);
+                  platform::Grid& MSFlexGrid1, BridgeMenuItems menu, LastNGrid& lastN, LogbookAccess& logbook,
+                  RoadsideData& roadside);
 
-    // Start-up: the mode table, the switches, the data file; the link only
-    // when the command line offers it.
-    void ReadSettings(bool meronOffered);
+    // Start-up: the mode table, the code check, the remarks field and the
+    // data file; the award-progress link is off.
+    void ReadSettings();
+    // The command line offers the award-progress link: its stored state.
+    void ReadMeronLink();
+    // The main window unloads: the mode-name dialog closes (and stores).
+    void UnloadWindows();
 
     // The double click on the grid: header and announcement rows stop, then
     // the logbook search (link off) and the call-area check.
@@ -74,6 +79,7 @@ public:
     const BridgeSettings& Settings() const { return settings_; }
     ModeNameTable& ModeNames() { return modes_; }
     RoadsideData& Roadside() { return roadside_; }
+    const ModeNameTable& ModeNames() const { return modes_; }
     ModeConv& ModeDialog() { return modeConv_; }
     // The outcome of the last fill, for the tests.
     FillOutcome LastFill() const { return lastFill_; }
@@ -88,7 +94,7 @@ private:
     LogbookAccess& logbook_;
     BridgeSettings settings_;
     ModeNameTable modes_;
-    RoadsideData roadside_;
+    RoadsideData& roadside_;
     LogbookFiller filler_;
     ModeConv modeConv_;
     FillOutcome lastFill_ = FillOutcome::Finished;

@@ -12,9 +12,6 @@ struct PreparedSpot;
 
 // The award-progress program's window title, by which it is found.
 inline constexpr std::u16string_view kMeronWindowTitle = u"AJA/JCC/JCG 進捗状況";
-// The link flag's setting.
-inline constexpr std::u16string_view kMeronLinkSection = u"Zelkcfg";
-inline constexpr std::u16string_view kMeronLinkKey = u"Meron_Link";
 
 // The text handed to the award-progress program: call (with "/" and its
 // second part), then "+" code "+" kind "+" frequency "+". No mode.

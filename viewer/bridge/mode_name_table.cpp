@@ -1,7 +1,7 @@
 #include "viewer/bridge/mode_name_table.h"
 
 #include "common/text.h"
-#include "viewer/shell/setting_values.h"
+#include "viewer/settings_keys.h"
 
 namespace viewer {
 
@@ -9,7 +9,7 @@ ModeNameTable::ModeNameTable() {
     for (int n = 1; n <= static_cast<int>(kModeNameCount); ++n) entries_[static_cast<std::size_t>(n - 1)] = DefaultOf(n);
 }
 
-std::u16string ModeNameTable::KeyOf(int n) { return u"Mode" + common::ToText(n); }
+std::u16string ModeNameTable::KeyOf(int n) { return std::u16string(keys::kModePrefix) + common::ToText(n); }
 
 std::u16string ModeNameTable::DefaultOf(int n) {
     if (n < 1 || n > static_cast<int>(kModeNameCount)) return {};
@@ -18,7 +18,7 @@ std::u16string ModeNameTable::DefaultOf(int n) {
 
 void ModeNameTable::Load(const common::SettingsStore& settings) {
     for (int n = 1; n <= static_cast<int>(kModeNameCount); ++n) {
-        entries_[static_cast<std::size_t>(n - 1)] = StoredSetting(settings, kModeNameSection, KeyOf(n)).value_or(DefaultOf(n));
+        entries_[static_cast<std::size_t>(n - 1)] = settings.ReadStored(keys::kModecfg, KeyOf(n)).value_or(DefaultOf(n));
     }
 }
 
@@ -37,7 +37,7 @@ std::u16string ModeNameTable::Entry(int n) const {
 
 void ModeNameTable::Store(int n, std::u16string value, common::SettingsStore& settings) {
     if (n < 1 || n > static_cast<int>(kModeNameCount)) return;
-    settings.WriteSetting(kModeNameSection, KeyOf(n), value);
+    settings.WriteSetting(keys::kModecfg, KeyOf(n), value);
     entries_[static_cast<std::size_t>(n - 1)] = std::move(value);
 }
 

@@ -14,15 +14,13 @@ namespace viewer {
 inline constexpr std::array<std::u16string_view, 13> kModeList = {
     u"Mode選択", u"SSB", u"CW", u"FM", u"AM", u"RTTY", u"PSK", u"SSTV", u"WS", u"WiRES", u"ATV", u"BEACON", u"TV Stn"};
 inline constexpr std::size_t kModeNameCount = 10;
-// Settings section of the table; the keys are "Mode1" … "Mode10".
-inline constexpr std::u16string_view kModeNameSection = u"Modecfg";
 
 // The logbook's spelling of each cluster mode, numbered 1 to 10.
 class ModeNameTable {
 public:
     ModeNameTable();
 
-    // Start-up: each key Mode<n> of Modecfg; a missing key gives the first
+    // Start-up: each key Mode<n> of Modecfg (Mode1 … Mode10); a missing key gives the first
     // three characters of the mode list item, upper-cased. A stored value is
     // kept as it is, also when empty or longer than the dialog's limit.
     void Load(const common::SettingsStore& settings);

@@ -6,15 +6,9 @@
 #include <string_view>
 
 #include "platform/forms.h"
+#include "viewer/feed/last_n_collaborators.h"
 
 namespace viewer {
-
-// Settings of the roadside-station data: the file's path, and which remarks
-// field of the logbook takes the station's remark.
-inline constexpr std::u16string_view kRoadsideFileSection = u"HAMLOGpos";
-inline constexpr std::u16string_view kRoadsideFileKey = u"道の駅データ";
-inline constexpr std::u16string_view kRemarksSection = u"MichiName";
-inline constexpr std::u16string_view kRemarksKey = u"toRemarks";
 
 // What a lookup found: the location code that replaces a station's name, and
 // the remark that identifies the station (item 1, ",", item 2).
@@ -52,8 +46,9 @@ bool IsRoadsideFilePath(std::u16string_view path);
 // Turns a roadside station's name (a full-width text in the code column)
 // into its location code and remark. The file is read for each lookup, so an
 // edited file counts at once; the program's pending events run between
-// records, so a long file never freezes the windows.
-class RoadsideData {
+// records, so a long file never freezes the windows. The Last-N refresh
+// asks it for the watch batch's codes.
+class RoadsideData final : public RoadsideLookup {
 public:
     explicit RoadsideData(platform::Shell& shell) : shell_(&shell) {}
 
@@ -61,13 +56,13 @@ public:
     // Empty for a path that is no data file.
     void SetDataFile(std::u16string path);
     // A data file is set and can be opened.
-    bool DataFileExists() const;
+    bool DataFileExists() const override;
 
     // The first record whose item 1 contains `name` (case-sensitive); both
     // results empty when none does, for an empty name, or on any error.
     RoadsideMatch Lookup(std::u16string_view name) const;
-    // The watch batch's lookup: the location code only.
-    std::u16string CodeFor(std::u16string_view name) const { return Lookup(name).code; }
+    // The watch batch's lookup: the location code only (empty when none).
+    std::u16string LocationCodeOf(const std::u16string& name) override { return Lookup(name).code; }
 
 private:
     platform::Shell* shell_;

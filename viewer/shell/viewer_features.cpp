@@ -6,9 +6,14 @@ namespace viewer {
 
 namespace {
 
-class NoSpotTransferYet final : public SpotTransfer {
+// No logbook is ever found: the transfer sends nothing.
+class NoLogbookAccessYet final : public LogbookAccess {
 public:
-    void TransferSpot(int, const TransferCells&) override {}
+    void FindLogbookOfferingStart() override {}
+    platform::WindowHandle Window() const override { return 0; }
+    int Level() const override { return 0; }
+    int VersionNumber() const override { return 0; }
+    std::u16string ExecutablePath() const override { return {}; }
 };
 
 class NoSenderLaunchYet final : public SenderToggle {
@@ -26,21 +31,16 @@ public:
     void UnloadAll() override {}
 };
 
-class NoRoadsideDataYet final : public RoadsideLookup {
-public:
-    // Without the data a station's name stays as the code cell shows it.
-    std::u16string LocationCodeOf(const std::u16string& name) override { return name; }
 };
 
 }  // namespace
 
 ViewerFeatures FeaturesNotYetBuilt() {
     ViewerFeatures features;
-    features.transfer = std::make_unique<NoSpotTransferYet>();
+    features.logbook = std::make_unique<NoLogbookAccessYet>();
     features.sender = std::make_unique<NoSenderLaunchYet>();
     features.receiver = std::make_unique<NoDataReceiverYet>();
     features.otherWindows = std::make_unique<NoOtherWindowsYet>();
-    features.roadside = std::make_unique<NoRoadsideDataYet>();
     return features;
 }
 

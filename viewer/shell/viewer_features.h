@@ -11,28 +11,10 @@
 #include <string>
 
 #include "platform/window_services.h"
+#include "viewer/bridge/logbook_bridge.h"
 #include "viewer/feed/last_n_collaborators.h"
 
 namespace viewer {
-
-// The selected row's cells that Enter hands to the logbook transfer, in the
-// order the transfer takes them.
-struct TransferCells {
-    std::u16string frequency;
-    std::u16string call;
-    std::u16string code;
-    std::u16string mode;
-    std::u16string qth;
-    bool operator==(const TransferCells&) const = default;
-};
-
-// The transfer of a spot into the logbook's input window.
-class SpotTransfer {
-public:
-    virtual ~SpotTransfer() = default;
-    // Enter: the grid's current row with its cells.
-    virtual void TransferSpot(int row, const TransferCells& cells) = 0;
-};
 
 // "Post Info(&P)".
 class SenderToggle {
@@ -61,17 +43,16 @@ public:
 
 // One of each, owned by ViewerApp.
 struct ViewerFeatures {
-    std::unique_ptr<SpotTransfer> transfer;
+    std::unique_ptr<LogbookAccess> logbook;
     std::unique_ptr<SenderToggle> sender;
     std::unique_ptr<MessageReceiver> receiver;
     std::unique_ptr<OtherWindows> otherWindows;
-    std::unique_ptr<RoadsideLookup> roadside;
 };
 
-// The viewer's parts as far as they are built: the logbook transfer, the
-// sender launch, the data receiver, the other windows and the roadside
-// lookup are not there yet, and each does nothing. (The sound player and the
-// watch are built by ViewerApp itself.)
+// The viewer's parts as far as they are built: the sender launch, the data
+// receiver and the other windows are not there yet, and each does nothing.
+// (The sound player, the watch, the logbook access and the bridge are built
+// by ViewerApp itself.)
 ViewerFeatures FeaturesNotYetBuilt();
 
 }  // namespace viewer

@@ -45,7 +45,7 @@ TEST(RoadsideLookup, TheWholeListOfStationsIsSearched) {
     RoadsideData lookup(hp.shell);
     lookup.SetDataFile(bridge_test::AllStations());
     // Stations far down the list, one with the CP932 extension character 﨑.
-    EXPECT_EQ(lookup.CodeFor(u"﨑津"), u"4315");
+    EXPECT_EQ(lookup.LocationCodeOf(u"﨑津"), u"4315");
     EXPECT_EQ(lookup.Lookup(u"ゆいゆい国頭").code, u"47001");
 }
 

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <ostream>
 
+#include "common/cp932.h"
 #include "platform/picture.h"
 #include "viewer_fixture.h"
 
@@ -21,13 +22,16 @@ protected:
         ServePage(kClusterPage, ListPage({12, 11, 10}));
         Store(u"Zelkcfg", u"LastURL", kClusterPage);
         ASSERT_TRUE(StartViewer());
-        watched.transferSpot = [this](int row, const viewer::TransferCells& cells) {
-            transfers.push_back({row, cells});
-        };
     }
     std::filesystem::path ScreenshotPath() const { return Folder() / std::filesystem::path(u"Zelk画面.bmp"); }
 
-    std::vector<std::pair<int, viewer::TransferCells>> transfers;
+    // What one transfer sends: the fifteen clearing messages, then the fields.
+    static std::vector<RecordedText> Transfer(std::vector<RecordedText> fields) {
+        std::vector<RecordedText> all;
+        for (std::uint64_t tag : {0, 1, 2, 3, 14, 14, 14, 14, 8, 9, 14, 11, 12, 13, 14}) all.push_back({tag, {}});
+        all.insert(all.end(), fields.begin(), fields.end());
+        return all;
+    }
 };
 
 struct FocusKeyCase {
@@ -67,25 +71,32 @@ TEST_P(FocusKeyTest, FocusMovesOnlyWithAltAlone) {
 INSTANTIATE_TEST_SUITE_P(FocusKeys, FocusKeyTest, ::testing::ValuesIn(kFocusKeys),
                          NameOfCase());
 
-TEST_F(KeysTest, EnterSendsTheSelectedRowsCellsInTransferOrderFromAnyFocusAndWithShift) {
+TEST_F(KeysTest, EnterTransfersTheSelectedRowFromAnyFocusAndWithShiftWithoutASearch) {
+    RunLogbook(5);
     Grid().SetRow(2);
     hp.driver.Focus(Main().brwWebBrowser);
     hp.driver.PressKey(Main(), platform::keys::kReturn);
+    const std::vector<RecordedText> row2 = Transfer({{196609, "JA11"}, {6, "7.0250"},
+                                                     {12, common::EncodeCp932(u"千代田区")}, {13, ""}, {7, "CW"}, {8, "1001"}});
+    EXPECT_EQ(logbookTexts, row2);
+    logbookTexts.clear();
     hp.driver.PressKey(Main(), platform::keys::kReturn, kShiftMask);
-    ASSERT_EQ(transfers.size(), 2u);
-    const viewer::TransferCells expected{u"7025.0", u"JA11", u"1001", u"CW", u"千代田区"};
-    EXPECT_EQ(transfers[0].first, 2);
-    EXPECT_EQ(transfers[0].second, expected);
-    EXPECT_EQ(transfers[1].first, 2);
-    EXPECT_EQ(transfers[1].second, expected);
+    EXPECT_EQ(logbookTexts, row2);
+    // Enter uses the logbook of the last search and runs none itself.
+    EXPECT_EQ(watched.logbookSearches, 0);
 }
 
-TEST_F(KeysTest, EnterOnAnEmptyListSendsTheEmptyCells) {
+TEST_F(KeysTest, EnterOnAnEmptyRowSendsTheEmptyCells) {
+    RunLogbook(5);
     Grid().SetRow(20);
     hp.driver.PressKey(Main(), platform::keys::kReturn);
-    ASSERT_EQ(transfers.size(), 1u);
-    EXPECT_EQ(transfers[0].first, 20);
-    EXPECT_EQ(transfers[0].second, viewer::TransferCells{});
+    EXPECT_EQ(logbookTexts, Transfer({{196609, ""}, {6, ""}, {12, ""}, {13, ""}}));
+}
+
+TEST_F(KeysTest, EnterWithoutALogbookFoundSendsNothing) {
+    Grid().SetRow(2);
+    hp.driver.PressKey(Main(), platform::keys::kReturn);
+    EXPECT_TRUE(hp.windows.Sent().empty());
 }
 
 TEST_F(KeysTest, AltPSavesTheCapturedPictureOnceAndEmptiesTheClipboard) {

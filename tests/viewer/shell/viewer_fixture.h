@@ -66,18 +66,23 @@ struct NameOfCase {
 // The viewer's parts that are not built yet, as a test watches them: each
 // call runs the test's function when it set one, else does nothing.
 struct WatchedFeatures {
-    std::function<void(int row, const viewer::TransferCells& cells)> transferSpot;
+    // What the logbook search finds (the Enter path uses the last search).
+    platform::WindowHandle logbookWindow = 0;
+    int logbookLevel = 0;
+    int logbookSearches = 0;
     std::function<void()> toggleSender;
     std::function<std::optional<std::int64_t>(const platform::WindowMessage& message)> receiveMessage;
     std::function<void()> unloadOtherWindows;
 
     viewer::ViewerFeatures Build() {
-        struct Transfer : viewer::SpotTransfer {
+        struct Logbook : viewer::LogbookAccess {
             WatchedFeatures& watched;
-            explicit Transfer(WatchedFeatures& w) : watched(w) {}
-            void TransferSpot(int row, const viewer::TransferCells& cells) override {
-                if (watched.transferSpot) watched.transferSpot(row, cells);
-            }
+            explicit Logbook(WatchedFeatures& w) : watched(w) {}
+            void FindLogbookOfferingStart() override { ++watched.logbookSearches; }
+            platform::WindowHandle Window() const override { return watched.logbookWindow; }
+            int Level() const override { return watched.logbookLevel; }
+            int VersionNumber() const override { return watched.logbookLevel == 5 ? 501 : 449; }
+            std::u16string ExecutablePath() const override { return {}; }
         };
         struct Sender : viewer::SenderToggle {
             WatchedFeatures& watched;
@@ -102,11 +107,18 @@ struct WatchedFeatures {
         };
         viewer::ViewerFeatures features = viewer::FeaturesNotYetBuilt();
         features.otherWindows = std::make_unique<Windows>(*this);
-        features.transfer = std::make_unique<Transfer>(*this);
+        features.logbook = std::make_unique<Logbook>(*this);
         features.sender = std::make_unique<Sender>(*this);
         features.receiver = std::make_unique<Receiver>(*this);
         return features;
     }
+};
+
+// A copy-data text as a window received it: the tag and the bytes.
+struct RecordedText {
+    std::uint64_t tag;
+    std::string bytes;
+    bool operator==(const RecordedText&) const = default;
 };
 
 // A whole viewer on the headless facilities, in a folder of its own.
@@ -162,6 +174,22 @@ protected:
         for (platform::WindowHandle closed : hp.windows.PostedCloses()) count += closed == window ? 1 : 0;
         return count;
     }
+
+    // A logbook window that records each copy-data text (tag and bytes as
+    // received) and answers with its own handle, as its input window; the
+    // logbook search finds it at `level`.
+    platform::WindowHandle RunLogbook(int level) {
+        const platform::WindowHandle logbook = hp.windows.RegisterWindow(
+            u"TThwin", u"Turbo HAMLOG", [this](const platform::WindowMessage& m) -> std::optional<std::int64_t> {
+                if (m.kind != platform::WindowMessage::Kind::CopyData) return std::nullopt;
+                logbookTexts.push_back(RecordedText{m.copyData.tag, m.copyData.bytes});
+                return static_cast<std::int64_t>(watched.logbookWindow);
+            });
+        watched.logbookWindow = logbook;
+        watched.logbookLevel = level;
+        return logbook;
+    }
+    std::vector<RecordedText> logbookTexts;
 
     const std::filesystem::path& Folder() const { return folder_; }
 
