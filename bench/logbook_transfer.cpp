@@ -1,8 +1,8 @@
 // One whole spot transfer (value preparation, fifteen clearing messages and
 // the field messages, the answer's title, the front step and two keystrokes)
-// into a logbook on the in-process window bus, against the same number of
-// bare copy-data round trips on the same bus. The cross-process numbers come
-// from the session-bus benchmark beside the stand-in logbook.
+// into a logbook on the in-process window bus, against as many bare copy-data
+// round trips on the same bus as the transfer sends texts and keystrokes. The
+// cross-process numbers come from bench/bus/ with the stand-in logbook.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -42,14 +42,13 @@ void RenewNow(benchmark::State& state, int& rounds, std::unique_ptr<Bench>& b) {
 
 const viewer::SpotCells kCells{u"7,025.0", u"JA1ZZZ/1", u"100101", u"CW", u"千代田区丸の内"};
 
-// Bus calls of one transfer: every copy-data message, the title read, the
-// front step and the keystrokes.
+// What a bare round trip stands for: each copy-data message of one transfer
+// and each keystroke send.
 int CallsPerTransfer() {
     Bench b;
     const viewer::PreparedSpot spot = viewer::PrepareSpot(kCells, b.modes, b.roadside, false);
     b.filler.FillLogbookInput(b.own, b.logbook, 5, {}, spot);
-    return static_cast<int>(b.hp.windows.Sent().size() + 1 + b.hp.windows.FrontRequests().size() +
-                            b.hp.windows.Keystrokes().size());
+    return static_cast<int>(b.hp.windows.Sent().size() + b.hp.windows.Keystrokes().size());
 }
 
 void BM_WholeTransfer(benchmark::State& state) {
