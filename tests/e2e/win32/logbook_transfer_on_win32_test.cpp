@@ -1,0 +1,183 @@
+// The logbook transfer on Windows: the real viewer on the Win32 shell (in this
+// process; the grid filled from a page fixture through the list's own page
+// path, since the browser control shows no documents under Wine) double-
+// clicked with native mouse messages, and the stand-in logbook in another
+// process receiving real WM_COPYDATA messages and keystrokes, which its
+// record file shows byte for byte.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/platform/win32/win32_test_support.h"
+
+#include "common/cp932.h"
+#include "common/deployment.h"
+#include "common/text.h"
+#include "platform/win32/facilities.h"
+#include "platform/win32/grid_view.h"
+#include "platform/win32/wide_text.h"
+#include "platform/win32/win32_shell.h"
+#include "tools/standins/kit/message_record.h"
+#include "viewer/bridge/logbook_bridge.h"
+#include "viewer/feed/last_n_grid.h"
+#include "viewer/shell/frm_browser.h"
+#include "viewer/shell/viewer_app.h"
+
+namespace {
+
+using platform::win32::FromWide;
+using platform::win32::ToWide;
+using platform::win32::testing::PumpUntil;
+
+struct FolderEnvironment : platform::win32::Win32Environment {
+    std::u16string folder;
+    std::u16string ProgramFolder() override { return folder; }
+    std::u16string CommandLine() override { return u""; }
+};
+
+struct Arrived {
+    std::int64_t tag;
+    std::string bytes;
+    bool operator==(const Arrived&) const = default;
+};
+void PrintTo(const Arrived& a, std::ostream* os) { *os << "{" << a.tag << ", \"" << a.bytes << "\"}"; }
+
+std::vector<Arrived> Transfer(std::vector<Arrived> fields) {
+    std::vector<Arrived> all;
+    for (std::int64_t tag : {0, 1, 2, 3, 14, 14, 14, 14, 8, 9, 14, 11, 12, 13, 14}) all.push_back({tag, {}});
+    all.insert(all.end(), fields.begin(), fields.end());
+    return all;
+}
+
+class LogbookTransferOnWin32 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        wchar_t temp[MAX_PATH] = {};
+        GetTempPathW(MAX_PATH, temp);
+        folder_ = std::wstring(temp) + L"zelk transfer " + std::to_wstring(GetCurrentProcessId());
+        CreateDirectoryW(folder_.c_str(), nullptr);
+        record_ = folder_ + L"\\logbook.txt";
+        DeleteFileW(record_.c_str());
+    }
+    void TearDown() override {
+        app_.reset();
+        if (logbook_.hProcess != nullptr) {
+            if (HWND window = FindWindowW(L"TThwin", nullptr)) PostMessageW(window, WM_CLOSE, 0, 0);
+            if (WaitForSingleObject(logbook_.hProcess, 10000) != WAIT_OBJECT_0) TerminateProcess(logbook_.hProcess, 1);
+            CloseHandle(logbook_.hProcess);
+            CloseHandle(logbook_.hThread);
+        }
+        DeleteFileW(record_.c_str());
+        DeleteFileW((folder_ + L"\\Zelk.INI").c_str());
+        RemoveDirectoryW(folder_.c_str());
+    }
+
+    void StartLogbook() {
+        std::wstring command = L"\"" + ToWide(common::FromUtf8(LOGBOOK_STANDIN_501)) + L"\" --record \"" + record_ + L"\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        const std::wstring program = ToWide(common::FromUtf8(LOGBOOK_STANDIN_501));
+        ASSERT_TRUE(CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &logbook_));
+        ASSERT_TRUE(PumpUntil(shell_, [this] {
+            const auto lines = standins::ReadRecord(common::ToUtf8(FromWide(record_)));
+            return FindWindowW(L"TThwin", nullptr) != nullptr && !lines.empty() && lines[0].kind == "start";
+        }, 30000));
+    }
+
+    void StartViewer() {
+        environment_.folder = FromWide(folder_);
+        app_ = std::make_unique<viewer::ViewerApp>(platform::Platform{shell_, dialogs_, environment_, clipboard_, windows_},
+                                                   common::BuiltInDeployment());
+        ASSERT_TRUE(app_->Start());
+        shell_.DoEvents();
+        // The list's page path with the fixture, as a completed cluster page hands it on.
+        std::ifstream page(ZELK_TRANSFER_PAGE, std::ios::binary);
+        std::stringstream text;
+        text << page.rdbuf();
+        app_->LastN().RefreshLastN(common::UCase(common::FromUtf8(text.str())));
+        shell_.DoEvents();
+    }
+
+    void DoubleClickRowWithCall(std::u16string_view call) {
+        platform::Grid& grid = app_->MainWindow().MSFlexGrid1;
+        int row = 0;
+        for (int r = 1; r < grid.Rows(); ++r) {
+            if (grid.TextMatrix(r, viewer::kColCall) == call) row = r;
+        }
+        ASSERT_GT(row, 0);
+        platform::win32::GridView* view = shell_.GridViewOf(grid);
+        ASSERT_NE(view, nullptr);
+        const auto rect = view->Geometry().CellRect(row, viewer::kColCall);
+        const LPARAM at = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        HWND window = view->Window();
+        SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageW(window, WM_LBUTTONUP, 0, at);
+        SendMessageW(window, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+        SendMessageW(window, WM_LBUTTONUP, 0, at);
+    }
+
+    std::vector<standins::RecordLine> Record() { return standins::ReadRecord(common::ToUtf8(FromWide(record_))); }
+    std::vector<Arrived> CopyData() {
+        std::vector<Arrived> arrived;
+        for (const auto& line : Record()) {
+            if (line.kind == "copydata") arrived.push_back({line.Number(0), line.Bytes()});
+        }
+        return arrived;
+    }
+    std::vector<std::vector<std::string>> Keys() {
+        std::vector<std::vector<std::string>> keys;
+        for (const auto& line : Record()) {
+            if (line.kind == "key") keys.push_back(line.fields);
+        }
+        return keys;
+    }
+
+    std::wstring folder_;
+    std::wstring record_;
+    PROCESS_INFORMATION logbook_{};
+    platform::win32::Win32Shell shell_{ToWide(viewer::kViewerIdentity.windowClass)};
+    platform::win32::Win32Dialogs dialogs_{shell_};
+    FolderEnvironment environment_;
+    platform::win32::Win32Clipboard clipboard_{shell_};
+    platform::win32::Win32WindowServices windows_;
+    std::unique_ptr<viewer::ViewerApp> app_;
+};
+
+TEST_F(LogbookTransferOnWin32, ADoubleClickFillsTheLogbookInAnotherProcess) {
+    StartLogbook();
+    StartViewer();
+    DoubleClickRowWithCall(u"JA1ZZZ/1");
+    ASSERT_TRUE(PumpUntil(shell_, [this] { return Keys().size() >= 2; }, 20000))
+        << common::ToUtf8(FromWide(record_));
+    EXPECT_EQ(CopyData(), Transfer({{196609, "JA1ZZZ/1"}, {6, "7.0250"}, {12, "\x93\x8c\x8b\x9e\x93\x73\x8d\x60\x8b\xe6"},
+                                    {13, ""}, {7, "CW"}, {8, "100110"}}));
+    EXPECT_EQ(Keys(), (std::vector<std::vector<std::string>>{{"68", "4"}, {"40", "0"}}));
+    EXPECT_EQ(app_->Bridge().LastFill(), viewer::FillOutcome::Finished);
+}
+
+TEST_F(LogbookTransferOnWin32, EnterSendsTheSelectedRowToTheLogbookFoundBefore) {
+    StartLogbook();
+    StartViewer();
+    DoubleClickRowWithCall(u"JA1ZZZ/1");  // the search runs here
+    ASSERT_TRUE(PumpUntil(shell_, [this] { return Keys().size() >= 2; }, 20000));
+    const std::size_t before = CopyData().size();
+    platform::Grid& grid = app_->MainWindow().MSFlexGrid1;
+    for (int r = 1; r < grid.Rows(); ++r) {
+        if (grid.TextMatrix(r, viewer::kColCall) == u"KH0/JA1ZZZ") grid.SetRow(r);
+    }
+    HWND grid_window = shell_.GridViewOf(grid)->Window();
+    PostMessageW(grid_window, WM_KEYDOWN, VK_RETURN, platform::win32::testing::KeyData(VK_RETURN));
+    ASSERT_TRUE(PumpUntil(shell_, [this] { return Keys().size() >= 4; }, 20000));
+    const std::vector<Arrived> all = CopyData();
+    const std::vector<Arrived> second(all.begin() + static_cast<long>(before), all.end());
+    EXPECT_EQ(second, Transfer({{196609, "JA1ZZZ/KH0"}, {6, "14.0250"}, {12, common::EncodeCp932(u"サイパン")}, {13, ""},
+                                {7, "SSB"}}));
+}
+
+}  // namespace
