@@ -36,6 +36,7 @@
 #include "platform/qt/window_services.h"
 #include "qt_test_support.h"
 #include "session_bus.h"
+#include "tests/support/transfer_sequence.h"
 #include "tools/standins/kit/message_record.h"
 #include "viewer/bridge/logbook_bridge.h"
 #include "viewer/feed/last_n_grid.h"
@@ -56,20 +57,8 @@ private:
     std::u16string folder_;
 };
 
-// A copy-data line of the logbook's record: tag and bytes.
-struct Arrived {
-    std::int64_t tag;
-    std::string bytes;
-    bool operator==(const Arrived&) const = default;
-};
-void PrintTo(const Arrived& a, std::ostream* os) { *os << "{" << a.tag << ", \"" << a.bytes << "\"}"; }
-
-std::vector<Arrived> Transfer(std::vector<Arrived> fields) {
-    std::vector<Arrived> all;
-    for (std::int64_t tag : {0, 1, 2, 3, 14, 14, 14, 14, 8, 9, 14, 11, 12, 13, 14}) all.push_back({tag, {}});
-    all.insert(all.end(), fields.begin(), fields.end());
-    return all;
-}
+using Arrived = test_support::ReceivedText;
+using test_support::TransferSequence;
 
 class LogbookTransferOnQt : public ::testing::Test {
 protected:
@@ -221,7 +210,7 @@ TEST_F(LogbookTransferOnQt, ADoubleClickOnARealRowFillsTheLogbooksInputWindow) {
     DoubleClickOurSpot();
     ASSERT_TRUE(qt_test::WaitUntil([this] { return Keys().size() >= 2; }, 20000))
         << bus_test::ReadFile(PathOf("logbook.txt"));
-    EXPECT_EQ(CopyData(), Transfer({{196609, "JA1ZZZ/1"}, {6, "7.0250"}, {12, common::EncodeCp932(u"札幌市中央区")},
+    EXPECT_EQ(CopyData(), TransferSequence({{196609, "JA1ZZZ/1"}, {6, "7.0250"}, {12, common::EncodeCp932(u"札幌市中央区")},
                                     {13, ""}, {7, "CW"}, {8, "100110"}}));
     EXPECT_EQ(Keys(), (std::vector<std::vector<std::string>>{{"68", "4"}, {"40", "0"}}));
     EXPECT_EQ(app_->Bridge().LastFill(), viewer::FillOutcome::Finished);

@@ -23,6 +23,7 @@
 #include "platform/win32/grid_view.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_shell.h"
+#include "tests/support/transfer_sequence.h"
 #include "tools/standins/kit/message_record.h"
 #include "viewer/bridge/logbook_bridge.h"
 #include "viewer/feed/last_n_grid.h"
@@ -41,19 +42,8 @@ struct FolderEnvironment : platform::win32::Win32Environment {
     std::u16string CommandLine() override { return u""; }
 };
 
-struct Arrived {
-    std::int64_t tag;
-    std::string bytes;
-    bool operator==(const Arrived&) const = default;
-};
-void PrintTo(const Arrived& a, std::ostream* os) { *os << "{" << a.tag << ", \"" << a.bytes << "\"}"; }
-
-std::vector<Arrived> Transfer(std::vector<Arrived> fields) {
-    std::vector<Arrived> all;
-    for (std::int64_t tag : {0, 1, 2, 3, 14, 14, 14, 14, 8, 9, 14, 11, 12, 13, 14}) all.push_back({tag, {}});
-    all.insert(all.end(), fields.begin(), fields.end());
-    return all;
-}
+using Arrived = test_support::ReceivedText;
+using test_support::TransferSequence;
 
 class LogbookTransferOnWin32 : public ::testing::Test {
 protected:
@@ -155,7 +145,7 @@ TEST_F(LogbookTransferOnWin32, ADoubleClickFillsTheLogbookInAnotherProcess) {
     DoubleClickRowWithCall(u"JA1ZZZ/1");
     ASSERT_TRUE(PumpUntil(shell_, [this] { return Keys().size() >= 2; }, 20000))
         << common::ToUtf8(FromWide(record_));
-    EXPECT_EQ(CopyData(), Transfer({{196609, "JA1ZZZ/1"}, {6, "7.0250"}, {12, "\x93\x8c\x8b\x9e\x93\x73\x8d\x60\x8b\xe6"},
+    EXPECT_EQ(CopyData(), TransferSequence({{196609, "JA1ZZZ/1"}, {6, "7.0250"}, {12, "\x93\x8c\x8b\x9e\x93\x73\x8d\x60\x8b\xe6"},
                                     {13, ""}, {7, "CW"}, {8, "100110"}}));
     EXPECT_EQ(Keys(), (std::vector<std::vector<std::string>>{{"68", "4"}, {"40", "0"}}));
     EXPECT_EQ(app_->Bridge().LastFill(), viewer::FillOutcome::Finished);
@@ -176,7 +166,7 @@ TEST_F(LogbookTransferOnWin32, EnterSendsTheSelectedRowToTheLogbookFoundBefore) 
     ASSERT_TRUE(PumpUntil(shell_, [this] { return Keys().size() >= 4; }, 20000));
     const std::vector<Arrived> all = CopyData();
     const std::vector<Arrived> second(all.begin() + static_cast<long>(before), all.end());
-    EXPECT_EQ(second, Transfer({{196609, "JA1ZZZ/KH0"}, {6, "14.0250"}, {12, common::EncodeCp932(u"サイパン")}, {13, ""},
+    EXPECT_EQ(second, TransferSequence({{196609, "JA1ZZZ/KH0"}, {6, "14.0250"}, {12, common::EncodeCp932(u"サイパン")}, {13, ""},
                                 {7, "SSB"}}));
 }
 

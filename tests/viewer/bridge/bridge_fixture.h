@@ -10,6 +10,7 @@
 #include "common/cp932.h"
 #include "common/text.h"
 #include "platform/headless/headless_platform.h"
+#include "tests/support/transfer_sequence.h"
 
 namespace bridge_test {
 
@@ -31,23 +32,10 @@ inline std::filesystem::path FreshFolder() {
     return dir;
 }
 
-// One message as the logbook received it: the tag and the bytes it read.
-struct Received {
-    std::uint64_t tag = 0;
-    std::string bytes;
-    bool operator==(const Received&) const = default;
-};
-inline void PrintTo(const Received& r, std::ostream* os) { *os << "{" << r.tag << ", \"" << r.bytes << "\"}"; }
+using Received = test_support::ReceivedText;
 
 // Expected messages: CP932 bytes of the text.
-inline Received Sent(std::uint64_t tag, std::u16string_view text = {}) { return Received{tag, common::EncodeCp932(text)}; }
-
-// The fifteen clearing messages every transfer starts with.
-inline std::vector<Received> Clears() {
-    std::vector<Received> clears;
-    for (std::uint64_t tag : {0, 1, 2, 3, 14, 14, 14, 14, 8, 9, 14, 11, 12, 13, 14}) clears.push_back(Received{tag, {}});
-    return clears;
-}
+inline Received Sent(std::int64_t tag, std::u16string_view text = {}) { return Received{tag, common::EncodeCp932(text)}; }
 
 // A logbook on the headless bus: the main window "TThwin" records every
 // copy-data text and answers with its input window (tag 19: with its code
@@ -58,7 +46,7 @@ struct HeadlessLogbook {
         codeCheck = bus.RegisterWindow(u"TTcode", u"HAMLOG コードチェック");
         main = bus.RegisterWindow(u"TThwin", u"Turbo HAMLOG/Win", [this](const platform::WindowMessage& m) -> std::optional<std::int64_t> {
             if (m.kind != platform::WindowMessage::Kind::CopyData) return std::nullopt;
-            received.push_back(Received{m.copyData.tag, m.copyData.bytes});
+            received.push_back(Received{static_cast<std::int64_t>(m.copyData.tag), m.copyData.bytes});
             return static_cast<std::int64_t>(m.copyData.tag == 19 ? codeCheck : input);
         });
     }

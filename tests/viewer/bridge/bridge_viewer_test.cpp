@@ -30,12 +30,7 @@ protected:
         Grid().SetTextMatrix(2, viewer::kColCode, std::move(code));
         Grid().SetTextMatrix(2, viewer::kColQth, std::move(qth));
     }
-    static std::vector<Text> Transfer(std::vector<Text> fields) {
-        std::vector<Text> all;
-        for (std::uint64_t tag : {0, 1, 2, 3, 14, 14, 14, 14, 8, 9, 14, 11, 12, 13, 14}) all.push_back({tag, {}});
-        all.insert(all.end(), fields.begin(), fields.end());
-        return all;
-    }
+    static std::vector<Text> Transfer(const std::vector<Text>& fields) { return test_support::TransferSequence(fields); }
     static std::string Sjis(std::u16string_view text) { return common::EncodeCp932(text); }
     viewer::LogbookBridge& Bridge() { return app->Bridge(); }
 };

@@ -16,7 +16,7 @@ struct MeronFixture {
     explicit MeronFixture(std::int64_t answer = 1) {
         meron = hp.windows.RegisterWindow(u"TMeron", u"AJA/JCC/JCG 進捗状況",
                                           [this, answer](const platform::WindowMessage& m) -> std::optional<std::int64_t> {
-                                              received.push_back(bridge_test::Received{m.copyData.tag, m.copyData.bytes});
+                                              received.push_back(bridge_test::Received{static_cast<std::int64_t>(m.copyData.tag), m.copyData.bytes});
                                               return answer;
                                           });
         own = hp.windows.RegisterWindow(u"ZelkForm", u"Zelk");

@@ -10,7 +10,6 @@
 
 namespace {
 
-using bridge_test::Clears;
 using bridge_test::HeadlessLogbook;
 using bridge_test::Received;
 using bridge_test::Sent;
@@ -32,11 +31,7 @@ struct TransferFixture {
     }
 };
 
-std::vector<Received> AfterClears(std::vector<Received> fields) {
-    std::vector<Received> all = Clears();
-    all.insert(all.end(), fields.begin(), fields.end());
-    return all;
-}
+std::vector<Received> AfterClears(const std::vector<Received>& fields) { return test_support::TransferSequence(fields); }
 
 struct SequenceCase {
     const char* rule;

@@ -25,12 +25,8 @@ protected:
     }
     std::filesystem::path ScreenshotPath() const { return Folder() / std::filesystem::path(u"Zelk画面.bmp"); }
 
-    // What one transfer sends: the fifteen clearing messages, then the fields.
-    static std::vector<RecordedText> Transfer(std::vector<RecordedText> fields) {
-        std::vector<RecordedText> all;
-        for (std::uint64_t tag : {0, 1, 2, 3, 14, 14, 14, 14, 8, 9, 14, 11, 12, 13, 14}) all.push_back({tag, {}});
-        all.insert(all.end(), fields.begin(), fields.end());
-        return all;
+    static std::vector<RecordedText> Transfer(const std::vector<RecordedText>& fields) {
+        return test_support::TransferSequence(fields);
     }
 };
 

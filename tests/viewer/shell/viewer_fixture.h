@@ -13,6 +13,7 @@
 #include "common/settings_store.h"
 #include "common/text.h"
 #include "platform/headless/platform.h"
+#include "tests/support/transfer_sequence.h"
 #include "viewer/shell/frm_browser.h"
 #include "viewer/shell/sub_window.h"
 #include "viewer/shell/viewer_app.h"
@@ -114,12 +115,7 @@ struct WatchedFeatures {
     }
 };
 
-// A copy-data text as a window received it: the tag and the bytes.
-struct RecordedText {
-    std::uint64_t tag;
-    std::string bytes;
-    bool operator==(const RecordedText&) const = default;
-};
+using RecordedText = test_support::ReceivedText;
 
 // A whole viewer on the headless facilities, in a folder of its own.
 class ViewerTest : public ::testing::Test {
@@ -182,7 +178,7 @@ protected:
         const platform::WindowHandle logbook = hp.windows.RegisterWindow(
             u"TThwin", u"Turbo HAMLOG", [this](const platform::WindowMessage& m) -> std::optional<std::int64_t> {
                 if (m.kind != platform::WindowMessage::Kind::CopyData) return std::nullopt;
-                logbookTexts.push_back(RecordedText{m.copyData.tag, m.copyData.bytes});
+                logbookTexts.push_back(RecordedText{static_cast<std::int64_t>(m.copyData.tag), m.copyData.bytes});
                 return static_cast<std::int64_t>(watched.logbookWindow);
             });
         watched.logbookWindow = logbook;
