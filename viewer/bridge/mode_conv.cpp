@@ -9,6 +9,7 @@ namespace {
 
 constexpr int kRows = 12;
 constexpr int kFirstRowTop = 360;
+constexpr int kBoxHeight = 300;
 constexpr int kRowPitch = 360;
 constexpr platform::Color kDialogBack = 0x00E0E0E0u;
 constexpr platform::Color kBoxText = platform::RgbColor(0x00, 0x00, 0xFF);
@@ -32,21 +33,22 @@ ModeConv::ModeConv(platform::Shell& shell, platform::Dialogs& dialogs, ModeNameT
     SetBackColor(kDialogBack);
     SetBorderStyle(platform::FormBorder::FixedSingle);  // no maximise button
 
-    Frame1.Move(60, 0, 3570, 4800);
+    Frame1.Move(60, 0, 3570, 4845);
     Frame1.SetBackColor(kDialogBack);
     Label2.SetContainer(&Frame1);
-    Label2.Move(1500, 150, 1950, 210);
+    Label2.Move(1620, 195, 1800, 165);
+    Label2.SetAlignment(platform::TextAlignment::Center);
     Label2.SetBackColor(kDialogBack);
     platform::Font boxFont{u"ＭＳ ゴシック", 12, true};
     for (int n = 1; n <= kRows; ++n) {
         const int top = kFirstRowTop + (n - 1) * kRowPitch;
         platform::Label& label = label1_.emplace_back(*this, u"Label1", std::u16string(), n);
         label.SetContainer(&Frame1);
-        label.Move(180, top + 45, 1260, 240);
+        label.Move(180, top + 45, 1320, 240);
         label.SetBackColor(kDialogBack);
         platform::TextBox& box = text1_.emplace_back(*this, u"Text1", n);
         box.SetContainer(&Frame1);
-        box.Move(1560, top, 1800, 330);
+        box.Move(1560, top, 1800, kBoxHeight);
         box.SetAlignment(platform::TextAlignment::Center);
         box.SetFont(boxFont);
         box.SetForeColor(kBoxText);
@@ -55,7 +57,8 @@ ModeConv::ModeConv(platform::Shell& shell, platform::Dialogs& dialogs, ModeNameT
         box.onKeyPress = [this, n](char16_t& keyAscii) { Text1_KeyPress(n, keyAscii); };
     }
     Label3.SetContainer(&Frame1);
-    Label3.Move(180, kFirstRowTop + kRows * kRowPitch + 15, 3200, 210);
+    // The window's client area ends just below it (5505 twips with caption and menu).
+    Label3.Move(180, kFirstRowTop + (kRows - 1) * kRowPitch + kBoxHeight + 5, 3200, 210);
     Label3.SetForeColor(kWarningText);
     Label3.SetBackColor(kDialogBack);
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -86,6 +87,8 @@ TEST_F(ModeConvOnQt, ShowsTheRowsOnTopWithTheLevelsLimit) {
     qt_test::Settle();
     QTest::keyClicks(Box(1), QStringLiteral("rtty"));
     EXPECT_EQ(FromQString(Box(1)->text()), u"RTT");
+    // A picture of the dialog stays in the build tree for a look.
+    EXPECT_TRUE(Window()->grab().save(QDir::current().filePath(QStringLiteral("mode-conv.png"))));
 }
 
 TEST_F(ModeConvOnQt, TypedKeysOverwriteUpperCasedAndEnterMovesOn) {

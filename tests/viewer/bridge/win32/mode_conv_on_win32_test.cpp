@@ -83,6 +83,12 @@ TEST_F(ModeConvOnWin32, NativeBoxesShowTheTableAndTheDialogIsTopmost) {
     EXPECT_EQ(TextOf(Box(12)), L"無効");
     EXPECT_FALSE(IsWindowEnabled(Box(12)));
     EXPECT_EQ(TextOf(shell_.NativeControl(dialog_->Label3)), L"モード名はMax 3文字");
+    // The status line below the rows fits in the window.
+    RECT client{}, label{};
+    GetClientRect(window, &client);
+    GetWindowRect(shell_.NativeControl(dialog_->Label3), &label);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&label), 2);
+    EXPECT_LE(label.bottom, client.bottom);
 }
 
 TEST_F(ModeConvOnWin32, TypedCharactersOverwriteAndEnterCycles) {
