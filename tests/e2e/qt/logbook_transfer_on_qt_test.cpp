@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDir>
@@ -219,22 +220,28 @@ TEST_F(LogbookTransferOnQt, ADoubleClickOnARealRowFillsTheLogbooksInputWindow) {
 TEST_F(LogbookTransferOnQt, WithoutALogbookTheStartOfferComesAndNothingIsSent) {
     setenv("HAMLOG_STANDIN_RECORD", PathOf("logbook.txt").c_str(), 1);
     PostSpot();
-    WriteSettings("[HAMLOGpos]\r\nHAMLOGの場所=" + std::string(LOGBOOK_STANDIN_PATH) + "\r\n");
+    // The settings file is in CP932, as the viewer reads it.
+    WriteSettings(common::EncodeCp932(u"[HAMLOGpos]\r\nHAMLOGの場所=" + common::FromUtf8(LOGBOOK_STANDIN_PATH) + u"\r\n"));
     StartViewer();
-    // The offer is a real message box: answered Yes when it shows.
-    QString offer;
+    // The offer is a real message box: answered Yes when it shows (any other
+    // box is closed and fails the test below).
+    std::vector<std::u16string> boxes;
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            offer = box->text();
-            box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes)->click() : box->accept();
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || box->buttons().isEmpty()) return;
+        boxes.push_back(FromQString(box->text()));
+        QAbstractButton* chosen = box->buttons().front();
+        for (QAbstractButton* button : box->buttons()) {
+            if (box->buttonRole(button) == QMessageBox::YesRole) chosen = button;
         }
+        chosen->click();
     });
     answer.start(100);
     DoubleClickOurSpot();
     answer.stop();
     unsetenv("HAMLOG_STANDIN_RECORD");
-    EXPECT_EQ(FromQString(offer), u"Turbo HAMLOG/Winが起動していません。\r\nここで起動しますか？");
+    EXPECT_EQ(boxes, std::vector<std::u16string>{u"Turbo HAMLOG/Winが起動していません。\r\nここで起動しますか？"});
     // The logbook starts with its switch; the transfer has gone nowhere.
     ASSERT_TRUE(qt_test::WaitUntil([this] { return !standins::ReadRecord(PathOf("logbook.txt")).empty(); }, 20000));
     const auto lines = standins::ReadRecord(PathOf("logbook.txt"));
@@ -261,10 +268,11 @@ TEST_F(LogbookTransferOnQt, AHungLogbookCostsOneTimeOutAndTheViewerGoesOn) {
     EXPECT_EQ(app_->Bridge().LastFill(), viewer::FillOutcome::NoAnswer);
     EXPECT_EQ(CopyData().size(), 1u);
     EXPECT_TRUE(Keys().empty());
-    // The viewer still answers its user: Alt+G moves the focus to the grid.
-    app_->MainWindow().brwWebBrowser.SetFocus();
-    QTest::keyClick(shell_->WindowWidget(app_->MainWindow()), Qt::Key_G, Qt::AltModifier);
-    EXPECT_TRUE(qt_test::WaitUntil([this] { return Grid().HasFocus(); }, 5000));
+    // The viewer still answers its user: a click selects another row.
+    const int other = Grid().Row() == 1 ? 2 : 1;
+    QTableView* view = GridView();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(other - 1, 1)).center());
+    EXPECT_TRUE(qt_test::WaitUntil([this, other] { return Grid().Row() == other; }, 5000));
 }
 
 }  // namespace
