@@ -1,5 +1,6 @@
 #include "viewer/bridge/logbook_bridge.h"
 
+#include "common/logbook_access.h"
 #include "common/text.h"
 #include "viewer/bridge/area_check.h"
 #include "viewer/bridge/meron_link.h"
@@ -14,16 +15,6 @@ namespace {
 constexpr std::u16string_view kAnnouncementMarker = u"管理者よりのQTCです";
 
 }  // namespace
-
-std::u16string InitialDialogFolder(std::u16string_view programFolder, std::u16string_view besidePath) {
-    if (!besidePath.empty()) {
-        const std::size_t slash = std::max(common::InStrRev(besidePath, u"\\"), common::InStrRev(besidePath, u"/"));
-        if (slash > 1) return common::Left(besidePath, slash - 1);
-        if (slash == 1) return std::u16string(besidePath.substr(0, 1));  // a file in the root
-    }
-    if (!programFolder.empty() && programFolder[0] == u'/') return u"/";
-    return common::Left(programFolder, 2);
-}
 
 LogbookBridge::LogbookBridge(const platform::Platform& facilities, common::SettingsStore& settings,
                              platform::Form& mainWindow, platform::Grid& MSFlexGrid1, BridgeMenuItems menu,
@@ -109,7 +100,8 @@ void LogbookBridge::ChooseRoadsideFile() {
     platform::FileOpenRequest request;
     request.title = u"道の駅データの場所を指定します";
     request.filter = u"(*.MCSV)|*.MCSV|";
-    request.initialFolder = InitialDialogFolder(facilities_.environment.ProgramFolder(), logbook_.ExecutablePath());
+    // The logbook's folder, as its own location dialog opens in.
+    request.initialFolder = common::LogbookDialogFolder(logbook_.ExecutablePath(), facilities_.environment.ProgramFolder());
     request.mustExist = true;
     request.hideReadOnly = true;
     request.owner = &mainWindow_;

@@ -100,8 +100,4 @@ private:
     FillOutcome lastFill_ = FillOutcome::Finished;
 };
 
-// The folder a file dialog opens in: the drive of the viewer's folder, or the
-// folder of `besidePath` when it is set.
-std::u16string InitialDialogFolder(std::u16string_view programFolder, std::u16string_view besidePath);
-
 }  // namespace viewer

@@ -6,16 +6,6 @@ namespace viewer {
 
 namespace {
 
-// No logbook is ever found: the transfer sends nothing.
-class NoLogbookAccessYet final : public LogbookAccess {
-public:
-    void FindLogbookOfferingStart() override {}
-    platform::WindowHandle Window() const override { return 0; }
-    int Level() const override { return 0; }
-    int VersionNumber() const override { return 0; }
-    std::u16string ExecutablePath() const override { return {}; }
-};
-
 class NoSenderLaunchYet final : public SenderToggle {
 public:
     void ToggleSender() override {}
@@ -31,13 +21,10 @@ public:
     void UnloadAll() override {}
 };
 
-};
-
 }  // namespace
 
 ViewerFeatures FeaturesNotYetBuilt() {
     ViewerFeatures features;
-    features.logbook = std::make_unique<NoLogbookAccessYet>();
     features.sender = std::make_unique<NoSenderLaunchYet>();
     features.receiver = std::make_unique<NoDataReceiverYet>();
     features.otherWindows = std::make_unique<NoOtherWindowsYet>();

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "platform/window_services.h"
-#include "viewer/bridge/logbook_bridge.h"
 #include "viewer/feed/last_n_collaborators.h"
 
 namespace viewer {
@@ -33,8 +32,8 @@ public:
     virtual std::optional<std::int64_t> Receive(const platform::WindowMessage& message) = 0;
 };
 
-// The viewer's other windows that close with the main window (the mode
-// table; the watch settings dialog is ViewerApp's own).
+// Windows of parts still to come that close with the main window (the mode
+// dialog and the watch settings dialog are closed by their own modules).
 class OtherWindows {
 public:
     virtual ~OtherWindows() = default;
@@ -43,7 +42,6 @@ public:
 
 // One of each, owned by ViewerApp.
 struct ViewerFeatures {
-    std::unique_ptr<LogbookAccess> logbook;
     std::unique_ptr<SenderToggle> sender;
     std::unique_ptr<MessageReceiver> receiver;
     std::unique_ptr<OtherWindows> otherWindows;

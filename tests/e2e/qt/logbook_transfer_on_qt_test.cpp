@@ -31,6 +31,7 @@
 #include "common/deployment.h"
 #include "common/text.h"
 #include "platform/posix/posix_environment.h"
+#include "platform/posix/posix_media_control.h"
 #include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_shell.h"
@@ -145,7 +146,7 @@ protected:
         });
         dialogs_ = std::make_unique<platform::qt::QtDialogs>(*shell_);
         environment_ = std::make_unique<FolderEnvironment>(FromQString(folder_.path()));
-        const platform::Platform facilities{*shell_, *dialogs_, *environment_, clipboard_, *windows_};
+        const platform::Platform facilities{*shell_, *dialogs_, *environment_, clipboard_, *windows_, media_};
         const std::u16string base = FromQString(base_);
         app_ = std::make_unique<viewer::ViewerApp>(facilities, common::DeploymentSettings{base, base + u"/orvane"});
         platform::Browser& browser = app_->MainWindow().brwWebBrowser;
@@ -199,6 +200,7 @@ protected:
     std::unique_ptr<platform::qt::QtDialogs> dialogs_;
     std::unique_ptr<FolderEnvironment> environment_;
     platform::qt::QtClipboard clipboard_;
+    platform::posix::PosixMediaControl media_{{"fakesink sync=true", "/dev/cdrom"}};
     std::unique_ptr<viewer::ViewerApp> app_;
     int pages_ = 0;
 };

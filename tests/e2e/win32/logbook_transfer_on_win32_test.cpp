@@ -21,6 +21,7 @@
 #include "common/text.h"
 #include "platform/win32/facilities.h"
 #include "platform/win32/grid_view.h"
+#include "platform/win32/win32_media_control.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_shell.h"
 #include "tests/support/transfer_sequence.h"
@@ -82,7 +83,7 @@ protected:
 
     void StartViewer() {
         environment_.folder = FromWide(folder_);
-        app_ = std::make_unique<viewer::ViewerApp>(platform::Platform{shell_, dialogs_, environment_, clipboard_, windows_},
+        app_ = std::make_unique<viewer::ViewerApp>(platform::Platform{shell_, dialogs_, environment_, clipboard_, windows_, media_},
                                                    common::BuiltInDeployment());
         ASSERT_TRUE(app_->Start());
         shell_.DoEvents();
@@ -136,6 +137,7 @@ protected:
     FolderEnvironment environment_;
     platform::win32::Win32Clipboard clipboard_{shell_};
     platform::win32::Win32WindowServices windows_;
+    platform::win32::Win32MediaControl media_;
     std::unique_ptr<viewer::ViewerApp> app_;
 };
 

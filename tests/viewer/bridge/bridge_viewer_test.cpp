@@ -21,7 +21,7 @@ protected:
     }
     bool Start(std::u16string commandLine = {}) {
         const bool started = StartViewer(std::move(commandLine));
-        RunLogbook(5);
+        RunLogbook();
         return started;
     }
     // Row 2 of the list with other cells.
@@ -37,12 +37,14 @@ protected:
 
 TEST_F(BridgeViewerTest, DoubleClickSearchesTheLogbookAndFillsItsInputWindow) {
     ASSERT_TRUE(Start());
+    EXPECT_EQ(app->State().logbook.window, 0u);  // not looked for yet
     hp.driver.DoubleClickCell(Grid(), 2, viewer::kColCall);
-    EXPECT_EQ(watched.logbookSearches, 1);
+    EXPECT_EQ(app->State().logbook.window, logbookWindow);
+    EXPECT_EQ(app->State().logbook.level, common::LogbookLevel::Newer);
     EXPECT_EQ(logbookTexts, Transfer({{196609, "JA11"}, {6, "7.0250"}, {12, Sjis(u"千代田区")}, {13, ""}, {7, "CW"},
                                       {8, "1001"}}));
     ASSERT_FALSE(hp.windows.Keystrokes().empty());
-    EXPECT_EQ(hp.windows.Keystrokes().back().front, watched.logbookWindow);
+    EXPECT_EQ(hp.windows.Keystrokes().back().front, logbookWindow);
     EXPECT_EQ(Bridge().LastFill(), viewer::FillOutcome::Finished);
 }
 
@@ -51,7 +53,7 @@ TEST_F(BridgeViewerTest, HeaderAndAnnouncementRowsSendNothing) {
     hp.driver.DoubleClickCell(Grid(), 0, viewer::kColCall);
     SetRow2(u"ADMIN", u"", u"管理者よりのQTCです");
     hp.driver.DoubleClickCell(Grid(), 2, viewer::kColCall);
-    EXPECT_EQ(watched.logbookSearches, 0);
+    EXPECT_EQ(app->State().logbook.window, 0u);  // no search either
     EXPECT_TRUE(logbookTexts.empty());
 }
 
@@ -87,7 +89,7 @@ TEST_F(BridgeViewerTest, WithTheAwardLinkTheSpotGoesToMeronWithoutALogbookSearch
     });
     SetRow2(u"KH0/JA1ZZZ", u"");
     hp.driver.DoubleClickCell(Grid(), 2, viewer::kColCall);
-    EXPECT_EQ(watched.logbookSearches, 0);
+    EXPECT_EQ(app->State().logbook.window, 0u);
     EXPECT_TRUE(logbookTexts.empty());
     EXPECT_EQ(meron, std::vector<std::string>{"KH0/JA1ZZZ++$DX+7.0250+"});
 }
@@ -163,23 +165,21 @@ TEST_F(BridgeViewerTest, TheWatchBatchGetsTheStationsCode) {
     ASSERT_TRUE(Start());  // the quiet first fill
     hp.dialogs.AnswerNextFileOpen(bridge_test::SampleStations());
     hp.driver.ClickMenu(Main().setMICHIpos);
-    std::vector<std::vector<viewer::NewSpot>> batches;
-    watched.runWatch = [&batches](const std::vector<viewer::NewSpot>& batch) { batches.push_back(batch); };
     Browse(shell_test::kClusterPage);  // the same rows: nothing new
     const std::u16string row126 = shell_test::SpotRow(126);
     const std::u16string station = common::Replace(row126, u"<QTH>1001</QTH>", u"<QTH>なとわ・えさん</QTH>");
     ServePage(shell_test::kClusterPage, common::Replace(shell_test::ListPage(shell_test::Serials(126, 25)), row126, station));
     Browse(shell_test::kClusterPage);
-    ASSERT_EQ(batches.size(), 1u);
-    ASSERT_EQ(batches[0].size(), 1u);
-    EXPECT_EQ(batches[0][0].Qth, u"0104");
+    const std::vector<viewer::NewSpot>& batch = app->LastN().LastBatch();  // what the watch got
+    ASSERT_EQ(batch.size(), 1u);
+    EXPECT_EQ(batch[0].Qth, u"0104");
     EXPECT_EQ(Grid().TextMatrix(1, viewer::kColCode), u"なとわ・えさん");  // the cell keeps the name
 }
 
 TEST_F(BridgeViewerTest, ModeItemSearchesOpensTheDialogAndItsTableTransfers) {
     ASSERT_TRUE(Start());
     hp.driver.ClickMenu(Main().ModecfgShow);
-    EXPECT_EQ(watched.logbookSearches, 1);
+    EXPECT_EQ(app->State().logbook.window, logbookWindow);
     viewer::ModeConv& dialog = Bridge().ModeDialog();
     ASSERT_TRUE(hp.shell.IsShown(dialog));
     EXPECT_EQ(dialog.Label3.Caption(), u"モード名はMax20文字");

@@ -67,8 +67,9 @@ TEST_P(FocusKeyTest, FocusMovesOnlyWithAltAlone) {
 INSTANTIATE_TEST_SUITE_P(FocusKeys, FocusKeyTest, ::testing::ValuesIn(kFocusKeys),
                          NameOfCase());
 
-TEST_F(KeysTest, EnterTransfersTheSelectedRowFromAnyFocusAndWithShiftWithoutASearch) {
-    RunLogbook(5);
+TEST_F(KeysTest, EnterTransfersTheSelectedRowToTheLogbookOfTheLastSearch) {
+    RunLogbook();
+    common::FindLogbook(app->State().logbook, hp.windows);  // as a double click or the mode item did
     Grid().SetRow(2);
     hp.driver.Focus(Main().brwWebBrowser);
     hp.driver.PressKey(Main(), platform::keys::kReturn);
@@ -78,21 +79,22 @@ TEST_F(KeysTest, EnterTransfersTheSelectedRowFromAnyFocusAndWithShiftWithoutASea
     logbookTexts.clear();
     hp.driver.PressKey(Main(), platform::keys::kReturn, kShiftMask);
     EXPECT_EQ(logbookTexts, row2);
-    // Enter uses the logbook of the last search and runs none itself.
-    EXPECT_EQ(watched.logbookSearches, 0);
 }
 
-TEST_F(KeysTest, EnterOnAnEmptyRowSendsTheEmptyCells) {
-    RunLogbook(5);
-    Grid().SetRow(20);
-    hp.driver.PressKey(Main(), platform::keys::kReturn);
-    EXPECT_EQ(logbookTexts, Transfer({{196609, ""}, {6, ""}, {12, ""}, {13, ""}}));
-}
-
-TEST_F(KeysTest, EnterWithoutALogbookFoundSendsNothing) {
+TEST_F(KeysTest, EnterRunsNoSearchOfItsOwn) {
+    RunLogbook();
     Grid().SetRow(2);
     hp.driver.PressKey(Main(), platform::keys::kReturn);
     EXPECT_TRUE(hp.windows.Sent().empty());
+    EXPECT_EQ(app->State().logbook.window, 0u);
+}
+
+TEST_F(KeysTest, EnterOnAnEmptyRowSendsTheEmptyCells) {
+    RunLogbook();
+    common::FindLogbook(app->State().logbook, hp.windows);
+    Grid().SetRow(20);
+    hp.driver.PressKey(Main(), platform::keys::kReturn);
+    EXPECT_EQ(logbookTexts, Transfer({{196609, ""}, {6, ""}, {12, ""}, {13, ""}}));
 }
 
 TEST_F(KeysTest, AltPSavesTheCapturedPictureOnceAndEmptiesTheClipboard) {

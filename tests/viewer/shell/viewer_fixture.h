@@ -67,24 +67,11 @@ struct NameOfCase {
 // The viewer's parts that are not built yet, as a test watches them: each
 // call runs the test's function when it set one, else does nothing.
 struct WatchedFeatures {
-    // What the logbook search finds (the Enter path uses the last search).
-    platform::WindowHandle logbookWindow = 0;
-    int logbookLevel = 0;
-    int logbookSearches = 0;
     std::function<void()> toggleSender;
     std::function<std::optional<std::int64_t>(const platform::WindowMessage& message)> receiveMessage;
     std::function<void()> unloadOtherWindows;
 
     viewer::ViewerFeatures Build() {
-        struct Logbook : viewer::LogbookAccess {
-            WatchedFeatures& watched;
-            explicit Logbook(WatchedFeatures& w) : watched(w) {}
-            void FindLogbookOfferingStart() override { ++watched.logbookSearches; }
-            platform::WindowHandle Window() const override { return watched.logbookWindow; }
-            int Level() const override { return watched.logbookLevel; }
-            int VersionNumber() const override { return watched.logbookLevel == 5 ? 501 : 449; }
-            std::u16string ExecutablePath() const override { return {}; }
-        };
         struct Sender : viewer::SenderToggle {
             WatchedFeatures& watched;
             explicit Sender(WatchedFeatures& w) : watched(w) {}
@@ -108,7 +95,6 @@ struct WatchedFeatures {
         };
         viewer::ViewerFeatures features = viewer::FeaturesNotYetBuilt();
         features.otherWindows = std::make_unique<Windows>(*this);
-        features.logbook = std::make_unique<Logbook>(*this);
         features.sender = std::make_unique<Sender>(*this);
         features.receiver = std::make_unique<Receiver>(*this);
         return features;
@@ -171,20 +157,23 @@ protected:
         return count;
     }
 
-    // A logbook window that records each copy-data text (tag and bytes as
-    // received) and answers with its own handle, as its input window; the
-    // logbook search finds it at `level`.
-    platform::WindowHandle RunLogbook(int level) {
-        const platform::WindowHandle logbook = hp.windows.RegisterWindow(
-            u"TThwin", u"Turbo HAMLOG", [this](const platform::WindowMessage& m) -> std::optional<std::int64_t> {
+    // A running logbook of this version: its window records each copy-data
+    // text (tag and bytes as received) and answers with its own handle, as
+    // its input window.
+    platform::WindowHandle RunLogbook(platform::FileVersion version = {5, 0, 1, 0}) {
+        const std::u16string path = u"C:\\HAMLOG\\HAMLOGW.EXE";
+        hp.windows.SetFileVersion(path, version);
+        logbookWindow = hp.windows.RegisterWindow(
+            u"TThwin", u"Turbo HAMLOG",
+            [this](const platform::WindowMessage& m) -> std::optional<std::int64_t> {
                 if (m.kind != platform::WindowMessage::Kind::CopyData) return std::nullopt;
                 logbookTexts.push_back(RecordedText{static_cast<std::int64_t>(m.copyData.tag), m.copyData.bytes});
-                return static_cast<std::int64_t>(watched.logbookWindow);
-            });
-        watched.logbookWindow = logbook;
-        watched.logbookLevel = level;
-        return logbook;
+                return static_cast<std::int64_t>(logbookWindow);
+            },
+            path);
+        return logbookWindow;
     }
+    platform::WindowHandle logbookWindow = 0;
     std::vector<RecordedText> logbookTexts;
 
     const std::filesystem::path& Folder() const { return folder_; }
