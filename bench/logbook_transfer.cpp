@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "common/copy_data.h"
-#include "platform/headless/headless_platform.h"
+#include "platform/headless/platform.h"
 #include "viewer/bridge/mode_name_table.h"
 #include "viewer/bridge/roadside_data.h"
 #include "viewer/bridge/spot_transfer.h"

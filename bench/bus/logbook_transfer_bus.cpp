@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "platform/forms.h"
-#include "platform/qt/qt_shell.h"
+#include "platform/qt/shell.h"
 #include "platform/qt/window_services.h"
 #include "session_bus.h"
 #include "viewer/bridge/mode_name_table.h"

@@ -9,7 +9,7 @@
 
 #include "common/cp932.h"
 #include "common/text.h"
-#include "platform/headless/headless_platform.h"
+#include "platform/headless/platform.h"
 #include "tests/support/transfer_sequence.h"
 
 namespace bridge_test {

@@ -14,9 +14,9 @@
 #include <memory>
 
 #include "common/settings_store.h"
-#include "platform/headless/recorded_dialogs.h"
-#include "platform/qt/qt_convert.h"
-#include "platform/qt/qt_shell.h"
+#include "platform/headless/dialogs.h"
+#include "platform/qt/convert.h"
+#include "platform/qt/shell.h"
 #include "qt_test_support.h"
 #include "viewer/bridge/mode_conv.h"
 #include "viewer/bridge/mode_name_table.h"

@@ -12,9 +12,9 @@
 
 #include "common/settings_store.h"
 #include "common/text.h"
-#include "platform/headless/recorded_dialogs.h"
+#include "platform/headless/dialogs.h"
 #include "platform/win32/units.h"
-#include "platform/win32/win32_shell.h"
+#include "platform/win32/shell.h"
 #include "tests/platform/win32/win32_test_support.h"
 #include "viewer/bridge/mode_conv.h"
 #include "viewer/bridge/mode_name_table.h"
