@@ -6,11 +6,6 @@ namespace viewer {
 
 namespace {
 
-class NoSpotTransferYet final : public SpotTransfer {
-public:
-    void TransferSpot(int, const TransferCells&) override {}
-};
-
 class NoSenderLaunchYet final : public SenderToggle {
 public:
     void ToggleSender() override {}
@@ -26,21 +21,13 @@ public:
     void UnloadAll() override {}
 };
 
-class NoRoadsideDataYet final : public RoadsideLookup {
-public:
-    // Without the data a station's name stays as the code cell shows it.
-    std::u16string LocationCodeOf(const std::u16string& name) override { return name; }
-};
-
 }  // namespace
 
 ViewerFeatures FeaturesNotYetBuilt() {
     ViewerFeatures features;
-    features.transfer = std::make_unique<NoSpotTransferYet>();
     features.sender = std::make_unique<NoSenderLaunchYet>();
     features.receiver = std::make_unique<NoDataReceiverYet>();
     features.otherWindows = std::make_unique<NoOtherWindowsYet>();
-    features.roadside = std::make_unique<NoRoadsideDataYet>();
     return features;
 }
 
