@@ -31,6 +31,7 @@
 #include "common/deployment.h"
 #include "common/text.h"
 #include "platform/posix/environment.h"
+#include "platform/posix/http_client.h"
 #include "platform/posix/media_control.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/convert.h"
@@ -147,7 +148,7 @@ protected:
         });
         dialogs_ = std::make_unique<platform::qt::QtDialogs>(*shell_);
         environment_ = std::make_unique<FolderEnvironment>(FromQString(folder_.path()));
-        const platform::Platform facilities{*shell_, *dialogs_, *environment_, clipboard_, *windows_, media_};
+        const platform::Platform facilities{*shell_, *dialogs_, *environment_, clipboard_, *windows_, media_, http_};
         const std::u16string base = FromQString(base_);
         app_ = std::make_unique<viewer::ViewerApp>(facilities, common::DeploymentSettings{base, base + u"/orvane"});
         platform::Browser& browser = app_->MainWindow().brwWebBrowser;
@@ -202,6 +203,8 @@ protected:
     std::unique_ptr<FolderEnvironment> environment_;
     platform::qt::QtClipboard clipboard_;
     platform::posix::PosixMediaControl media_{{"fakesink sync=true", "/dev/cdrom"}};
+    platform::posix::PlainWait httpWait_;
+    platform::posix::CurlHttpClient http_{httpWait_};
     std::unique_ptr<viewer::ViewerApp> app_;
     int pages_ = 0;
 };

@@ -21,6 +21,7 @@
 #include "common/text.h"
 #include "platform/win32/facilities.h"
 #include "platform/win32/grid.h"
+#include "platform/win32/http_client.h"
 #include "platform/win32/media_control.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/shell.h"
@@ -90,7 +91,7 @@ protected:
 
     void StartViewer() {
         environment_.folder = FromWide(folder_);
-        app_ = std::make_unique<viewer::ViewerApp>(platform::Platform{shell_, dialogs_, environment_, clipboard_, windows_, media_},
+        app_ = std::make_unique<viewer::ViewerApp>(platform::Platform{shell_, dialogs_, environment_, clipboard_, windows_, media_, http_},
                                                    common::BuiltInDeployment());
         ASSERT_TRUE(app_->Start());
         shell_.DoEvents();
@@ -162,6 +163,7 @@ protected:
     platform::win32::Win32Clipboard clipboard_{shell_};
     platform::win32::Win32WindowServices windows_;
     platform::win32::Win32MediaControl media_;
+    platform::win32::WinHttpClient http_;
     std::unique_ptr<viewer::ViewerApp> app_;
 };
 
