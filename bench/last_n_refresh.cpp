@@ -51,6 +51,7 @@ struct Around : viewer::LastNWindow, viewer::FilePlayer, viewer::SpotWatch, view
         if (batch != nullptr) *batch = spots.size();
     }
     bool HitWindowOpen() const override { return false; }
+    bool DataFileExists() const override { return false; }
     std::u16string LocationCodeOf(const std::u16string& name) override { return name; }
 };
 

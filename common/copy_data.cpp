@@ -11,11 +11,11 @@ CopyDataText BuildCopyDataText(std::uint32_t dwData, std::u16string_view text, B
     const std::u16string field = Left(Trim(text), kCopyDataFieldLength);
     CopyDataText message;
     message.dwData = dwData;
-    message.cbData = static_cast<std::uint32_t>(rule == ByteCountRule::Characters ? field.size()
-                                                                                   : Cp932Length(field));
-    std::u16string padded = field;
-    padded.resize(kCopyDataFieldLength, u' ');
-    message.lpData = EncodeCp932(padded);
+    // The blanks that fill the field are one byte each in CP932, so only the
+    // text itself goes through the codec (once, for both rules).
+    message.lpData = EncodeCp932(field);
+    message.cbData = static_cast<std::uint32_t>(rule == ByteCountRule::Characters ? field.size() : message.lpData.size());
+    message.lpData.append(kCopyDataFieldLength - field.size(), ' ');
     message.lpData += '\0';
     return message;
 }

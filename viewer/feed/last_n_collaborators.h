@@ -50,6 +50,9 @@ public:
 class RoadsideLookup {
 public:
     virtual ~RoadsideLookup() = default;
+    // Whether the data file is set and exists now; without it a station's
+    // name stays as the code cell shows it.
+    virtual bool DataFileExists() const = 0;
     // A station's name to its location code (empty when none).
     virtual std::u16string LocationCodeOf(const std::u16string& name) = 0;
 };

@@ -54,9 +54,6 @@ LastNSettings LastNSettings::Load(const common::SettingsStore& settings) {
     // Any other value than "2" is silence.
     loaded.updateSound = settings.ReadSetting(keys::kWWWBeep, keys::kWWWBeepon) == u"2" ? u"2" : u"0";
     loaded.updateSoundFile = settings.ReadStored(keys::kWAVPOS, keys::kWAVFPOS5).value_or(u"");
-    std::u16string roadside = settings.ReadSetting(keys::kHAMLOGpos, keys::kRoadsideData);
-    if (common::InStr(common::UCase(roadside), u".MCSV") == 0) roadside.clear();
-    loaded.roadsideDataFile = std::move(roadside);
     return loaded;
 }
 
@@ -282,10 +279,7 @@ std::vector<NewSpot> LastNGrid::BuildBatch(int count) const {
                      grid_.TextMatrix(row, kColCall),     grid_.TextMatrix(row, kColCode),
                      grid_.TextMatrix(row, kColQth),      grid_.TextMatrix(row, kColMode)};
         if (!spot.Qth.empty() && common::IsDoubleByteChar(spot.Qth.front())) {
-            if (!roadsideData) {
-                roadsideData = !settings_.roadsideDataFile.empty() &&
-                               common::SettingsStore::FileExists(settings_.roadsideDataFile);
-            }
+            if (!roadsideData) roadsideData = roadside_.DataFileExists();
             if (*roadsideData) spot.Qth = roadside_.LocationCodeOf(spot.Qth);
         }
         batch.push_back(std::move(spot));

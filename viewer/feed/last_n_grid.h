@@ -67,12 +67,11 @@ struct NewSpot {
     bool operator==(const NewSpot&) const = default;
 };
 
-// Values read at start-up (and changed later by the sound and roadside
-// settings) that a refresh needs.
+// Values read at start-up (and changed later by the sound settings) that a
+// refresh needs.
 struct LastNSettings {
     std::u16string updateSound = u"0";  // WWWBeepon: "2" plays the update sound
     std::u16string updateSoundFile;     // WAVFPOS5
-    std::u16string roadsideDataFile;    // 道の駅データ: kept only when it names a .MCSV file
 
     static LastNSettings Load(const common::SettingsStore& settings);
 };

@@ -6,6 +6,7 @@
 #include "common/sender_contract.h"
 #include "common/text.h"
 #include "common/window_placement.h"
+#include "viewer/bridge/logbook_bridge.h"
 #include "viewer/settings_keys.h"
 #include "viewer/shell/page_rules.h"
 #include "viewer/shell/sub_window.h"
@@ -23,10 +24,6 @@ using namespace keys;
 // The browser leaves room for the Last-N frame and the status bar.
 constexpr int kBrowserWidthMargin = 50;
 constexpr int kBrowserHeightMargin = 280;
-
-// Item 0 is the prompt; items 1 to 10 are the cluster modes.
-constexpr std::array<std::u16string_view, 13> kModeList = {
-    u"Mode選択", u"SSB", u"CW", u"FM", u"AM", u"RTTY", u"PSK", u"SSTV", u"WS", u"WiRES", u"ATV", u"BEACON", u"TV Stn"};
 
 }  // namespace
 
@@ -155,15 +152,14 @@ void frmBrowser::Form_Load() {
     // The award-progress link is off until the command line offers it.
     Link_Meron.SetVisible(false);
     Line_Meron.SetVisible(false);
-    state.meronLink = false;
     StatusBar1.SetPanelVisible(5, false);
     // A fresh list, and nothing transferred or watched yet.
     lastN.State() = RefreshState{};
     state.lastPageText.clear();
     lastN.ReadLastN();
     hlwind.SetChecked(lastN.FrameShownOnClusterPages());
-    state.codeCheck = settings.ReadSetting(kHLcodeCHKwindow, kCodeCheck) == u"1";
-    CODECHKonoff.SetChecked(state.codeCheck);
+    // The mode table, the code check, the remarks field and the roadside data.
+    app_.Bridge().ReadSettings();
     MSFlexGrid1.SetToolTipText(std::u16string(kGridToolTip));
     ReadSiteAddresses();
     // Until the start page completes, the frame shows only where that page
@@ -175,18 +171,14 @@ void frmBrowser::Form_Load() {
     sndon.SetChecked(lastN.Settings().updateSound == u"2");
     beepoff.SetChecked(lastN.Settings().updateSound != u"2");
     ApplyWindowPlacement();
-    state.toRemarks = settings.ReadSetting(kMichiName, kToRemarks) == u"2" ? 2 : 1;
-    toRem1.SetChecked(state.toRemarks == 1);
-    toRem2.SetChecked(state.toRemarks == 2);
     app_.WatchConfig() = WatchSettings::Load(settings);
     const bool topMost = settings.ReadSetting(kWWWPOS, kWWWWinpos) == u"True";
     alwsfrnt.SetChecked(topMost);
     SetTopMost(topMost);
     sendDxspot.SetEnabled(true);
     hlwind.SetEnabled(true);
-    lastN.SetupLastNGrid(state.meronLink);
+    lastN.SetupLastNGrid(app_.Bridge().Settings().meronLink);
     FillModeList();
-    ReadModeNames();
     app_.AnnouncementFeed().ReadLastShown();
     brwWebBrowser.Navigate(state.currentAddress);
     ApplyCommandLine();
@@ -237,15 +229,6 @@ void frmBrowser::FillModeList() {
     for (std::u16string_view mode : kModeList) Combo3.AddItem(std::u16string(mode));
 }
 
-void frmBrowser::ReadModeNames() {
-    common::SettingsStore& settings = app_.Settings();
-    for (int i = 1; i <= 10; ++i) {
-        const std::u16string key = std::u16string(kModePrefix) + common::ToText(i);
-        app_.State().modeNames[static_cast<std::size_t>(i - 1)] =
-            settings.ReadStored(kModecfg, key).value_or(common::UCase(common::Left(Combo3.List(i), 3)));
-    }
-}
-
 void frmBrowser::ApplyCommandLine() {
     ViewerState& state = app_.State();
     const std::u16string commandLine = app_.Facilities().environment.CommandLine();
@@ -253,11 +236,9 @@ void frmBrowser::ApplyCommandLine() {
     if (OffersMeronLink(commandLine)) {
         Link_Meron.SetVisible(true);
         Line_Meron.SetVisible(true);
-        const std::optional<std::u16string> link = app_.Settings().ReadStored(kZelkcfg, kMeronLink);
-        state.meronLink = link && *link != u"0";
-        Link_Meron.SetChecked(state.meronLink);
+        app_.Bridge().ReadMeronLink();
     }
-    app_.LastN().SetFrameCaption(state.meronLink);
+    app_.LastN().SetFrameCaption(app_.Bridge().Settings().meronLink);
 }
 
 void frmBrowser::SizeBrowser() {
@@ -304,6 +285,7 @@ void frmBrowser::Form_Unload() {
     app_.Sound().CloseFile();
     app_.Features().otherWindows->UnloadAll();
     app_.WatchDialog().Unload();
+    app_.Bridge().UnloadWindows();
     app_.SiteWindow().Unload();
     app_.AnnouncementFeed().CloseWindow();
     brwWebBrowser.Stop();

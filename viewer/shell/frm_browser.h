@@ -138,7 +138,6 @@ private:
     void ReadLogbookPath();
     void ApplyWindowPlacement();
     void FillModeList();
-    void ReadModeNames();
     void ApplyCommandLine();
 
     void WritePlacement();

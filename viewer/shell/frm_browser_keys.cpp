@@ -1,5 +1,6 @@
 #include "common/text.h"
 #include "platform/picture.h"
+#include "viewer/bridge/logbook_bridge.h"
 #include "viewer/shell/frm_browser.h"
 #include "viewer/shell/page_rules.h"
 #include "viewer/shell/viewer_app.h"
@@ -19,10 +20,11 @@ void frmBrowser::Form_KeyDown(int keyCode, int shift) {
     switch (keyCode) {
     case platform::keys::kReturn: {
         const int row = MSFlexGrid1.Row();
-        const TransferCells cells{MSFlexGrid1.TextMatrix(row, kColFreq), MSFlexGrid1.TextMatrix(row, kColCall),
-                                  MSFlexGrid1.TextMatrix(row, kColCode), MSFlexGrid1.TextMatrix(row, kColMode),
-                                  MSFlexGrid1.TextMatrix(row, kColQth)};
-        app_.Features().transfer->TransferSpot(row, cells);
+        // No logbook search and no call-area check on this path.
+        const SpotCells cells{MSFlexGrid1.TextMatrix(row, kColFreq), MSFlexGrid1.TextMatrix(row, kColCall),
+                              MSFlexGrid1.TextMatrix(row, kColCode), MSFlexGrid1.TextMatrix(row, kColMode),
+                              MSFlexGrid1.TextMatrix(row, kColQth)};
+        app_.Bridge().TransferSpot(row, cells);
         break;
     }
     case platform::keys::kEscape:

@@ -1,5 +1,6 @@
 #include "common/text.h"
 #include "platform/dialogs.h"
+#include "viewer/bridge/logbook_bridge.h"
 #include "viewer/shell/frm_browser.h"
 #include "viewer/shell/page_rules.h"
 #include "viewer/shell/sub_window.h"
@@ -88,7 +89,7 @@ void frmBrowser::sendDxspot_Click() {
     // the next start.
     const ViewerState& state = app_.State();
     app_.Features().sender->ToggleSender(
-        {state.postUrl, std::u16string(common::kClusterSiteTarget), state.meronLink ? u"1" : u"0"});
+        {state.postUrl, std::u16string(common::kClusterSiteTarget), app_.Bridge().Settings().meronLink ? u"1" : u"0"});
 }
 
 void frmBrowser::OpenSiteWindow(const std::u16string& address) {

@@ -1,5 +1,8 @@
 #include "viewer/shell/viewer_app.h"
 
+#include "viewer/bridge/logbook_bridge.h"
+#include "viewer/bridge/roadside_data.h"
+#include "viewer/bridge/viewer_logbook.h"
 #include "viewer/feed/announcements.h"
 #include "viewer/feed/last_n_grid.h"
 #include "viewer/shell/frm_browser.h"
@@ -38,14 +41,21 @@ ViewerApp::ViewerApp(const platform::Platform& facilities, common::DeploymentSet
           ReadCommandLineMode(facilities_.environment.CommandLine()) != CommandLineMode::None})),
       announcements_(std::make_unique<Announcements>(facilities_.shell, *main_, settings_,
                                                      facilities_.environment.ProgramFolder())),
+      roadside_(std::make_unique<RoadsideData>(facilities_.shell)),
       lastN_(std::make_unique<LastNGrid>(*main_, main_->MSFlexGrid1, main_->Frame2, main_->NItems(), main_->hlwind,
                                          settings_, facilities_.clipboard, *announcements_, *main_,
-                                         *sound_, *watcher_, *features_.roadside)),
+                                         *sound_, *watcher_, *roadside_)),
       updateSound_(std::make_unique<UpdateSound>(
           UpdateSound::MenuItems{main_->beepoff, main_->sndon, main_->setSound5, main_->Sound_Test5,
                                  main_->Sound_TestStop},
           *main_, lastN_->Settings(), settings_, *sound_, facilities_.dialogs,
-          facilities_.environment.ProgramFolder())) {}
+          facilities_.environment.ProgramFolder())),
+      logbook_(std::make_unique<ViewerLogbook>(facilities_, state_.logbook, *main_)),
+      bridge_(std::make_unique<LogbookBridge>(
+          facilities_, settings_, *main_, main_->MSFlexGrid1,
+          BridgeMenuItems{main_->ModecfgShow, main_->CODECHKonoff, main_->setMICHIpos, main_->toRem1, main_->toRem2,
+                          main_->Link_Meron},
+          *lastN_, *logbook_, *roadside_)) {}
 
 ViewerApp::~ViewerApp() = default;
 

@@ -17,11 +17,14 @@ namespace viewer {
 
 class Announcements;
 class LastNGrid;
+class LogbookBridge;
 class MAILcfg;
 class MailAlert;
+class RoadsideData;
 class SoundPlayer;
 class TolpMSG;
 class UpdateSound;
+class ViewerLogbook;
 class Watch;
 class frmBrowser;
 class subWindow_Zelk;
@@ -38,10 +41,6 @@ struct ViewerState {
     std::u16string currentAddress;  // the last navigation inside the site; stored as LastURL
     std::u16string lastPageText;    // upper-cased body of the last completed cluster page
     common::LogbookState logbook;   // the running logbook; its location is HAMLOGの場所
-    bool codeCheck = false;         // CodeCheck
-    int toRemarks = 1;              // which remarks field takes roadside data
-    bool meronLink = false;         // the award-progress link
-    std::array<std::u16string, 10> modeNames;  // Mode1 … Mode10
 };
 
 // The viewer's one composition root: it builds every module on the
@@ -77,6 +76,7 @@ public:
     TolpMSG& HitWindow() { return *hitWindow_; }
     viewer::Watch& SpotWatcher() { return *watcher_; }
     MAILcfg& WatchDialog() { return *mailCfg_; }
+    LogbookBridge& Bridge() { return *bridge_; }
 
 private:
     platform::Platform facilities_;
@@ -94,8 +94,11 @@ private:
     std::unique_ptr<viewer::Watch> watcher_;
     std::unique_ptr<MAILcfg> mailCfg_;
     std::unique_ptr<Announcements> announcements_;
+    std::unique_ptr<RoadsideData> roadside_;
     std::unique_ptr<LastNGrid> lastN_;
     std::unique_ptr<UpdateSound> updateSound_;
+    std::unique_ptr<ViewerLogbook> logbook_;
+    std::unique_ptr<LogbookBridge> bridge_;
 };
 
 // The viewer's program body for RunProgram: the viewer on these facilities,

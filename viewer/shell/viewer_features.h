@@ -17,25 +17,6 @@
 
 namespace viewer {
 
-// The selected row's cells that Enter hands to the logbook transfer, in the
-// order the transfer takes them.
-struct TransferCells {
-    std::u16string frequency;
-    std::u16string call;
-    std::u16string code;
-    std::u16string mode;
-    std::u16string qth;
-    bool operator==(const TransferCells&) const = default;
-};
-
-// The transfer of a spot into the logbook's input window.
-class SpotTransfer {
-public:
-    virtual ~SpotTransfer() = default;
-    // Enter: the grid's current row with its cells.
-    virtual void TransferSpot(int row, const TransferCells& cells) = 0;
-};
-
 // "Post Info(&P)".
 class SenderToggle {
 public:
@@ -54,8 +35,8 @@ public:
     virtual std::optional<std::int64_t> Receive(const platform::WindowMessage& message) = 0;
 };
 
-// The viewer's other windows that close with the main window (the mode
-// table; the watch settings dialog is ViewerApp's own).
+// Windows of parts still to come that close with the main window (the mode
+// dialog and the watch settings dialog are closed by their own modules).
 class OtherWindows {
 public:
     virtual ~OtherWindows() = default;
@@ -64,17 +45,15 @@ public:
 
 // One of each, owned by ViewerApp.
 struct ViewerFeatures {
-    std::unique_ptr<SpotTransfer> transfer;
     std::unique_ptr<SenderToggle> sender;
     std::unique_ptr<MessageReceiver> receiver;
     std::unique_ptr<OtherWindows> otherWindows;
-    std::unique_ptr<RoadsideLookup> roadside;
 };
 
 // The viewer's parts as far as they are built, on these facilities: the
-// sender launch is real; the logbook transfer, the data receiver, the other
-// windows and the roadside lookup are not there yet, and each does nothing.
-// (The sound player and the watch are built by ViewerApp itself.)
+// sender launch is real; the data receiver and the other windows are not
+// there yet, and each does nothing. (The sound player, the watch, the
+// logbook access and the bridge are built by ViewerApp itself.)
 ViewerFeatures FeaturesNotYetBuilt(const platform::Platform& facilities);
 
 }  // namespace viewer

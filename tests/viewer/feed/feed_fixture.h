@@ -98,6 +98,7 @@ struct ListCollaborators : viewer::LastNWindow, viewer::FilePlayer, viewer::Spot
     std::function<void(const std::vector<viewer::NewSpot>& batch)> runWatch;
     std::function<bool()> hitWindowOpen;
     std::function<std::u16string(const std::u16string& name)> roadsideLookup;
+    bool roadsideDataFile = false;
 
     void LayoutMainWindow() override {
         if (layoutMainWindow) layoutMainWindow();
@@ -114,6 +115,7 @@ struct ListCollaborators : viewer::LastNWindow, viewer::FilePlayer, viewer::Spot
         if (runWatch) runWatch(batch);
     }
     bool HitWindowOpen() const override { return hitWindowOpen && hitWindowOpen(); }
+    bool DataFileExists() const override { return roadsideDataFile; }
     std::u16string LocationCodeOf(const std::u16string& name) override {
         return roadsideLookup ? roadsideLookup(name) : name;
     }

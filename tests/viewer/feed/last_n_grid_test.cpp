@@ -452,8 +452,6 @@ TEST_F(LastNGridTest, ShowHideItem) {
 }
 
 TEST_F(LastNGridTest, RoadsideStationNamesInTheBatch) {
-    const std::filesystem::path data = dir / "michi.MCSV";
-    std::ofstream(data) << "x\n";
     std::vector<std::u16string> looked;
     around.roadsideLookup = [&looked](const std::u16string& name) {
         looked.push_back(name);
@@ -480,7 +478,7 @@ TEST_F(LastNGridTest, RoadsideStationNamesInTheBatch) {
          u"道の駅うつのみや", u"1001"},
     };
     for (const auto& c : cases) {
-        lastN.Settings().roadsideDataFile = c.dataFile ? data.u16string() : (dir / "none.MCSV").u16string();
+        around.roadsideDataFile = c.dataFile;
         lastN.State() = RefreshState{};
         batches.clear();
         StartUp();

@@ -70,11 +70,8 @@ TEST_F(FeaturesTest, TheCloseBoxClosesTheSoundFileAndTheOtherWindowsOnce) {
 TEST(ViewerFeatures, EveryPartNotBuiltYetIsThereAndDoesNothing) {
     platform::headless::HeadlessPlatform hp;
     const viewer::ViewerFeatures features = viewer::FeaturesNotYetBuilt(hp.Bundle());
-    ASSERT_TRUE(features.transfer && features.sender && features.receiver && features.otherWindows &&
-                features.roadside);
+    ASSERT_TRUE(features.sender && features.receiver && features.otherWindows);
     EXPECT_EQ(features.receiver->Receive(platform::WindowMessage{}), std::nullopt);
-    // Without the roadside data a station's name stays in the code cell.
-    EXPECT_EQ(features.roadside->LocationCodeOf(u"道の駅うつのみや"), u"道の駅うつのみや");
 }
 
 struct AlertModeCase {

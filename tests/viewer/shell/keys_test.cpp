@@ -5,6 +5,7 @@
 #include <iterator>
 #include <ostream>
 
+#include "common/cp932.h"
 #include "platform/picture.h"
 #include "viewer_fixture.h"
 
@@ -21,13 +22,12 @@ protected:
         ServePage(kClusterPage, ListPage({12, 11, 10}));
         Store(u"Zelkcfg", u"LastURL", kClusterPage);
         ASSERT_TRUE(StartViewer());
-        watched.transferSpot = [this](int row, const viewer::TransferCells& cells) {
-            transfers.push_back({row, cells});
-        };
     }
     std::filesystem::path ScreenshotPath() const { return Folder() / std::filesystem::path(u"Zelk画面.bmp"); }
 
-    std::vector<std::pair<int, viewer::TransferCells>> transfers;
+    static std::vector<RecordedText> Transfer(const std::vector<RecordedText>& fields) {
+        return test_support::TransferSequence(fields);
+    }
 };
 
 struct FocusKeyCase {
@@ -67,25 +67,34 @@ TEST_P(FocusKeyTest, FocusMovesOnlyWithAltAlone) {
 INSTANTIATE_TEST_SUITE_P(FocusKeys, FocusKeyTest, ::testing::ValuesIn(kFocusKeys),
                          NameOfCase());
 
-TEST_F(KeysTest, EnterSendsTheSelectedRowsCellsInTransferOrderFromAnyFocusAndWithShift) {
+TEST_F(KeysTest, EnterTransfersTheSelectedRowToTheLogbookOfTheLastSearch) {
+    RunLogbook();
+    common::FindLogbook(app->State().logbook, hp.windows);  // as a double click or the mode item did
     Grid().SetRow(2);
     hp.driver.Focus(Main().brwWebBrowser);
     hp.driver.PressKey(Main(), platform::keys::kReturn);
+    const std::vector<RecordedText> row2 = Transfer({{196609, "JA11"}, {6, "7.0250"},
+                                                     {12, common::EncodeCp932(u"千代田区")}, {13, ""}, {7, "CW"}, {8, "1001"}});
+    EXPECT_EQ(logbookTexts, row2);
+    logbookTexts.clear();
     hp.driver.PressKey(Main(), platform::keys::kReturn, kShiftMask);
-    ASSERT_EQ(transfers.size(), 2u);
-    const viewer::TransferCells expected{u"7025.0", u"JA11", u"1001", u"CW", u"千代田区"};
-    EXPECT_EQ(transfers[0].first, 2);
-    EXPECT_EQ(transfers[0].second, expected);
-    EXPECT_EQ(transfers[1].first, 2);
-    EXPECT_EQ(transfers[1].second, expected);
+    EXPECT_EQ(logbookTexts, row2);
 }
 
-TEST_F(KeysTest, EnterOnAnEmptyListSendsTheEmptyCells) {
+TEST_F(KeysTest, EnterRunsNoSearchOfItsOwn) {
+    RunLogbook();
+    Grid().SetRow(2);
+    hp.driver.PressKey(Main(), platform::keys::kReturn);
+    EXPECT_TRUE(hp.windows.Sent().empty());
+    EXPECT_EQ(app->State().logbook.window, 0u);
+}
+
+TEST_F(KeysTest, EnterOnAnEmptyRowSendsTheEmptyCells) {
+    RunLogbook();
+    common::FindLogbook(app->State().logbook, hp.windows);
     Grid().SetRow(20);
     hp.driver.PressKey(Main(), platform::keys::kReturn);
-    ASSERT_EQ(transfers.size(), 1u);
-    EXPECT_EQ(transfers[0].first, 20);
-    EXPECT_EQ(transfers[0].second, viewer::TransferCells{});
+    EXPECT_EQ(logbookTexts, Transfer({{196609, ""}, {6, ""}, {12, ""}, {13, ""}}));
 }
 
 TEST_F(KeysTest, AltPSavesTheCapturedPictureOnceAndEmptiesTheClipboard) {

@@ -6,6 +6,7 @@
 #include "common/sender_contract.h"
 #include "sender/quillet_form.h"
 #include "sender/sender_app.h"
+#include "viewer/bridge/logbook_bridge.h"
 #include "viewer/shell/sender_launch.h"
 #include "viewer_fixture.h"
 
@@ -34,7 +35,8 @@ TEST_F(SenderLaunchTest, PostInfoStartsTheSenderWithTheCommandLineBuiltAtTheClic
     EXPECT_EQ(hp.environment.Started()[0].window, platform::ProgramWindow::NormalFocus);
 
     // The link switched on takes effect at the next start.
-    app->State().meronLink = true;
+    app->Bridge().ToggleMeronLink();
+    ASSERT_TRUE(app->Bridge().Settings().meronLink);
     hp.driver.ClickMenu(Main().sendDxspot);
     ASSERT_EQ(hp.environment.Started().size(), 2u);
     EXPECT_EQ(hp.environment.Started()[1].arguments, u"http://spot.orvane.test/orvane=6=1");

@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 
+#include "viewer/bridge/logbook_bridge.h"
 #include "viewer/shell/page_rules.h"
 #include "viewer_fixture.h"
 
@@ -41,8 +42,8 @@ TEST_F(ViewerTest, FirstStartWithoutSettingsFileUsesDefaultsAndWritesTheSiteAddr
     EXPECT_EQ(app->State().commandLineMode, CommandLineMode::None);
     EXPECT_EQ(app->WatchConfig().alertMode, viewer::AlertMode::Off);
     EXPECT_EQ(app->WatchConfig().cdTrack, u"1");
-    EXPECT_EQ(app->State().modeNames[4], u"RTT");
-    EXPECT_EQ(app->State().modeNames[8], u"WIR");
+    EXPECT_EQ(app->Bridge().ModeNames().Entry(5), u"RTT");
+    EXPECT_EQ(app->Bridge().ModeNames().Entry(9), u"WIR");
     EXPECT_EQ(Main().Combo3.ListCount(), 13);
     EXPECT_EQ(Main().Combo3.List(12), u"TV Stn");
 }
@@ -118,7 +119,7 @@ TEST_P(CommandLineTest, SwitchesAreFoundInUpperCaseAnywhere) {
     EXPECT_EQ(app->State().commandLineMode, c.mode);
     EXPECT_EQ(Main().Link_Meron.Visible(), c.meronOffered);
     EXPECT_EQ(Main().Line_Meron.Visible(), c.meronOffered);
-    EXPECT_FALSE(app->State().meronLink);  // nothing stored: the link is off
+    EXPECT_FALSE(app->Bridge().Settings().meronLink);  // nothing stored: the link is off
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, CommandLineTest, ::testing::ValuesIn(kCommandLineCases),
@@ -127,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, CommandLineTest, ::testing::ValuesIn(kComm
 TEST_F(ViewerTest, StoredMeronLinkTakesEffectOnlyWithTheMeronSwitch) {
     Store(u"Zelkcfg", u"Meron_Link", u"1");
     ASSERT_TRUE(StartViewer(u"-L"));
-    EXPECT_FALSE(app->State().meronLink);
+    EXPECT_FALSE(app->Bridge().Settings().meronLink);
     EXPECT_FALSE(Main().Link_Meron.Checked());
     EXPECT_EQ(Main().Frame2.Caption(), viewer::kFrameCaptionHamlog);
 }
@@ -135,7 +136,7 @@ TEST_F(ViewerTest, StoredMeronLinkTakesEffectOnlyWithTheMeronSwitch) {
 TEST_F(ViewerTest, StoredMeronLinkWithTheSwitchTicksTheItemAndNamesMeronInTheFrame) {
     Store(u"Zelkcfg", u"Meron_Link", u"1");
     ASSERT_TRUE(StartViewer(u"MERON"));
-    EXPECT_TRUE(app->State().meronLink);
+    EXPECT_TRUE(app->Bridge().Settings().meronLink);
     EXPECT_TRUE(Main().Link_Meron.Checked());
     EXPECT_EQ(Main().Frame2.Caption(), viewer::kFrameCaptionMeron);
 }
@@ -182,8 +183,8 @@ TEST_F(ViewerTest, StoredSettingsAreReadAtStartUp) {
     EXPECT_EQ(app->WatchConfig().listChk, 1);
     EXPECT_EQ(app->WatchConfig().alertMode, viewer::AlertMode::Mail);
     EXPECT_EQ(app->WatchConfig().cdTrack, u"1");  // empty reads as track 1
-    EXPECT_EQ(app->State().modeNames[0], u"USB");
-    EXPECT_EQ(app->State().modeNames[1], u"CW");
+    EXPECT_EQ(app->Bridge().ModeNames().Entry(1), u"USB");
+    EXPECT_EQ(app->Bridge().ModeNames().Entry(2), u"CW");
     EXPECT_EQ(hp.web.Loads().front(), kEnglishPage);
     EXPECT_TRUE(app->LastN().State().englishPage);
 }
@@ -193,7 +194,7 @@ TEST_F(ViewerTest, LogbookPathWithoutTheLogbookProgramIsDropped) {
     Store(u"HAMLOGpos", u"道の駅データ", u"C:\\data\\michi.csv");
     ASSERT_TRUE(StartViewer());
     EXPECT_EQ(app->State().logbook.executablePath, u"");
-    EXPECT_EQ(app->LastN().Settings().roadsideDataFile, u"");
+    EXPECT_EQ(app->Bridge().Roadside().DataFile(), u"");
 }
 
 TEST_F(ViewerTest, MessagesSentToTheMainWindowReachTheReceiverHook) {

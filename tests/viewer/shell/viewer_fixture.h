@@ -13,6 +13,7 @@
 #include "common/settings_store.h"
 #include "common/text.h"
 #include "platform/headless/platform.h"
+#include "tests/support/transfer_sequence.h"
 #include "viewer/shell/frm_browser.h"
 #include "viewer/shell/sub_window.h"
 #include "viewer/shell/viewer_app.h"
@@ -66,7 +67,6 @@ struct NameOfCase {
 // The viewer's parts that are not built yet, as a test watches them: each
 // call runs the test's function when it set one, else does nothing.
 struct WatchedFeatures {
-    std::function<void(int row, const viewer::TransferCells& cells)> transferSpot;
     std::function<void(const common::SenderCommandLine& line)> toggleSender;
     // True: the real sender launch instead of the watched one.
     bool realSenderLaunch = false;
@@ -74,13 +74,6 @@ struct WatchedFeatures {
     std::function<void()> unloadOtherWindows;
 
     viewer::ViewerFeatures Build(const platform::Platform& facilities) {
-        struct Transfer : viewer::SpotTransfer {
-            WatchedFeatures& watched;
-            explicit Transfer(WatchedFeatures& w) : watched(w) {}
-            void TransferSpot(int row, const viewer::TransferCells& cells) override {
-                if (watched.transferSpot) watched.transferSpot(row, cells);
-            }
-        };
         struct Sender : viewer::SenderToggle {
             WatchedFeatures& watched;
             explicit Sender(WatchedFeatures& w) : watched(w) {}
@@ -104,12 +97,13 @@ struct WatchedFeatures {
         };
         viewer::ViewerFeatures features = viewer::FeaturesNotYetBuilt(facilities);
         features.otherWindows = std::make_unique<Windows>(*this);
-        features.transfer = std::make_unique<Transfer>(*this);
         if (!realSenderLaunch) features.sender = std::make_unique<Sender>(*this);
         features.receiver = std::make_unique<Receiver>(*this);
         return features;
     }
 };
+
+using RecordedText = test_support::ReceivedText;
 
 // A whole viewer on the headless facilities, in a folder of its own.
 class ViewerTest : public ::testing::Test {
@@ -164,6 +158,25 @@ protected:
         for (platform::WindowHandle closed : hp.windows.PostedCloses()) count += closed == window ? 1 : 0;
         return count;
     }
+
+    // A running logbook of this version: its window records each copy-data
+    // text (tag and bytes as received) and answers with its own handle, as
+    // its input window.
+    platform::WindowHandle RunLogbook(platform::FileVersion version = {5, 0, 1, 0}) {
+        const std::u16string path = u"C:\\HAMLOG\\HAMLOGW.EXE";
+        hp.windows.SetFileVersion(path, version);
+        logbookWindow = hp.windows.RegisterWindow(
+            u"TThwin", u"Turbo HAMLOG",
+            [this](const platform::WindowMessage& m) -> std::optional<std::int64_t> {
+                if (m.kind != platform::WindowMessage::Kind::CopyData) return std::nullopt;
+                logbookTexts.push_back(RecordedText{static_cast<std::int64_t>(m.copyData.tag), m.copyData.bytes});
+                return static_cast<std::int64_t>(logbookWindow);
+            },
+            path);
+        return logbookWindow;
+    }
+    platform::WindowHandle logbookWindow = 0;
+    std::vector<RecordedText> logbookTexts;
 
     const std::filesystem::path& Folder() const { return folder_; }
 

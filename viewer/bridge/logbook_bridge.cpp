@@ -1,0 +1,128 @@
+#include "viewer/bridge/logbook_bridge.h"
+
+#include "common/logbook_access.h"
+#include "common/text.h"
+#include "viewer/bridge/area_check.h"
+#include "viewer/bridge/meron_link.h"
+#include "viewer/feed/last_n_grid.h"
+#include "viewer/settings_keys.h"
+
+namespace viewer {
+
+namespace {
+
+// The QTH cell of an administrator's announcement row.
+constexpr std::u16string_view kAnnouncementMarker = u"管理者よりのQTCです";
+
+}  // namespace
+
+LogbookBridge::LogbookBridge(const platform::Platform& facilities, common::SettingsStore& settings,
+                             platform::Form& mainWindow, platform::Grid& MSFlexGrid1, BridgeMenuItems menu,
+                             LastNGrid& lastN, LogbookAccess& logbook, RoadsideData& roadside)
+    : facilities_(facilities),
+      store_(settings),
+      mainWindow_(mainWindow),
+      grid_(MSFlexGrid1),
+      menu_(menu),
+      lastN_(lastN),
+      logbook_(logbook),
+      roadside_(roadside),
+      filler_(facilities.windows, facilities.shell),
+      modeConv_(facilities.shell, facilities.dialogs, modes_, settings) {
+    grid_.onDblClick = [this] { MSFlexGrid1_DblClick(); };
+    menu_.CODECHKonoff.onClick = [this] { CODECHKonoff_Click(); };
+    menu_.ModecfgShow.onClick = [this] { ModecfgShow_Click(); };
+    menu_.setMICHIpos.onClick = [this] { ChooseRoadsideFile(); };
+    menu_.toRem1.onClick = [this] { toRem_Click(1); };
+    menu_.toRem2.onClick = [this] { toRem_Click(2); };
+    menu_.Link_Meron.onClick = [this] { ToggleMeronLink(); };
+}
+
+void LogbookBridge::ReadSettings() {
+    modes_.Load(store_);
+    settings_.codeCheck = store_.ReadSetting(keys::kHLcodeCHKwindow, keys::kCodeCheck) == u"1";
+    menu_.CODECHKonoff.SetChecked(settings_.codeCheck);
+    // Anything but "2" ticks REM1.
+    settings_.toRemarks = store_.ReadSetting(keys::kMichiName, keys::kToRemarks) == u"2" ? 2 : 1;
+    menu_.toRem1.SetChecked(settings_.toRemarks == 1);
+    menu_.toRem2.SetChecked(settings_.toRemarks == 2);
+    roadside_.SetDataFile(store_.ReadSetting(keys::kHAMLOGpos, keys::kRoadsideData));
+    settings_.meronLink = false;
+}
+
+void LogbookBridge::ReadMeronLink() {
+    const std::optional<std::u16string> link = store_.ReadStored(keys::kZelkcfg, keys::kMeronLink);
+    settings_.meronLink = link && *link != u"0";
+    menu_.Link_Meron.SetChecked(settings_.meronLink);
+}
+
+void LogbookBridge::UnloadWindows() {
+    if (modeConv_.IsLoaded()) modeConv_.Unload(platform::UnloadReason::Owner);
+}
+
+void LogbookBridge::MSFlexGrid1_DblClick() {
+    const int selected = grid_.Row();
+    SpotCells cells{grid_.TextMatrix(selected, kColFreq), grid_.TextMatrix(selected, kColCall),
+                    grid_.TextMatrix(selected, kColCode), grid_.TextMatrix(selected, kColMode),
+                    grid_.TextMatrix(selected, kColQth)};
+    const int row = grid_.MouseRow();
+    if (row == 0) return;
+    if (common::InStr(grid_.TextMatrix(row, kColQth), kAnnouncementMarker) != 0) return;
+    if (!settings_.meronLink) logbook_.FindLogbookOfferingStart();
+    if (!cells.code.empty() && AreaCheck(facilities_.dialogs, cells.call, cells.code) == AreaAnswer::No) return;
+    TransferSpot(row, cells);
+}
+
+void LogbookBridge::TransferSpot(int row, const SpotCells& cells) {
+    if (row <= 0) return;
+    const PreparedSpot spot = PrepareSpot(cells, modes_, roadside_, settings_.meronLink);
+    const platform::WindowHandle own = facilities_.shell.WindowOf(mainWindow_);
+    if (settings_.meronLink) {
+        PassSpotToMeron(facilities_.windows, facilities_.dialogs, own, spot);
+        return;
+    }
+    lastFill_ = filler_.FillLogbookInput(own, logbook_.Window(), logbook_.Level(),
+                                         FillSettings{settings_.codeCheck, settings_.toRemarks}, spot);
+}
+
+void LogbookBridge::CODECHKonoff_Click() {
+    menu_.CODECHKonoff.SetChecked(!menu_.CODECHKonoff.Checked());
+    settings_.codeCheck = menu_.CODECHKonoff.Checked();
+    store_.WriteSetting(keys::kHLcodeCHKwindow, keys::kCodeCheck, settings_.codeCheck ? u"1" : u"0");
+}
+
+void LogbookBridge::ModecfgShow_Click() {
+    logbook_.FindLogbookOfferingStart();
+    modeConv_.Open(mainWindow_, logbook_.Level(), logbook_.VersionNumber());
+}
+
+void LogbookBridge::ChooseRoadsideFile() {
+    platform::FileOpenRequest request;
+    request.title = u"道の駅データの場所を指定します";
+    request.filter = u"(*.MCSV)|*.MCSV|";
+    // The logbook's folder, as its own location dialog opens in.
+    request.initialFolder = common::LogbookDialogFolder(logbook_.ExecutablePath(), facilities_.environment.ProgramFolder());
+    request.mustExist = true;
+    request.hideReadOnly = true;
+    request.owner = &mainWindow_;
+    const std::optional<std::u16string> chosen = facilities_.dialogs.ShowFileOpen(request);
+    if (!chosen) return;
+    roadside_.SetDataFile(*chosen);
+    store_.WriteSetting(keys::kHAMLOGpos, keys::kRoadsideData, *chosen);
+}
+
+void LogbookBridge::toRem_Click(int remarks) {
+    settings_.toRemarks = remarks == 2 ? 2 : 1;
+    menu_.toRem1.SetChecked(settings_.toRemarks == 1);
+    menu_.toRem2.SetChecked(settings_.toRemarks == 2);
+    store_.WriteSetting(keys::kMichiName, keys::kToRemarks, settings_.toRemarks == 2 ? u"2" : u"1");
+}
+
+void LogbookBridge::ToggleMeronLink() {
+    settings_.meronLink = !menu_.Link_Meron.Checked();
+    menu_.Link_Meron.SetChecked(settings_.meronLink);
+    lastN_.SetFrameCaption(settings_.meronLink);
+    store_.WriteSetting(keys::kZelkcfg, keys::kMeronLink, settings_.meronLink ? u"1" : u"0");
+}
+
+}  // namespace viewer

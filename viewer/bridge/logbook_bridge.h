@@ -1,0 +1,103 @@
+#pragma once
+
+#include <string>
+
+#include "common/settings_store.h"
+#include "platform/grid.h"
+#include "platform/platform.h"
+#include "viewer/bridge/mode_conv.h"
+#include "viewer/bridge/mode_name_table.h"
+#include "viewer/bridge/roadside_data.h"
+#include "viewer/bridge/spot_transfer.h"
+
+namespace viewer {
+
+class LastNGrid;
+
+// What the transfer needs of the logbook access: the search with the start
+// offer, and what the last search found.
+class LogbookAccess {
+public:
+    virtual ~LogbookAccess() = default;
+    // Looks for the logbook's window; offers to start it when it is not running.
+    virtual void FindLogbookOfferingStart() = 0;
+    // The window the last search found (0: none).
+    virtual platform::WindowHandle Window() const = 0;
+    // The message dialect: 0 (unknown), 4 or 5.
+    virtual int Level() const = 0;
+    virtual int VersionNumber() const = 0;
+    virtual std::u16string ExecutablePath() const = 0;
+};
+
+// The settings items of the bridge in the main window's settings menu.
+struct BridgeMenuItems {
+    platform::MenuItem& ModecfgShow;
+    platform::MenuItem& CODECHKonoff;
+    platform::MenuItem& setMICHIpos;
+    platform::MenuItem& toRem1;
+    platform::MenuItem& toRem2;
+    platform::MenuItem& Link_Meron;
+};
+
+// The bridge's settings as read at start and changed by its menu items.
+struct BridgeSettings {
+    bool codeCheck = false;  // HLcodeCHKwindow / CodeCheck
+    int toRemarks = 1;       // MichiName / toRemarks
+    bool meronLink = false;  // Zelkcfg / Meron_Link, only with MERON on the command line
+};
+
+// The viewer's logbook bridge: the grid's double click and the Enter
+// transfer, the mode-name table and its dialog, the roadside-station data,
+// the code check and the award-progress link, with their menu items.
+class LogbookBridge {
+public:
+    LogbookBridge(const platform::Platform& facilities, common::SettingsStore& settings, platform::Form& mainWindow,
+                  platform::Grid& MSFlexGrid1, BridgeMenuItems menu, LastNGrid& lastN, LogbookAccess& logbook,
+                  RoadsideData& roadside);
+
+    // Start-up: the mode table, the code check, the remarks field and the
+    // data file; the award-progress link is off.
+    void ReadSettings();
+    // The command line offers the award-progress link: its stored state.
+    void ReadMeronLink();
+    // The main window unloads: the mode-name dialog closes (and stores).
+    void UnloadWindows();
+
+    // The double click on the grid: header and announcement rows stop, then
+    // the logbook search (link off) and the call-area check.
+    void MSFlexGrid1_DblClick();
+    // The Enter path and the double click's last step: prepares the row's
+    // values and fills the logbook (or hands them to the award program).
+    void TransferSpot(int row, const SpotCells& cells);
+
+    void CODECHKonoff_Click();
+    void ModecfgShow_Click();
+    void ChooseRoadsideFile();
+    void toRem_Click(int remarks);
+    void ToggleMeronLink();
+
+    const BridgeSettings& Settings() const { return settings_; }
+    ModeNameTable& ModeNames() { return modes_; }
+    RoadsideData& Roadside() { return roadside_; }
+    const ModeNameTable& ModeNames() const { return modes_; }
+    ModeConv& ModeDialog() { return modeConv_; }
+    // The outcome of the last fill, for the tests.
+    FillOutcome LastFill() const { return lastFill_; }
+
+private:
+    platform::Platform facilities_;
+    common::SettingsStore& store_;
+    platform::Form& mainWindow_;
+    platform::Grid& grid_;
+    BridgeMenuItems menu_;
+    LastNGrid& lastN_;
+    LogbookAccess& logbook_;
+    BridgeSettings settings_;
+    ModeNameTable modes_;
+    RoadsideData& roadside_;
+    LogbookFiller filler_;
+    ModeConv modeConv_;
+    FillOutcome lastFill_ = FillOutcome::Finished;
+};
+
+}  // namespace viewer

@@ -1,0 +1,151 @@
+#include "viewer/bridge/spot_transfer.h"
+
+#include "common/cp932.h"
+#include "common/text.h"
+#include "viewer/bridge/mode_name_table.h"
+#include "viewer/bridge/roadside_data.h"
+
+namespace viewer {
+
+namespace {
+
+using common::ByteCountRule;
+
+std::u16string WithoutBlanks(std::u16string_view text) { return common::Replace(common::Trim(text), u" ", u""); }
+
+// The clearing messages every transfer starts with, in the logbook's order.
+constexpr std::uint32_t kClearedTags[] = {0, 1, 2, 3, 14, 14, 14, 14, 8, 9, 14, 11, 12, 13, 14};
+
+}  // namespace
+
+std::u16string CleanCallSign(std::u16string_view call) {
+    std::u16string clean = WithoutBlanks(call);
+    for (char16_t c : clean) {
+        if (c < u',' || c > u'Z') return {};
+    }
+    return clean;
+}
+
+void SplitCallSign(std::u16string_view call, bool meronLink, PreparedSpot& spot) {
+    spot.callKind = std::u16string(kCallKindNormal);
+    const std::size_t slash = common::InStr(call, u"/");
+    if (slash == 0) {
+        spot.mainCall = std::u16string(call);
+        spot.secondPart.clear();
+        return;
+    }
+    spot.mainCall = common::Trim(common::Left(call, slash - 1));
+    spot.secondPart = common::Trim(common::Mid(call, slash + 1));
+    if (spot.mainCall.size() < spot.secondPart.size()) {
+        if (!meronLink) std::swap(spot.mainCall, spot.secondPart);
+        spot.callKind = std::u16string(kCallKindDx);
+    }
+}
+
+std::u16string FrequencyInMhz(std::u16string_view kHz) {
+    const std::u16string text = common::Trim(kHz);
+    for (char16_t c : text) {
+        if (!((c >= u'0' && c <= u'9') || c == u',' || c == u'.')) return {};
+    }
+    const std::optional<double> value = common::ToDouble(common::Replace(text, u",", u""));
+    if (!value) return {};
+    return common::FormatNumber(*value / 1000.0, u"#.0000");
+}
+
+PreparedSpot PrepareSpot(const SpotCells& cells, const ModeNameTable& modes, const RoadsideData& roadside,
+                         bool meronLink) {
+    PreparedSpot spot;
+    spot.locationName = common::Trim(cells.locationName);
+    spot.locationCode = WithoutBlanks(cells.code);
+    spot.logbookMode = modes.Lookup(cells.mode);
+    if (!spot.locationCode.empty() && common::IsDoubleByteChar(spot.locationCode[0])) {
+        if (roadside.DataFileExists()) {
+            RoadsideMatch match = roadside.Lookup(spot.locationCode);
+            spot.locationCode = std::move(match.code);
+            spot.roadsideRemark = std::move(match.remark);
+        } else {
+            spot.locationCode.clear();
+        }
+    }
+    spot.locationCode = common::Replace(spot.locationCode, u"＊", u"");
+    SplitCallSign(CleanCallSign(cells.call), meronLink, spot);
+    spot.frequency = FrequencyInMhz(cells.frequency);
+    return spot;
+}
+
+std::vector<FieldMessage> LogbookFieldMessages(const PreparedSpot& spot, int level, int toRemarks) {
+    std::vector<FieldMessage> messages;
+    messages.reserve(24);
+    for (std::uint32_t tag : kClearedTags) messages.push_back(FieldMessage{tag, {}, ByteCountRule::Characters});
+    const std::u16string mainCall = common::Trim(spot.mainCall);
+    const std::u16string secondPart = common::Trim(spot.secondPart);
+    if (level == 4) {
+        messages.push_back(FieldMessage{logbook_tag::kCallLevel4, mainCall, ByteCountRule::Characters});
+        messages.push_back(FieldMessage{logbook_tag::kPortable, secondPart, ByteCountRule::Characters});
+        if (spot.callKind != kCallKindNormal) {
+            messages.push_back(FieldMessage{logbook_tag::kRemarks2, spot.callKind, ByteCountRule::Bytes});
+        }
+    } else if (level == 5) {
+        const std::u16string call = secondPart.empty() ? mainCall : mainCall + u"/" + secondPart;
+        messages.push_back(FieldMessage{logbook_tag::kCallLevel5, call, ByteCountRule::Characters});
+    }
+    messages.push_back(FieldMessage{logbook_tag::kFrequency, spot.frequency, ByteCountRule::Characters});
+    messages.push_back(FieldMessage{logbook_tag::kLocationName, spot.locationName, ByteCountRule::Bytes});
+    messages.push_back(FieldMessage{toRemarks == 1 ? logbook_tag::kRemarks1 : logbook_tag::kRemarks2, spot.roadsideRemark,
+                                    ByteCountRule::Bytes});
+    if (!common::Trim(spot.logbookMode).empty()) {
+        messages.push_back(FieldMessage{logbook_tag::kMode, spot.logbookMode, ByteCountRule::Characters});
+    }
+    if (!common::Trim(spot.locationCode).empty()) {
+        messages.push_back(FieldMessage{logbook_tag::kCode, spot.locationCode, ByteCountRule::Characters});
+    }
+    return messages;
+}
+
+platform::CopyDataMessage ToCopyDataMessage(platform::WindowHandle from, const common::CopyDataText& text) {
+    return platform::CopyDataMessage{from, text.dwData, text.lpData.substr(0, text.cbData)};
+}
+
+std::optional<std::int64_t> LogbookFiller::Send(platform::WindowHandle own, platform::WindowHandle logbook,
+                                                const FieldMessage& m) {
+    if (logbook == 0) return std::nullopt;
+    return windows_->SendCopyData(logbook, ToCopyDataMessage(own, common::BuildCopyDataText(m.tag, m.text, m.rule)));
+}
+
+bool LogbookFiller::FrontAnswerWindow(std::int64_t answer) {
+    if (answer <= 0) return false;
+    const std::optional<std::u16string> title = windows_->WindowTitle(static_cast<platform::WindowHandle>(answer));
+    if (!title || title->empty()) return false;
+    return windows_->BringToFront(*title);
+}
+
+bool LogbookFiller::Press(int keyCode, int shift) { return windows_->SendKeys({platform::KeyStroke{keyCode, shift}}); }
+
+FillOutcome LogbookFiller::FillLogbookInput(platform::WindowHandle ownWindow, platform::WindowHandle logbook, int level,
+                                            const FillSettings& settings, const PreparedSpot& spot) {
+    std::int64_t lastAnswer = 0;
+    for (const FieldMessage& message : LogbookFieldMessages(spot, level, settings.toRemarks)) {
+        const std::optional<std::int64_t> answer = Send(ownWindow, logbook, message);
+        if (!answer) return FillOutcome::NoAnswer;
+        lastAnswer = *answer;
+    }
+    // With a code, the code message is the last one sent and answers for the check.
+    const bool codeSent = !common::Trim(spot.locationCode).empty();
+    if (codeSent && settings.codeCheck) {
+        // The code check: the input window's date field, then the check window.
+        if (!FrontAnswerWindow(lastAnswer)) return FillOutcome::NoFrontWindow;
+        if (!Press('D', platform::kAltMask) || !Press(platform::keys::kDown, 0)) return FillOutcome::NoFrontWindow;
+        const std::optional<std::int64_t> answer =
+            Send(ownWindow, logbook, FieldMessage{logbook_tag::kCodeCheck, {}, common::ByteCountRule::Characters});
+        if (!answer) return FillOutcome::NoAnswer;
+        if (!FrontAnswerWindow(*answer)) return FillOutcome::NoFrontWindow;
+        if (!Press('T', platform::kAltMask)) return FillOutcome::NoFrontWindow;
+        return FillOutcome::Finished;
+    }
+    if (!FrontAnswerWindow(lastAnswer)) return FillOutcome::NoFrontWindow;
+    shell_->DoEvents();
+    if (!Press('D', platform::kAltMask) || !Press(platform::keys::kDown, 0)) return FillOutcome::NoFrontWindow;
+    return FillOutcome::Finished;
+}
+
+}  // namespace viewer

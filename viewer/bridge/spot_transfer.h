@@ -1,0 +1,122 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/copy_data.h"
+#include "platform/forms.h"
+#include "platform/window_services.h"
+
+namespace viewer {
+
+class ModeNameTable;
+class RoadsideData;
+
+// The logbook's input-window fields the transfer writes (data tags).
+namespace logbook_tag {
+inline constexpr std::uint32_t kCallLevel4 = 196608;  // 0x30000: the main call
+inline constexpr std::uint32_t kCallLevel5 = 196609;  // 0x30001: call with its second part
+inline constexpr std::uint32_t kPortable = 1;
+inline constexpr std::uint32_t kFrequency = 6;
+inline constexpr std::uint32_t kMode = 7;
+inline constexpr std::uint32_t kCode = 8;
+inline constexpr std::uint32_t kLocationName = 12;
+inline constexpr std::uint32_t kRemarks1 = 13;
+inline constexpr std::uint32_t kRemarks2 = 14;
+inline constexpr std::uint32_t kCodeCheck = 19;
+}  // namespace logbook_tag
+
+inline constexpr std::u16string_view kCallKindNormal = u"NOR";
+inline constexpr std::u16string_view kCallKindDx = u"$DX";
+
+// One grid row's cells as the transfer takes them.
+struct SpotCells {
+    std::u16string frequency;     // "Frequency", kHz as the site writes it
+    std::u16string call;          // "CALL"
+    std::u16string code;          // "CODE"
+    std::u16string mode;          // "MODE"
+    std::u16string locationName;  // "QTH"
+};
+
+// The values a transfer hands to the logbook (or to the award-progress program).
+struct PreparedSpot {
+    std::u16string mainCall;
+    std::u16string secondPart;
+    std::u16string callKind = std::u16string(kCallKindNormal);
+    std::u16string frequency;  // MHz, "#.0000", or empty
+    std::u16string locationCode;
+    std::u16string logbookMode;
+    std::u16string locationName;
+    std::u16string roadsideRemark;
+    bool operator==(const PreparedSpot&) const = default;
+};
+
+// The call sign, trimmed and without blanks; empty when any character lies
+// outside "," … "Z" (lower case and double-byte characters empty it).
+std::u16string CleanCallSign(std::u16string_view call);
+// Splits a clean call sign at its first slash into main call, second part and
+// call kind; the shorter part before the slash makes it "$DX", and then the
+// parts swap unless the award-progress link is on.
+void SplitCallSign(std::u16string_view call, bool meronLink, PreparedSpot& spot);
+// kHz text ("7,025.0") to MHz in "#.0000" ("7.0250"); empty when the text
+// holds anything but digits, "," and "." or is no number.
+std::u16string FrequencyInMhz(std::u16string_view kHz);
+
+// The transfer's value preparation, with the mode table and the roadside
+// lookup as they are now. A code that begins with a double-byte character is
+// a roadside station's name: converted when the data file exists, dropped
+// otherwise.
+PreparedSpot PrepareSpot(const SpotCells& cells, const ModeNameTable& modes, const RoadsideData& roadside,
+                         bool meronLink);
+
+// One field message of the transfer, before it becomes a CopyDataText.
+struct FieldMessage {
+    std::uint32_t tag = 0;
+    std::u16string text;
+    common::ByteCountRule rule = common::ByteCountRule::Characters;
+    bool operator==(const FieldMessage&) const = default;
+};
+
+// Switches the fill reads at each transfer.
+struct FillSettings {
+    bool codeCheck = false;  // CodeCheck: the finish opens the logbook's code check
+    int toRemarks = 1;       // 1: the roadside remark goes to REM1, else REM2
+};
+
+// The field messages in the order they are sent: fifteen clearing messages,
+// the call sign by the logbook's level (4, 5; 0 sends none), frequency,
+// location name, remark, then mode and code when they are not empty.
+std::vector<FieldMessage> LogbookFieldMessages(const PreparedSpot& spot, int level, int toRemarks);
+
+// A CopyDataText as it travels: the receiver gets cbData bytes of the field.
+platform::CopyDataMessage ToCopyDataMessage(platform::WindowHandle from, const common::CopyDataText& text);
+
+enum class FillOutcome {
+    Finished,     // every message answered and the keystrokes sent
+    NoAnswer,     // a message reached no window or was not answered in time
+    NoFrontWindow // the answer named no window that could be brought to the front
+};
+
+// Fills the logbook's input window and presses the finishing keys there.
+// The sequence stops at the first step that fails, without a message; a
+// logbook that does not answer costs one time-out, not one per field.
+class LogbookFiller {
+public:
+    LogbookFiller(platform::WindowServices& windows, platform::Shell& shell) : windows_(&windows), shell_(&shell) {}
+
+    FillOutcome FillLogbookInput(platform::WindowHandle ownWindow, platform::WindowHandle logbook, int level,
+                                 const FillSettings& settings, const PreparedSpot& spot);
+
+private:
+    std::optional<std::int64_t> Send(platform::WindowHandle own, platform::WindowHandle logbook, const FieldMessage& m);
+    // The answer taken as a window handle: its title brought to the front.
+    bool FrontAnswerWindow(std::int64_t answer);
+    bool Press(int keyCode, int shift);
+
+    platform::WindowServices* windows_;
+    platform::Shell* shell_;
+};
+
+}  // namespace viewer
