@@ -170,7 +170,7 @@ unsigned long Display::FindWindow(int pid, const std::string& title) const {
     if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) return 0;
     for (unsigned i = 0; i < count && found == 0; ++i) {
         if (!IsMapped(children[i])) continue;
-        if (Property(display, children[i], "_NET_WM_PID", XA_CARDINAL) != std::to_string(pid)) continue;
+        if (pid != 0 && ProcessOf(children[i]) != pid) continue;
         if (Title(children[i]).find(title) != std::string::npos) found = children[i];
     }
     if (children != nullptr) XFree(children);
@@ -192,6 +192,10 @@ bool Display::IsMapped(unsigned long window) const {
 std::string Display::Title(unsigned long window) const {
     auto* display = static_cast<::Display*>(display_);
     return Property(display, window, "_NET_WM_NAME", XInternAtom(display, "UTF8_STRING", False));
+}
+
+int Display::ProcessOf(unsigned long window) const {
+    return std::atoi(Property(static_cast<::Display*>(display_), window, "_NET_WM_PID", XA_CARDINAL).c_str());
 }
 
 Screenshot Display::Shoot() const {
@@ -286,6 +290,14 @@ std::string FormEncode(const std::string& text) {
     return out;
 }
 
+bool HasEnded(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    if (!std::getline(stat, text)) return true;
+    const std::size_t close = text.rfind(')');
+    return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'Z';
+}
+
 std::string ReadFile(const std::string& path) { return bus_test::ReadFile(path); }
 
 void Stage::SetUp() {
@@ -357,6 +369,12 @@ void Stage::StartZelk(const std::vector<std::string>& arguments) {
         },
         std::chrono::seconds(60)))
         << "zelk's grid did not fill";
+}
+
+unsigned long Stage::OpenQuillet() {
+    Focus(zelkWindow_);
+    Keys("alt+p");
+    return display_->AwaitWindow(0, "Quillet for Zelk/Tolp", std::chrono::seconds(30));
 }
 
 void Stage::ReloadZelk() {

@@ -57,13 +57,15 @@ public:
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;
 
-    // A mapped top-level window of process `pid` whose title contains
-    // `title` (UTF-8); 0 when there is none.
+    // A mapped top-level window of process `pid` (0: of any process) whose
+    // title contains `title` (UTF-8); 0 when there is none.
     unsigned long FindWindow(int pid, const std::string& title) const;
     // Waits for it to appear.
     unsigned long AwaitWindow(int pid, const std::string& title, std::chrono::milliseconds limit = std::chrono::seconds(60)) const;
     bool IsMapped(unsigned long window) const;
     std::string Title(unsigned long window) const;
+    // The process that made the window (its _NET_WM_PID); 0 when unknown.
+    int ProcessOf(unsigned long window) const;
     Screenshot Shoot() const;
     // What a click on the close box makes the window manager send: the
     // WM_DELETE_WINDOW client message.
@@ -86,6 +88,9 @@ void Click(int x, int y);
 std::optional<std::string> SiteControl(const std::string& base, const std::string& action, const std::string& fields = {});
 // The percent-encoded form of a UTF-8 text, for form fields.
 std::string FormEncode(const std::string& text);
+
+// True once the process has ended (gone, or a zombie its parent has not yet reaped).
+bool HasEnded(int pid);
 
 // The whole text of a file, empty when there is none.
 std::string ReadFile(const std::string& path);
@@ -119,6 +124,9 @@ protected:
     void StartZelk(const std::vector<std::string>& arguments = {});
     bus_test::ChildProcess& Zelk() { return *zelk_; }
     unsigned long ZelkWindow() const { return zelkWindow_; }
+    // Opens quillet with zelk's "Post Info(&P)" key, as a user does; its window.
+    unsigned long OpenQuillet();
+
     // Reloads zelk's page with its menu key, as a user does ("手動 リロード(&R)"),
     // and waits until the grid's first rows are drawn anew.
     void ReloadZelk();
