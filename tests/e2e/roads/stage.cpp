@@ -396,10 +396,6 @@ std::optional<Screenshot::Point> Stage::AwaitNewRow(std::chrono::milliseconds li
     return row->Middle();
 }
 
-void Stage::PutBesideZelk(const std::string& program, const std::string& name) {
-    fs::copy_file(program, PathOf(name), fs::copy_options::overwrite_existing);
-}
-
 void Stage::KeepScreenshot(const std::string& name) {
     const std::string path = std::string(ZELK_E2E_OUTPUT) + "/" + name;
     EXPECT_TRUE(display_->Shoot().SavePng(path)) << path;

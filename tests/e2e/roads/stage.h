@@ -134,9 +134,6 @@ protected:
     // first one (the selected row 1 shows the selection's colours instead).
     std::optional<Screenshot::Point> AwaitNewRow(std::chrono::milliseconds limit = std::chrono::seconds(30));
 
-    // Puts a program beside zelk under `name`, as a user's folder has it.
-    void PutBesideZelk(const std::string& program, const std::string& name);
-
     // Keeps a picture of the screen beside the test's output (a failing
     // road is easier to read with it).
     void KeepScreenshot(const std::string& name);
