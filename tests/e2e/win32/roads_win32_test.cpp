@@ -1,0 +1,215 @@
+// The roads of a spot on Windows, under Wine: the real viewer on the Win32
+// shell in this process and the outside programs as separate processes that
+// speak real WM_COPYDATA. Wine has no browser engine here (the control shows
+// no documents), so the viewer's page path is fed by a page engine of this
+// test that serves the stand-in site's real list page text, rendered by the
+// site's own page code from its state; everything from the page's body on is
+// the viewer's own: OnPageComplete, the Last-N list, the watch, the alert.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "common/cp932.h"
+#include "common/deployment.h"
+#include "common/text.h"
+#include "platform/browser.h"
+#include "platform/win32/facilities.h"
+#include "platform/win32/http_client.h"
+#include "platform/win32/media_control.h"
+#include "platform/win32/shell.h"
+#include "platform/win32/wide_text.h"
+#include "tests/platform/win32/win32_test_support.h"
+#include "tools/standins/site/pages.h"
+#include "tools/standins/site/site_state.h"
+#include "viewer/shell/frm_browser.h"
+#include "viewer/shell/viewer_app.h"
+#include "viewer/watch/mail_alert.h"
+
+namespace {
+
+using platform::win32::FromWide;
+using platform::win32::testing::PumpUntil;
+using platform::win32::testing::ReadWholeFile;
+
+constexpr char16_t kListAddress[] = u"http://orvane.example/cluster/ORVANE.HTML";
+
+struct FolderEnvironment : platform::win32::Win32Environment {
+    std::u16string folder;
+    std::u16string commandLine;
+    std::u16string ProgramFolder() override { return folder; }
+    std::u16string CommandLine() override { return commandLine; }
+};
+
+// The stand-in site's list page as the browser would show it: each load
+// renders the site's current state; the body's inner HTML is what the
+// control hands the viewer. Loads finish from the event loop, as a real
+// engine's do.
+class SitePages : public platform::BrowserEngine {
+public:
+    explicit SitePages(platform::Browser& browser) : browser_(browser) {}
+    standin::SiteState site{250001};
+    int loaded = 0;
+
+    void Navigate(const std::u16string& address) override {
+        address_ = address;
+        pending_ = true;
+    }
+    void Refresh() override { pending_ = true; }
+    void Stop() override {}
+    bool GoBack() override { return false; }
+    bool GoForward() override { return false; }
+    std::optional<std::u16string> BodyInnerHtml() override { return body_; }
+    void SetScriptsEnabled(bool) override {}
+    void Focus() override {}
+
+    // The pending load, if any, completes now.
+    void Deliver() {
+        if (!pending_) return;
+        pending_ = false;
+        const std::u16string page = standin::RenderListPage(site, standin::ListLanguage::Japanese, 0, 40);
+        const std::size_t open = page.find(u'>', page.find(u"<BODY"));
+        body_ = page.substr(open + 1, page.rfind(u"</BODY>") - open - 1);
+        browser_.DispatchLoadStarted();
+        browser_.DispatchPageLoaded(address_);
+        ++loaded;
+    }
+
+private:
+    platform::Browser& browser_;
+    std::u16string address_;
+    std::optional<std::u16string> body_;
+    bool pending_ = false;
+};
+
+standin::Spot SpotOf(const std::u16string& call, const std::u16string& freq) {
+    standin::Spot spot;
+    spot.time = {2026, 12, 20, 13, 5};
+    spot.freq = freq;
+    spot.callTo = call;
+    spot.qth = u"100110";
+    spot.qthName = u"札幌市中央区";
+    spot.qthNameEnglish = u"Sapporo";
+    spot.mode = u"CW";
+    spot.comments = u"599";
+    spot.callFrom = u"JA1ZLK";
+    return spot;
+}
+
+std::wstring ThisFolder() {
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder(path);
+    return folder.substr(0, folder.find_last_of(L'\\'));
+}
+
+class RoadsOnWin32 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        wchar_t temp[MAX_PATH] = {};
+        GetTempPathW(MAX_PATH, temp);
+        folder_ = std::wstring(temp) + L"zelk roads " + std::to_wstring(GetCurrentProcessId());
+        CreateDirectoryW(folder_.c_str(), nullptr);
+        environment_.folder = FromWide(folder_);
+    }
+    void TearDown() override {
+        // The notification tool that zelk started ends on its close message.
+        if (HWND tool = FindWindowW(nullptr, L"Tolpお知らせツール")) {
+            PostMessageW(tool, WM_CLOSE, 0, 0);
+            PumpUntil(shell_, [] { return FindWindowW(nullptr, L"Tolpお知らせツール") == nullptr; }, 10000);
+        }
+        app_.reset();
+        for (const wchar_t* name : {L"\\Zelk.INI", L"\\MachiList.txt", L"\\Zelkhlt_dat.TXT", L"\\QTC.HTML", L"\\Ravazivu-outbox.txt",
+                                    L"\\Ravazivu.EXE"}) {
+            for (int i = 0; i < 50 && GetFileAttributesW((folder_ + name).c_str()) != INVALID_FILE_ATTRIBUTES &&
+                            !DeleteFileW((folder_ + name).c_str());
+                 ++i) {
+                Sleep(100);
+            }
+        }
+        RemoveDirectoryW(folder_.c_str());
+    }
+
+    void WriteFile(const std::wstring& name, const std::string& bytes) {
+        HANDLE file = CreateFileW((folder_ + L"\\" + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        CloseHandle(file);
+    }
+
+    // zelk with its settings, its first page and one more, so the spots of
+    // the page after are new.
+    void StartViewer(const std::string& settings, const std::u16string& commandLine) {
+        WriteFile(L"Zelk.INI", "[Zelkcfg]\r\nLastURL=" + common::ToUtf8(kListAddress) + "\r\n" + settings);
+        environment_.commandLine = commandLine;
+        app_ = std::make_unique<viewer::ViewerApp>(platform::Platform{shell_, dialogs_, environment_, clipboard_, windows_, media_, http_},
+                                                   common::BuiltInDeployment());
+        ASSERT_TRUE(app_->Start());
+        platform::Browser& browser = app_->MainWindow().brwWebBrowser;
+        pages_ = std::make_unique<SitePages>(browser);
+        // A full list page: a first page with fewer than 25 spots keeps the
+        // list in its first-fill state.
+        for (int i = 10; i < 40; ++i) pages_->site.AddSpot(SpotOf(u"JA1A" + common::ToText(i), u"7003.0"));
+        pages_->site.AddSpot(SpotOf(u"JA1OLD", u"7003.0"));
+        browser.AttachEngine(pages_.get());
+        browser.Navigate(kListAddress);
+        LoadPage();
+        ASSERT_EQ(app_->MainWindow().MSFlexGrid1.TextMatrix(1, 2), u"JA1OLD");
+        pages_->site.AddSpot(SpotOf(u"JA1OLE", u"7004.0"));
+        app_->MainWindow().brwWebBrowser.Refresh();
+        LoadPage();
+    }
+
+    void LoadPage() {
+        const int before = pages_->loaded;
+        ASSERT_TRUE(PumpUntil(shell_, [&] {
+            pages_->Deliver();
+            return pages_->loaded > before;
+        }));
+        shell_.DoEvents();
+    }
+
+    std::string ReadFolderFile(const wchar_t* name) { return ReadWholeFile(folder_ + name); }
+
+    std::wstring folder_;
+    platform::win32::Win32Shell shell_{platform::win32::ToWide(viewer::kViewerIdentity.windowClass)};
+    platform::win32::Win32Dialogs dialogs_{shell_};
+    FolderEnvironment environment_;
+    platform::win32::Win32Clipboard clipboard_{shell_};
+    platform::win32::Win32WindowServices windows_;
+    platform::win32::Win32MediaControl media_;
+    platform::win32::WinHttpClient http_;
+    std::unique_ptr<viewer::ViewerApp> app_;
+    std::unique_ptr<SitePages> pages_;
+};
+
+// Watch → alert: a spot of the station on the watch list comes with the next
+// page; zelk starts the notification tool from its folder (a process of its
+// own), hands it the mail by WM_COPYDATA, and writes the hit-log line.
+TEST_F(RoadsOnWin32, AWatchedSpotOnTheSitesPageMailsThroughTheToolAndLogsTheHit) {
+    const std::wstring tool = ThisFolder() + L"\\..\\..\\..\\tools\\standins\\notifier\\Ravazivu.EXE";
+    ASSERT_TRUE(CopyFileW(tool.c_str(), (folder_ + L"\\Ravazivu.EXE").c_str(), FALSE)) << "no stand-in tool";
+    WriteFile(L"MachiList.txt", ",JA1WTC,,\r\n");
+    ASSERT_NO_FATAL_FAILURE(StartViewer("[MailConfig]\r\nListChk=1\r\nChkout=Mail\r\n", u"-M"));
+
+    pages_->site.AddSpot(SpotOf(u"JA1WTC", u"7026.0"));
+    app_->MainWindow().brwWebBrowser.Refresh();
+    ASSERT_NO_FATAL_FAILURE(LoadPage());
+    EXPECT_EQ(app_->MainWindow().MSFlexGrid1.TextMatrix(1, 2), u"JA1WTC");
+
+    ASSERT_TRUE(PumpUntil(shell_, [&] { return ReadFolderFile(L"\\Ravazivu-outbox.txt").find(".\n") != std::string::npos; }, 20000))
+        << "no mail reached the tool";
+    const std::string mail = ReadFolderFile(L"\\Ravazivu-outbox.txt");
+    EXPECT_NE(mail.find("Subject: QRV!>JA1WTC 7.0260\n"), std::string::npos) << mail;
+    EXPECT_NE(mail.find(" JA1WTC 7.0260 CW " + common::ToUtf8(u"札幌市中央区") + " 100110\n"), std::string::npos) << mail;
+
+    const std::string log = ReadFolderFile(L"\\Zelkhlt_dat.TXT");
+    EXPECT_NE(log.find("JST--> 13:05 JA1WTC 7.0260 CW " + common::EncodeCp932(u"札幌市中央区") + " 100110\r\n"), std::string::npos)
+        << log;
+}
+
+}  // namespace
