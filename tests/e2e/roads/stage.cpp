@@ -250,7 +250,10 @@ void Click(int x, int y) {
     Xdotool({"click", "1"});
 }
 
-std::optional<std::string> SiteControl(const std::string& base, const std::string& action, const std::string& fields) {
+namespace {
+
+// One HTTP request to the stand-in site on loopback; the answer's body when it was 200.
+std::optional<std::string> SiteRequest(const std::string& base, const std::string& request) {
     const std::size_t colon = base.rfind(':');
     const int port = std::atoi(base.c_str() + colon + 1);
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -260,19 +263,27 @@ std::optional<std::string> SiteControl(const std::string& base, const std::strin
     address.sin_port = htons(static_cast<uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     std::string answer;
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-        const std::string request = "POST /control/" + action + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
-                                    "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-                                    std::to_string(fields.size()) + "\r\n\r\n" + fields;
-        if (write(fd, request.data(), request.size()) == static_cast<ssize_t>(request.size())) {
-            char buffer[4096];
-            for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) answer.append(buffer, static_cast<std::size_t>(n));
-        }
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        write(fd, request.data(), request.size()) == static_cast<ssize_t>(request.size())) {
+        char buffer[4096];
+        for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) answer.append(buffer, static_cast<std::size_t>(n));
     }
     close(fd);
     const std::size_t body = answer.find("\r\n\r\n");
     if (answer.rfind("HTTP/1.1 200", 0) != 0 || body == std::string::npos) return std::nullopt;
     return answer.substr(body + 4);
+}
+
+}  // namespace
+
+std::optional<std::string> SiteControl(const std::string& base, const std::string& action, const std::string& fields) {
+    return SiteRequest(base, "POST /control/" + action + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                             "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                                 std::to_string(fields.size()) + "\r\n\r\n" + fields);
+}
+
+std::optional<std::string> SitePage(const std::string& base, const std::string& path) {
+    return SiteRequest(base, "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
 }
 
 std::string FormEncode(const std::string& text) {
@@ -311,7 +322,7 @@ void Stage::SetUp() {
     // The single-instance lock and the runtime files of this stage's programs.
     ASSERT_EQ(mkdir(PathOf("run").c_str(), 0700), 0);
     setenv("XDG_RUNTIME_DIR", PathOf("run").c_str(), 1);
-    setenv("ORVANE_STANDIN_PASSWORD", "roads-pw", 1);
+    setenv("ORVANE_STANDIN_PASSWORD", SITE_PASSWORD, 1);
     display_ = std::make_unique<Display>();
 }
 
