@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <regex>
 #include <string>
 
@@ -124,6 +125,8 @@ struct WayOfLeaving {
     bool zelkEnds;
     bool columnWidthsStored;
 };
+
+void PrintTo(const WayOfLeaving& way, std::ostream* os) { *os << way.name; }
 
 class Stop : public Roads, public ::testing::WithParamInterface<WayOfLeaving> {};
 
