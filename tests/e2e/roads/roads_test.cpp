@@ -17,6 +17,8 @@
 #include "common/cp932.h"
 #include "common/text.h"
 #include "stage.h"
+#include "tests/support/transfer_sequence.h"
+#include "tools/standins/kit/message_record.h"
 
 namespace {
 
@@ -50,6 +52,7 @@ public:
     using Stage::Screen;
     using Stage::Zelk;
     using Stage::ZelkWindow;
+    using Stage::LogbookRecordPath;
 
 protected:
     // zelk after its first page and one more: the next page's new spots are new.
@@ -62,6 +65,23 @@ protected:
     bool SiteListHolds(const std::string& call) {
         const auto page = e2e::SitePage(Base(), "/cluster/ORVANE.HTML");
         return page && page->find("<CALLSIGNTO>" + call + "</CALLSIGNTO>") != std::string::npos;
+    }
+
+    // What reached the stand-in logbook, from its record: the copy-data
+    // texts (tag and bytes) and the keys (code and shift mask).
+    std::vector<test_support::ReceivedText> CopyData() {
+        std::vector<test_support::ReceivedText> arrived;
+        for (const standins::RecordLine& line : standins::ReadRecord(LogbookRecordPath())) {
+            if (line.kind == "copydata") arrived.push_back({line.Number(0), line.Bytes()});
+        }
+        return arrived;
+    }
+    std::vector<std::vector<std::string>> Keys() {
+        std::vector<std::vector<std::string>> keys;
+        for (const standins::RecordLine& line : standins::ReadRecord(LogbookRecordPath())) {
+            if (line.kind == "key") keys.push_back(line.fields);
+        }
+        return keys;
     }
 
     // The hit log, decoded from Shift_JIS.
@@ -113,6 +133,30 @@ TEST_F(Roads, APostFromQuilletReachesTheSiteAndZelksGridAsNewRingsTheWatchAndIsD
     e2e::Focus(quillet);
     e2e::Keys("alt+d");
     EXPECT_TRUE(e2e::WaitFor([&] { return !SiteListHolds("JA1RDW"); })) << "the delete did not take the spot away";
+}
+
+// Spot → logbook: a row of the live page, double-clicked on the screen, goes
+// into the stand-in logbook's input window (a program of its own on the
+// bus); its record holds the exact sequence of copy-data texts and keys.
+TEST_F(Roads, ADoubleClickedRowOfTheLivePageFillsTheLogbookWithTheExactSequence) {
+    StartSite();
+    StartLogbook();
+    WriteZelkSettings();
+    ASSERT_NO_FATAL_FAILURE(StartZelkPastItsFirstPages());
+    // Our spot, then another station's after it: ours is the second row, new (green).
+    ASSERT_TRUE(SiteControl(Base(), "spot",
+                            "call=JA1RDL&freq=7026.0&qth=100110&qthname=" + e2e::FormEncode("札幌市中央区") + "&mode=CW&from=JA1ZLK"));
+    ASSERT_TRUE(SiteControl(Base(), "spot", "call=JA1RDX&freq=14025.0&qth=100110&mode=CW&from=JA1ZLL"));
+    ASSERT_NO_FATAL_FAILURE(ReloadZelk());
+    const auto row = AwaitNewRow();
+    ASSERT_TRUE(row.has_value()) << "no new row";
+
+    e2e::DoubleClick(row->x, row->y);
+    ASSERT_TRUE(e2e::WaitFor([&] { return Keys().size() >= 2; })) << ReadFile(LogbookRecordPath());
+    KeepScreenshot("roads-transfer.png");
+    EXPECT_EQ(CopyData(), test_support::TransferSequence({{196609, "JA1RDL"}, {6, "7.0260"}, {12, common::EncodeCp932(u"札幌市中央区")},
+                                                          {13, ""}, {7, "CW"}, {8, "100110"}}));
+    EXPECT_EQ(Keys(), (std::vector<std::vector<std::string>>{{"68", "4"}, {"40", "0"}}));
 }
 
 // Stop: quillet, started from zelk, closes with zelk however zelk is left,

@@ -239,7 +239,12 @@ void Focus(unsigned long window) {
     Xdotool({"windowraise", std::to_string(window)});
     Xdotool({"windowfocus", "--sync", std::to_string(window)});
 }
-void Keys(const std::string& keys) { Xdotool({"key", "--delay", "60", keys}); }
+void Keys(const std::string& keys) {
+    std::vector<std::string> arguments{"key", "--delay", "60"};
+    std::istringstream words(keys);
+    for (std::string key; words >> key;) arguments.push_back(key);
+    Xdotool(arguments);
+}
 void Type(const std::string& text) { Xdotool({"type", "--delay", "60", text}); }
 void DoubleClick(int x, int y) {
     Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});

@@ -75,8 +75,9 @@ private:
     void* display_;
 };
 
-// Real input through the display (xdotool): keys as xdotool names them
-// ("alt+p", "Escape", "Return"), text typed key by key, clicks at a point.
+// Real input through the display (xdotool): keys as xdotool names them,
+// blank-separated ("alt+p", "alt+g Down Return"), text typed key by key,
+// clicks at a point.
 void Focus(unsigned long window);
 void Keys(const std::string& keys);
 void Type(const std::string& text);
