@@ -12,8 +12,9 @@
 //   traffic), with the growth per refresh over the second half; once more
 //   with the viewer's page handler left out, for the engine's own growth.
 // - StartUp/*: from starting the process to zelk's first filled grid on the
-//   screen, and to the window of a minimal program of the same shell on the
-//   screen; `ratio` is zelk's over the minimal program's.
+//   screen, to quillet's window on the screen (started as zelk starts it),
+//   and to the window of a minimal program of the same shell on the screen;
+//   `ratio` is each program's over the minimal program's.
 //
 // Every measurement runs in a child process, a copy of this program in a
 // folder of its own (the programs keep Zelk.INI beside themselves), started
@@ -60,6 +61,8 @@
 #include "platform/forms.h"
 #include "platform/program.h"
 #include "platform/qt/shell.h"
+#include "sender/quillet_form.h"
+#include "sender/sender_app.h"
 #include "viewer/shell/frm_browser.h"
 #include "viewer/shell/viewer_app.h"
 
@@ -266,7 +269,27 @@ public:
     platform::Label Label1{*this, u"Label1", u"zelk"};
 };
 
+// quillet as zelk starts it, with the site's posting address; reports once
+// its window has drawn.
+int RunQuillet(const std::string& base) {
+    static char name[] = "quillet";
+    static std::string commandLine = base + "/orvane=6=0";
+    static char* argv[] = {name, commandLine.data(), nullptr};
+    return platform::RunProgram({2, argv}, sender::kSenderIdentity, [](const platform::Platform& facilities, const platform::EventLoop&) {
+        sender::SenderApp app(facilities, common::CurrentBuildVersion());
+        if (!app.Start()) return 1;
+        auto& shell = dynamic_cast<platform::qt::QtShell&>(facilities.shell);
+        PaintWatch shown(shell.ControlWidget(app.MainWindow().Label1), [] {
+            Report("ready");
+            std::_Exit(0);
+        });
+        Await([] { return false; });
+        return 1;
+    });
+}
+
 int RunChild(const std::string& kind, const std::string& base, int count) {
+    if (kind == "quillet") return RunQuillet(base);
     static char name[] = "bench_viewer_on_qt";
     static char* argv[] = {name, nullptr};
     const bool minimal = kind == "minimal";
@@ -532,6 +555,7 @@ void StartUp(benchmark::State& state, const std::string& kind) {
 }
 BENCHMARK_CAPTURE(StartUp, minimal_window_shown, std::string("minimal"))->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(StartUp, zelk_first_filled_grid, std::string("zelk"))->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(StartUp, quillet_window_shown, std::string("quillet"))->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
