@@ -17,6 +17,7 @@
 #include "common/deployment.h"
 #include "common/text.h"
 #include "platform/browser.h"
+#include "platform/win32/credential_store.h"
 #include "platform/win32/facilities.h"
 #include "platform/win32/http_client.h"
 #include "platform/win32/media_control.h"
@@ -146,7 +147,7 @@ protected:
     void StartViewer(const std::string& settings, const std::u16string& commandLine) {
         WriteFile(L"Zelk.INI", "[Zelkcfg]\r\nLastURL=" + common::ToUtf8(kListAddress) + "\r\n" + settings);
         environment_.commandLine = commandLine;
-        app_ = std::make_unique<viewer::ViewerApp>(platform::Platform{shell_, dialogs_, environment_, clipboard_, windows_, media_, http_},
+        app_ = std::make_unique<viewer::ViewerApp>(platform::Platform{shell_, dialogs_, environment_, clipboard_, windows_, media_, credentials_, http_},
                                                    common::BuiltInDeployment());
         ASSERT_TRUE(app_->Start());
         platform::Browser& browser = app_->MainWindow().brwWebBrowser;
@@ -182,6 +183,7 @@ protected:
     platform::win32::Win32Clipboard clipboard_{shell_};
     platform::win32::Win32WindowServices windows_;
     platform::win32::Win32MediaControl media_;
+    platform::win32::CredentialManagerStore credentials_;
     platform::win32::WinHttpClient http_;
     std::unique_ptr<viewer::ViewerApp> app_;
     std::unique_ptr<SitePages> pages_;
