@@ -186,11 +186,3 @@ TEST_F(WindowBusTest, AHungPeerTimesOutWhileOurWindowKeepsAnsweringOthers) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    bus_test::RunInPrivateSessionBus(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-    std::fflush(stdout);
-    std::_Exit(result);
-}
