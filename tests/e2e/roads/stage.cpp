@@ -155,7 +155,12 @@ bool Screenshot::SavePng(const std::string& path) const {
     return ok;
 }
 
-Display::Display() : display_(XOpenDisplay(nullptr)) {}
+// Windows come and go while the test walks the tree (zelk's splash, menus,
+// quillet closing): a request on one that is gone fails that request only,
+// instead of Xlib's default of ending the test program.
+static int IgnoreGoneWindow(::Display*, XErrorEvent*) { return 0; }
+
+Display::Display() : display_(XOpenDisplay(nullptr)) { XSetErrorHandler(IgnoreGoneWindow); }
 Display::~Display() {
     if (display_ != nullptr) XCloseDisplay(static_cast<::Display*>(display_));
 }
