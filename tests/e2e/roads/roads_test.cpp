@@ -105,8 +105,10 @@ TEST_F(Roads, APostFromQuilletReachesTheSiteAndZelksGridAsNewRingsTheWatchAndIsD
     const unsigned long quillet = OpenQuillet();
     ASSERT_NE(quillet, 0u) << "quillet did not open; zelk: " << ReadFile(PathOf("zelk.log"));
     e2e::Focus(quillet);
-    // The password field is the last in the tab order, before the own location that has the focus.
-    e2e::Keys("shift+Tab");
+    // The own location has the focus as the window opens; the mode list
+    // comes next in the tab order (CW is its second mode) and the password
+    // field is the last (it takes letters and digits only).
+    e2e::Keys("Tab Down Down shift+Tab shift+Tab");
     e2e::Type(SITE_PASSWORD);
     e2e::Keys("F1");
     e2e::Type("7026.0");
@@ -116,7 +118,9 @@ TEST_F(Roads, APostFromQuilletReachesTheSiteAndZelksGridAsNewRingsTheWatchAndIsD
     e2e::Type("100110");
     KeepScreenshot("roads-quillet-typed.png");
     e2e::Keys("alt+w");
-    ASSERT_TRUE(e2e::WaitFor([&] { return SiteListHolds("JA1RDW"); })) << "the post did not reach the site";
+    const bool posted = e2e::WaitFor([&] { return SiteListHolds("JA1RDW"); });
+    if (!posted) KeepScreenshot("roads-post-failed.png");
+    ASSERT_TRUE(posted) << "the post did not reach the site";
 
     // Another station's spot comes after ours, so ours is not the selected first row.
     ASSERT_TRUE(SiteControl(Base(), "spot", "call=JA1RDX&freq=14025.0&qth=100110&mode=CW&from=JA1ZLL"));

@@ -101,6 +101,10 @@ std::string ReadFile(const std::string& path);
 // One test's stage: a folder with the programs and their settings, the
 // stand-ins and the programs as child processes (ended, by their process
 // id, when the stage goes).
+// The stage also holds an unlocked keyring of its own (the desktop's Secret
+// Service, in the stage's home folder) on the test's bus, so the password
+// quillet stores goes to a real credential store and no keyring prompt
+// waits for a user.
 class Stage : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -145,6 +149,7 @@ private:
     std::string folder_;
     std::string base_;
     std::unique_ptr<Display> display_;
+    std::unique_ptr<bus_test::ChildProcess> keyring_;
     std::unique_ptr<bus_test::ChildProcess> site_;
     std::unique_ptr<bus_test::ChildProcess> logbook_;
     std::unique_ptr<bus_test::ChildProcess> zelk_;
