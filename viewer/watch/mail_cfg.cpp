@@ -19,6 +19,8 @@ namespace {
 constexpr platform::Color kBlue = platform::RgbColor(0x00, 0x00, 0xFF);
 constexpr platform::Color kRed = platform::RgbColor(0xFF, 0x00, 0x00);
 constexpr int kListModePanel = 5;
+constexpr int kClientWidth = 5160;
+constexpr int kClientHeight = 4095;
 
 const platform::Font kGothic12{u"ＭＳ ゴシック", 12, false};
 const platform::Font kPGothic12{u"ＭＳ Ｐゴシック", 12, false};
@@ -89,7 +91,7 @@ MAILcfg::MAILcfg(Collaborators collaborators)
       MachiEdit(*this, u"MachiEdit", u"待ち受けリストの編集", &OshiraseSet),
       c_(collaborators) {
     SetCaption(u"待ち受け設定");
-    Move(0, 0, 5160, 4095);
+    Move(0, 0, kClientWidth, kClientHeight);
     SetBackColor(platform::RgbColor(0xE0, 0xE0, 0xE0));
     SetBorderStyle(platform::FormBorder::FixedSingle);
     SetKeyPreview(true);
@@ -188,7 +190,12 @@ platform::OptionButton& MAILcfg::Option1(int index) {
 void MAILcfg::Open(platform::Form& owner) {
     const bool fresh = !IsLoaded();
     Show(platform::ShowMode::Modeless, &owner);
-    if (fresh) CenterOnOwner();
+    if (fresh) {
+        // The design is the client area, the frame filling it to its last
+        // row; the caption and menu bar of this shell come on top.
+        Move(Left(), Top(), kClientWidth + Width() - ScaleWidth(), kClientHeight + Height() - ScaleHeight());
+        CenterOnOwner();
+    }
 }
 
 std::u16string MAILcfg::ProgramFile(std::u16string_view name) {

@@ -117,6 +117,11 @@ TEST_F(QtWatchWindows, TheDialogsBoxesTicksAndMenusWorkThroughQt) {
 
     auto* cd = qobject_cast<QCheckBox*>(shell->ControlWidget(dialog->Check10));
     ASSERT_NE(cd, nullptr);
+    // The last row is inside the window, below the menu bar of this shell.
+    auto* noRepeat = shell->ControlWidget(dialog->Check11);
+    ASSERT_NE(noRepeat, nullptr);
+    const QRect lastRow(noRepeat->mapTo(window, QPoint(0, 0)), noRepeat->size());
+    EXPECT_TRUE(window->rect().contains(lastRow)) << lastRow.bottom() << " below " << window->rect().bottom();
     QTest::mouseClick(cd, Qt::LeftButton, {}, QPoint(8, cd->height() / 2));
     // No disc: the player's message, and the tick is taken back.
     ASSERT_EQ(hp.dialogs.Messages().size(), 1u);
