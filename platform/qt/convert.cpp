@@ -57,16 +57,26 @@ Units ScreenUnits() {
     return units;
 }
 
-QString FallbackJapaneseFamily() {
-    static const QString family = [] {
+bool IsFixedPitchDesignFont(std::u16string_view name) {
+    // "ＭＳ ゴシック" and "ＭＳ 明朝" are fixed-pitch; "ＭＳ Ｐゴシック" and "ＭＳ Ｐ明朝" are not.
+    for (std::u16string_view fixed : {u"ＭＳ ゴシック", u"ＭＳ 明朝", u"MS Gothic", u"MS Mincho"}) {
+        if (name == fixed) return true;
+    }
+    return false;
+}
+
+QString FallbackJapaneseFamily(bool fixedPitch) {
+    static const auto choose = [](std::initializer_list<const char*> preferred) {
         const QStringList families = QFontDatabase::families(QFontDatabase::Japanese);
-        // A proportional gothic reads most like the forms' design font.
-        for (const char* preferred : {"IPAPGothic", "Noto Sans CJK JP", "IPAGothic", "Noto Sans JP"}) {
-            if (families.contains(QString::fromLatin1(preferred))) return QString::fromLatin1(preferred);
+        for (const char* family : preferred) {
+            if (families.contains(QString::fromLatin1(family))) return QString::fromLatin1(family);
         }
         return families.isEmpty() ? QString() : families.first();
-    }();
-    return family;
+    };
+    // A gothic reads most like the forms' design fonts.
+    static const QString proportional = choose({"IPAPGothic", "Noto Sans CJK JP", "IPAGothic", "Noto Sans JP"});
+    static const QString fixed = choose({"IPAGothic", "Noto Sans Mono CJK JP", "IPAPGothic", "Noto Sans CJK JP"});
+    return fixedPitch ? fixed : proportional;
 }
 
 QFont ToQFont(const Font& font) {
@@ -74,7 +84,7 @@ QFont ToQFont(const Font& font) {
     if (font.size > 0) qfont.setPointSizeF(font.size);
     qfont.setBold(font.bold);
     if (!QFontInfo(qfont).exactMatch() || QFontInfo(qfont).family() != qfont.family()) {
-        const QString fallback = FallbackJapaneseFamily();
+        const QString fallback = FallbackJapaneseFamily(IsFixedPitchDesignFont(font.name));
         if (!fallback.isEmpty()) qfont.setFamily(fallback);
     }
     return qfont;

@@ -43,8 +43,13 @@ Units ScreenUnits();
 // The font by name and size; a name the machine lacks falls back to an
 // installed Japanese font, so the texts still render.
 QFont ToQFont(const Font& font);
-// The Japanese family used for missing names (empty when none is installed).
-QString FallbackJapaneseFamily();
+// The Japanese family used for missing names (empty when none is installed):
+// a fixed-pitch gothic for a fixed-pitch design font ("ＭＳ ゴシック", where a
+// half-width letter is half the height, as the forms' sizes assume), else a
+// proportional one.
+QString FallbackJapaneseFamily(bool fixedPitch = false);
+// Whether a design font name is a fixed-pitch one.
+bool IsFixedPitchDesignFont(std::u16string_view name);
 
 // A key as the models number it (the Windows virtual-key codes); 0 when the
 // key has no number there. And the Shift/Ctrl/Alt mask.

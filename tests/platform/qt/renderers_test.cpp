@@ -371,6 +371,23 @@ TEST(QtFonts, AMissingFontNameFallsBackToAnInstalledJapaneseFont) {
     EXPECT_TRUE(QFontInfo(font).exactMatch());
 }
 
+// A fixed-pitch design font falls back to a fixed-pitch gothic, so a
+// half-width text keeps the width the form was laid out for ("MHz" beside
+// the watch dialog's band box).
+TEST(QtFonts, AFixedPitchDesignFontKeepsItsPitch) {
+    qt_test::EnsureApplication();
+    const QFont fixed = platform::qt::ToQFont(platform::Font{u"ＭＳ ゴシック", 15.75, true});
+    const QFont proportional = platform::qt::ToQFont(platform::Font{u"ＭＳ Ｐゴシック", 15.75, true});
+    // Half-width letters of one width, half a full-width one.
+    const QFontMetrics fixedMetrics(fixed);
+    EXPECT_EQ(fixedMetrics.horizontalAdvance(QStringLiteral("i")), fixedMetrics.horizontalAdvance(QStringLiteral("M")))
+        << fixed.family().toStdString();
+    EXPECT_NEAR(2 * fixedMetrics.horizontalAdvance(QStringLiteral("M")), fixedMetrics.horizontalAdvance(QStringLiteral("周")), 2);
+    const QFontMetrics proportionalMetrics(proportional);
+    EXPECT_LT(proportionalMetrics.horizontalAdvance(QStringLiteral("i")), proportionalMetrics.horizontalAdvance(QStringLiteral("M")))
+        << proportional.family().toStdString();
+}
+
 TEST(QtFileFilters, FilterTextsBecomeQtNameFilters) {
     struct Case {
         std::u16string filter;
