@@ -7,11 +7,8 @@
 #   package_test.sh SOURCE_DIR
 set -u
 root=$1
-scratch=$(mktemp -d)
-pid=
-cleanup() { [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; rm -rf "$scratch"; }
-trap cleanup EXIT
-fail() { echo "package_test: $*" >&2; exit 1; }
+. "$root/tests/programs/program_lifecycle.sh"
+lifecycle_begin package_test
 
 out=$("$root/scripts/package" --no-setup 2>&1) || fail "scripts/package failed: $out"
 version=$(sed -nE 's/^project\(zelk VERSION ([0-9.]+).*/\1/p' "$root/CMakeLists.txt")
@@ -59,22 +56,12 @@ grep -q '^Exec=zelk' "$scratch/root/usr/share/applications/zelk.desktop" || fail
 
 # The installed launcher runs the user's copy in his own folder.
 home="$scratch/home"
-mkdir -p "$home" && mkdir -m 700 "$scratch/run"
-[ -n "${DISPLAY:-}" ] || export QT_QPA_PLATFORM=offscreen
-(export HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$scratch/run" ZELK_SITE_URL=http://127.0.0.1:9
- exec "$scratch/root/usr/bin/zelk" >"$scratch/zelk.log" 2>&1) &
-pid=$!
+mkdir -p "$home"
+program_start zelk . env HOME="$home" XDG_DATA_HOME="$home/.local/share" ZELK_SITE_URL=http://127.0.0.1:9 \
+  "$scratch/root/usr/bin/zelk"
 ini="$home/.local/share/zelk/Zelk.INI"
-for _ in $(seq 600); do
-  grep -q '^Zelkurl=' "$ini" 2>/dev/null && break
-  kill -0 "$pid" 2>/dev/null || fail "zelk ended at start: $(tail -5 "$scratch/zelk.log")"
-  sleep 0.1
-done
+program_wait 60 grep -qs '^Zelkurl=' "$ini"
 grep -q '^Zelkurl=http://127.0.0.1:9' "$ini" 2>/dev/null || fail "the installed zelk did not start within 60 s"
 cmp -s "$scratch/root/usr/lib/zelk/zelk" "$home/.local/share/zelk/zelk" || fail "the user's copy differs from the installed program"
-kill -TERM "$pid"
-for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "zelk did not end on SIGTERM"
-wait "$pid"; rc=$?; pid=
-[ "$rc" -eq 0 ] || fail "exit code $rc"
+program_terminate
 echo "zip: 4 files as listed; deb: unpacked, zelk started from the user's folder and ended"
