@@ -10,8 +10,8 @@
 #include "common/copy_data.h"
 #include "common/text.h"
 #include "platform/forms.h"
-#include "tools/standins/kit/message_record.h"
 #include "platform/program.h"
+#include "tools/standins/kit/copy_data_inbox.h"
 #include "tools/standins/kit/standin_options.h"
 
 namespace {
@@ -36,7 +36,7 @@ public:
           Timer1(*this, u"Timer1"),
           facilities_(facilities),
           options_(options),
-          record_(options.recordPath) {
+          inbox_(facilities, *this, options.recordPath) {
         SetCaption(std::u16string(kMeronTitle));
         Move(900, 900, 6600, 1900);
         lblLast.Move(120, 120, 6200, 300);
@@ -47,11 +47,12 @@ public:
         Timer1.onTimer = [this] { ReadCommands(); };
         if (!options.commandsPath.empty()) Timer1.SetInterval(100);
         onLoad = [this] {
-            record_.Start("Meron", "");
-            facilities_.windows.InstallMessageHook(facilities_.shell.WindowOf(*this),
-                                                   [this](const platform::WindowMessage& m) { return Receive(m); });
+            inbox_.Open("Meron", [this](const std::u16string& text) {
+                lblLast.SetCaption(text);
+                return options_.answer;
+            });
         };
-        onUnload = [this](bool&) { facilities_.windows.RemoveMessageHook(facilities_.shell.WindowOf(*this)); };
+        onUnload = [this](bool&) { inbox_.Shut(); };
     }
 
     platform::Label lblLast;
@@ -60,24 +61,13 @@ public:
     platform::Timer Timer1;
 
 private:
-    std::optional<std::int64_t> Receive(const platform::WindowMessage& message) {
-        if (message.kind == platform::WindowMessage::Kind::Close) {
-            record_.Close();
-            return std::nullopt;
-        }
-        if (message.kind != platform::WindowMessage::Kind::CopyData) return std::nullopt;
-        record_.CopyData(message.copyData.tag, message.copyData.bytes);
-        lblLast.SetCaption(common::ReadCopyDataText(message.copyData.bytes, static_cast<std::uint32_t>(message.copyData.bytes.size())));
-        return options_.answer;
-    }
-
     void SendToSender(const std::u16string& text) {
         const platform::WindowHandle sender = facilities_.windows.FindWindowByTitle(options_.to);
         const common::CopyDataText data = common::BuildCopyDataText(0, text, common::ByteCountRule::Bytes);
         const std::string bytes = data.lpData.substr(0, data.cbData);
         const auto result = sender == 0 ? std::nullopt
                                         : facilities_.windows.SendCopyData(sender, {facilities_.shell.WindowOf(*this), 0, bytes});
-        record_.Sent(0, result, bytes);
+        inbox_.Record().Sent(0, result, bytes);
     }
 
     // Lines a test appended since the last look, each one text to send.
@@ -96,7 +86,7 @@ private:
 
     const platform::Platform& facilities_;
     const MeronOptions& options_;
-    standins::MessageRecord record_;
+    standins::CopyDataInbox inbox_;
     std::size_t consumed_ = 0;
 };
 

@@ -8,11 +8,10 @@
 #include <ctime>
 #include <fstream>
 
-#include "common/copy_data.h"
 #include "common/text.h"
 #include "platform/forms.h"
-#include "tools/standins/kit/message_record.h"
 #include "platform/program.h"
+#include "tools/standins/kit/copy_data_inbox.h"
 #include "tools/standins/kit/standin_options.h"
 
 namespace {
@@ -30,38 +29,27 @@ class frmTolp : public platform::Form {
 public:
     frmTolp(const platform::Platform& facilities, const ToolOptions& options)
         : Form(facilities.shell, u"frmTolp"), lblLast(*this, u"lblLast"), lblKeys(*this, u"lblKeys", u"Keys:"),
-          facilities_(facilities), options_(options), record_(options.recordPath) {
+          options_(options), inbox_(facilities, *this, options.recordPath) {
         SetCaption(std::u16string(kToolTitle));
         Move(1200, 1200, 6000, 1500);
         SetKeyPreview(true);
         lblLast.Move(120, 120, 5700, 300);
         lblKeys.Move(120, 540, 5700, 300);
-        onLoad = [this] {
-            record_.Start("Tolp", "");
-            facilities_.windows.InstallMessageHook(facilities_.shell.WindowOf(*this),
-                                                   [this](const platform::WindowMessage& m) { return Receive(m); });
-        };
+        onLoad = [this] { inbox_.Open("Tolp", [this](const std::u16string& text) { return Accept(text); }); };
         onKeyDown = [this](int& keyCode, int shift) {
             if (keyCode == platform::keys::kMenu || keyCode == platform::keys::kShift || keyCode == platform::keys::kControl) return;
-            record_.Key(keyCode, shift);
+            inbox_.Record().Key(keyCode, shift);
             lblKeys.SetCaption(lblKeys.Caption() + (shift & platform::kAltMask ? u" Alt+" : u" ") + static_cast<char16_t>(keyCode));
         };
-        onUnload = [this](bool&) { facilities_.windows.RemoveMessageHook(facilities_.shell.WindowOf(*this)); };
+        onUnload = [this](bool&) { inbox_.Shut(); };
     }
 
     platform::Label lblLast;
     platform::Label lblKeys;
 
 private:
-    std::optional<std::int64_t> Receive(const platform::WindowMessage& message) {
-        if (message.kind == platform::WindowMessage::Kind::Close) {
-            record_.Close();
-            return std::nullopt;
-        }
-        if (message.kind != platform::WindowMessage::Kind::CopyData) return std::nullopt;
-        record_.CopyData(message.copyData.tag, message.copyData.bytes);
+    std::int64_t Accept(const std::u16string& text) {
         if (options_.refuse) return -1;
-        const std::u16string text = common::ReadCopyDataText(message.copyData.bytes, static_cast<std::uint32_t>(message.copyData.bytes.size()));
         lblLast.SetCaption(text);
         WriteToOutbox(text);
         return 1;
@@ -78,9 +66,8 @@ private:
         outbox << "Date: " << stamp << "\nSubject: " << common::ToUtf8(subject) << "\n\n" << common::ToUtf8(body) << "\n.\n";
     }
 
-    const platform::Platform& facilities_;
     const ToolOptions& options_;
-    standins::MessageRecord record_;
+    standins::CopyDataInbox inbox_;
 };
 
 }  // namespace
