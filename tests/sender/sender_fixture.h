@@ -10,25 +10,20 @@
 #include <vector>
 
 #include "common/copy_data.h"
-#include "common/settings_store.h"
 #include "platform/headless/platform.h"
 #include "sender/quillet_form.h"
 #include "sender/sender_app.h"
 #include "sender/site_password.h"
 #include "sender/spot_posting.h"
 #include "tests/common/settings/temp_folder.h"
+#include "tests/support/name_of_case.h"
+#include "tests/support/program_folder.h"
 
 namespace sender_test {
 
 inline constexpr std::u16string_view kSiteLine = u"http://spot.orvane.test/orvane=6=0";
 
-// Names parameterised cases by their `name` member.
-struct NameOfCase {
-    template <class Case>
-    std::string operator()(const ::testing::TestParamInfo<Case>& tested) const {
-        return tested.param.name;
-    }
-};
+using test_support::NameOfCase;
 
 // The posting collaborator, recording what the window asked of it.
 struct RecordingPosting : sender::SpotPosting {
@@ -51,16 +46,12 @@ struct RecordingPosting : sender::SpotPosting {
 // A whole sender on the headless facilities, in a folder of its own.
 class SenderTest : public ::testing::Test {
 protected:
-    SenderTest() : settings_(folder_.Text(), u"QUILLETcfg.ini") { hp.environment.programFolder = folder_.Text(); }
+    SenderTest() : folder_("zelk-settings-", u"QUILLETcfg.ini") { hp.environment.programFolder = folder_.Text(); }
     ~SenderTest() override { app.reset(); }
 
-    void Store(std::u16string_view section, std::u16string_view key, std::u16string_view value) {
-        settings_.WriteSetting(section, key, value);
-    }
+    void Store(std::u16string_view section, std::u16string_view key, std::u16string_view value) { folder_.Store(section, key, value); }
     std::optional<std::u16string> Stored(std::u16string_view section, std::u16string_view key) const {
-        std::u16string value = settings_.ReadSetting(section, key);
-        if (value == section) return std::nullopt;
-        return value;
+        return folder_.Stored(section, key);
     }
     // Own call, location and site password as a user who posted before has them.
     void StoreOwnData(std::u16string_view call = u"JA1ZZZ", std::u16string_view qth = u"1001",
@@ -109,8 +100,7 @@ protected:
     std::unique_ptr<sender::SenderApp> app;
 
 private:
-    settings_test::TempFolder folder_;
-    common::SettingsStore settings_;
+    test_support::ProgramFolder folder_;
 };
 
 // A logbook on the headless bus: window class "TThwin", an executable with

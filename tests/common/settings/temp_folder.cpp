@@ -9,9 +9,9 @@
 
 namespace settings_test {
 
-TempFolder::TempFolder() {
+TempFolder::TempFolder(std::string_view prefix) {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = "zelk-settings-";
+    std::string name(prefix);
     if (info != nullptr) name += std::string(info->test_suite_name()) + "-" + info->name();
     for (char& c : name) {
         if (c == '/' || c == '\\') c = '_';

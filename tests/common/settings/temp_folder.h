@@ -7,9 +7,10 @@
 namespace settings_test {
 
 // A fresh, empty folder for one test, removed with everything in it at the end.
+// Its name is `prefix` and the running test's name.
 class TempFolder {
 public:
-    TempFolder();
+    explicit TempFolder(std::string_view prefix = "zelk-settings-");
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;

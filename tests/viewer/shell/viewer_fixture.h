@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "common/sender_contract.h"
-#include "common/settings_store.h"
 #include "common/text.h"
 #include "platform/headless/platform.h"
+#include "tests/support/name_of_case.h"
+#include "tests/support/program_folder.h"
 #include "tests/support/transfer_sequence.h"
 #include "viewer/shell/frm_browser.h"
 #include "viewer/shell/sub_window.h"
@@ -56,13 +57,7 @@ inline std::vector<long long> Serials(long long newest, int count) {
     return serials;
 }
 
-// Names parameterised cases by their `name` member.
-struct NameOfCase {
-    template <class Case>
-    std::string operator()(const ::testing::TestParamInfo<Case>& tested) const {
-        return tested.param.name;
-    }
-};
+using test_support::NameOfCase;
 
 // The viewer's parts that are not built yet, as a test watches them: each
 // call runs the test's function when it set one, else does nothing.
@@ -108,23 +103,15 @@ using RecordedText = test_support::ReceivedText;
 // A whole viewer on the headless facilities, in a folder of its own.
 class ViewerTest : public ::testing::Test {
 protected:
-    ViewerTest() : folder_(FreshFolder()), settings_(folder_.u16string(), u"Zelk.INI") {
-        hp.environment.programFolder = folder_.u16string();
+    ViewerTest() : folder_("zelk-shell-", u"Zelk.INI") {
+        hp.environment.programFolder = folder_.Text();
         hp.web.SetPage(kSite, {u"Orvane TOP", u"<P>top page</P>"});
     }
-    ~ViewerTest() override {
-        app.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
+    ~ViewerTest() override { app.reset(); }
 
-    void Store(std::u16string_view section, std::u16string_view key, std::u16string_view value) {
-        settings_.WriteSetting(section, key, value);
-    }
+    void Store(std::u16string_view section, std::u16string_view key, std::u16string_view value) { folder_.Store(section, key, value); }
     std::optional<std::u16string> Stored(std::u16string_view section, std::u16string_view key) const {
-        std::u16string value = settings_.ReadSetting(section, key);
-        if (value == section) return std::nullopt;
-        return value;
+        return folder_.Stored(section, key);
     }
 
     // A list page the scripted web serves (a test changes it between loads).
@@ -178,27 +165,14 @@ protected:
     platform::WindowHandle logbookWindow = 0;
     std::vector<RecordedText> logbookTexts;
 
-    const std::filesystem::path& Folder() const { return folder_; }
+    const std::filesystem::path& Folder() const { return folder_.Path(); }
 
     platform::headless::HeadlessPlatform hp;
     WatchedFeatures watched;
     std::unique_ptr<viewer::ViewerApp> app;
 
 private:
-    static std::filesystem::path FreshFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("zelk_shell_") + info->test_suite_name() + "_" + info->name();
-        for (char& ch : name) {
-            if (ch == '/') ch = '_';
-        }
-        const std::filesystem::path dir = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        return dir;
-    }
-
-    std::filesystem::path folder_;
-    common::SettingsStore settings_;
+    test_support::ProgramFolder folder_;
 };
 
 }  // namespace shell_test
