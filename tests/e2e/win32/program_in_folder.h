@@ -34,6 +34,14 @@ protected:
             << "cannot copy " << unixProgram;
         ini = folder + L"\\" + iniName;
     }
+    // Another shipped program beside the first, as they ship together; its path.
+    std::wstring CopyBeside(const char* unixProgram, const wchar_t* exeName) {
+        const std::wstring path = folder + L"\\" + exeName;
+        EXPECT_TRUE(CopyFileW(platform::win32::testing::UnixPathUnderWine(unixProgram).c_str(), path.c_str(), FALSE))
+            << "cannot copy " << unixProgram;
+        beside.push_back(path);
+        return path;
+    }
     void TearDown() override {
         for (PROCESS_INFORMATION& process : started) {
             if (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) {
@@ -44,7 +52,14 @@ protected:
             CloseHandle(process.hThread);
         }
         DeleteFileW(ini.c_str());
-        for (int attempt = 0; attempt < 50 && !DeleteFileW(exe.c_str()) && GetFileAttributesW(exe.c_str()) != INVALID_FILE_ATTRIBUTES; ++attempt) Sleep(100);
+        beside.push_back(exe);
+        for (const std::wstring& program : beside) {
+            // A program that has just ended may hold its file a moment longer.
+            for (int attempt = 0; attempt < 50 && !DeleteFileW(program.c_str()) && GetFileAttributesW(program.c_str()) != INVALID_FILE_ATTRIBUTES;
+                 ++attempt) {
+                Sleep(100);
+            }
+        }
         WIN32_FIND_DATAW entry;
         HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &entry);
         if (find != INVALID_HANDLE_VALUE) {
@@ -108,6 +123,7 @@ protected:
     void WriteIni(const std::string& bytes) { ASSERT_TRUE(platform::win32::testing::WriteWholeFile(ini, bytes)); }
 
     std::wstring folder, exe, ini;
+    std::vector<std::wstring> beside;
     std::vector<PROCESS_INFORMATION> started;
 };
 

@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/win32/shell.h"
 
@@ -69,6 +71,65 @@ inline LPARAM KeyData(UINT vk, bool alt = false, bool up = false) {
     if (alt) data |= LPARAM{1} << 29;
     if (up) data |= (LPARAM{1} << 30) | (LPARAM{1} << 31);
     return data;
+}
+
+// Bounded wait of a test that runs no window of its own, looking every 50 ms.
+inline bool WaitUntil(const std::function<bool()>& done, DWORD limitMs = 10000) {
+    const ULONGLONG end = GetTickCount64() + limitMs;
+    while (!done()) {
+        if (GetTickCount64() > end) return done();
+        Sleep(50);
+    }
+    return true;
+}
+
+// The control that has the keyboard focus in the thread of `window` (also
+// another program's); nullptr when none.
+inline HWND FocusOf(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) ? info.hwndFocus : nullptr;
+}
+
+// A window's text as it answers WM_GETTEXT (GetWindowText does not ask
+// another program's controls).
+inline std::wstring TextOf(HWND window) {
+    wchar_t text[256] = {};
+    DWORD_PTR length = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, &length);
+    return text;
+}
+
+// One key pressed and released, posted to `window` as the keyboard driver
+// posts it to the focused control; with `alt`, as a system key with Alt
+// held (the context bit that tells it).
+inline void PostKeyPress(HWND window, UINT vk, bool alt = false) {
+    PostMessageW(window, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, KeyData(vk, alt));
+    PostMessageW(window, alt ? WM_SYSKEYUP : WM_KEYUP, vk, KeyData(vk, alt, true));
+}
+
+// A click with the left button inside `window`, as the mouse posts it.
+inline void PostClick(HWND window) {
+    const LPARAM at = MAKELPARAM(4, 4);
+    PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(window, WM_LBUTTONUP, 0, at);
+}
+
+// Text typed key by key into `window`, as the keyboard driver posts the
+// keys: down and up, the character made from them by the window's own
+// message loop (TranslateMessage). A character that needs Shift comes as
+// the character message alone (posted keys leave the Shift state alone).
+inline void PostTyped(HWND window, std::wstring_view text) {
+    for (const wchar_t c : text) {
+        const SHORT scan = VkKeyScanW(c);
+        const UINT vk = LOBYTE(scan);
+        if (HIBYTE(scan) != 0) {
+            PostMessageW(window, WM_CHAR, c, KeyData(vk));
+            continue;
+        }
+        PostMessageW(window, WM_KEYDOWN, vk, KeyData(vk));
+        PostMessageW(window, WM_KEYUP, vk, KeyData(vk, false, true));
+    }
 }
 
 }  // namespace platform::win32::testing
