@@ -5,11 +5,16 @@
 // test that serves the stand-in site's real list page text, rendered by the
 // site's own page code from its state; everything from the page's body on is
 // the viewer's own: OnPageComplete, the Last-N list, the watch, the alert.
+// The post road has QUILLET.exe, started by the viewer's menu, post to the
+// running stand-in site over WinHTTP; the test's page engine then fetches
+// the site's list page over HTTP too.
 
 #include <windows.h>
+#include <wincred.h>
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -23,10 +28,13 @@
 #include "platform/win32/media_control.h"
 #include "platform/win32/shell.h"
 #include "platform/win32/wide_text.h"
+#include "sender/site_password.h"
+#include "tests/e2e/win32/sender_window.h"
 #include "tests/platform/win32/win32_test_support.h"
 #include "tools/standins/site/pages.h"
 #include "tools/standins/site/site_state.h"
 #include "viewer/shell/frm_browser.h"
+#include "viewer/feed/last_n_grid.h"
 #include "viewer/shell/viewer_app.h"
 #include "viewer/watch/mail_alert.h"
 
@@ -46,13 +54,15 @@ struct FolderEnvironment : platform::win32::Win32Environment {
 };
 
 // The stand-in site's list page as the browser would show it: each load
-// renders the site's current state; the body's inner HTML is what the
-// control hands the viewer. Loads finish from the event loop, as a real
+// renders the site's current state, or, with `live` set, fetches the page
+// from the running stand-in site over HTTP; the body's inner HTML is what
+// the control hands the viewer. Loads finish from the event loop, as a real
 // engine's do.
 class SitePages : public platform::BrowserEngine {
 public:
     explicit SitePages(platform::Browser& browser) : browser_(browser) {}
     standin::SiteState site{250001};
+    platform::HttpClient* live = nullptr;
     int loaded = 0;
 
     void Navigate(const std::u16string& address) override {
@@ -71,7 +81,14 @@ public:
     void Deliver() {
         if (!pending_) return;
         pending_ = false;
-        const std::u16string page = standin::RenderListPage(site, standin::ListLanguage::Japanese, 0, 40);
+        std::u16string page;
+        if (live != nullptr) {
+            const platform::HttpResult answer = live->Fetch(address_);
+            if (const platform::HttpResponse* response = platform::AnswerOf(answer)) page = common::DecodeCp932(response->body);
+        } else {
+            page = standin::RenderListPage(site, standin::ListLanguage::Japanese, 0, 40);
+        }
+        if (page.find(u"<BODY") == std::u16string::npos) page = u"<BODY>NOT FOUND</BODY>";
         const std::size_t open = page.find(u'>', page.find(u"<BODY"));
         body_ = page.substr(open + 1, page.rfind(u"</BODY>") - open - 1);
         browser_.DispatchLoadStarted();
@@ -123,8 +140,14 @@ protected:
             PumpUntil(shell_, [] { return FindWindowW(nullptr, L"Tolpお知らせツール") == nullptr; }, 10000);
         }
         app_.reset();
+        if (quillet_ != nullptr) {
+            // A quillet left by a failed road must not outlive its test.
+            if (WaitForSingleObject(quillet_, 0) == WAIT_TIMEOUT) TerminateProcess(quillet_, 99);
+            WaitForSingleObject(quillet_, 5000);
+            CloseHandle(quillet_);
+        }
         for (const wchar_t* name : {L"\\Zelk.INI", L"\\MachiList.txt", L"\\Zelkhlt_dat.TXT", L"\\QTC.HTML", L"\\Ravazivu-outbox.txt",
-                                    L"\\Ravazivu.EXE"}) {
+                                    L"\\Ravazivu.EXE", L"\\QUILLET.exe", L"\\QUILLETcfg.ini"}) {
             for (int i = 0; i < 50 && GetFileAttributesW((folder_ + name).c_str()) != INVALID_FILE_ATTRIBUTES &&
                             !DeleteFileW((folder_ + name).c_str());
                  ++i) {
@@ -176,6 +199,35 @@ protected:
 
     std::string ReadFolderFile(const wchar_t* name) { return ReadWholeFile(folder_ + name); }
 
+    // zelk on the running stand-in site, QUILLET.exe beside it: its first
+    // page and one more, so the spots of the page after are new.
+    void StartViewerOnTheSite(const std::u16string& base) {
+        const std::wstring quillet = folder_ + L"\\QUILLET.exe";
+        ASSERT_TRUE(CopyFileW(platform::win32::testing::UnixPathUnderWine(QUILLET_EXE_PATH).c_str(), quillet.c_str(), FALSE));
+        const std::string site = common::ToUtf8(base);
+        WriteFile(L"Zelk.INI", "[Zelkcfg]\r\nZelkurl=" + site + "\r\nOrvanespotURL=" + site + "/orvane\r\nLastURL=" + site +
+                                   "/cluster/ORVANE.HTML\r\n");
+        app_ = std::make_unique<viewer::ViewerApp>(platform::Platform{shell_, dialogs_, environment_, clipboard_, windows_, media_, credentials_, http_},
+                                                   common::DeploymentSettings{base, base + u"/orvane"});
+        ASSERT_TRUE(app_->Start());
+        platform::Browser& browser = app_->MainWindow().brwWebBrowser;
+        pages_ = std::make_unique<SitePages>(browser);
+        pages_->live = &http_;
+        browser.AttachEngine(pages_.get());
+        browser.Navigate(base + u"/cluster/ORVANE.HTML");
+        ASSERT_NO_FATAL_FAILURE(LoadPage());
+        ASSERT_FALSE(app_->MainWindow().MSFlexGrid1.TextMatrix(1, 2).empty()) << "the site's first page is not in the grid";
+        app_->MainWindow().brwWebBrowser.Refresh();
+        ASSERT_NO_FATAL_FAILURE(LoadPage());
+    }
+
+    // The site's list page as anyone fetches it, holding a spot to `call`.
+    bool SiteListHolds(const std::u16string& base, const std::u16string& call) {
+        const platform::HttpResult answer = http_.Fetch(base + u"/cluster/ORVANE.HTML");
+        const platform::HttpResponse* response = platform::AnswerOf(answer);
+        return response != nullptr && common::DecodeCp932(response->body).find(u"<CALLSIGNTO>" + call + u"</CALLSIGNTO>") != std::u16string::npos;
+    }
+
     std::wstring folder_;
     platform::win32::Win32Shell shell_{platform::win32::ToWide(viewer::kViewerIdentity.windowClass)};
     platform::win32::Win32Dialogs dialogs_{shell_};
@@ -187,6 +239,7 @@ protected:
     platform::win32::WinHttpClient http_;
     std::unique_ptr<viewer::ViewerApp> app_;
     std::unique_ptr<SitePages> pages_;
+    HANDLE quillet_ = nullptr;
 };
 
 // Watch → alert: a spot of the station on the watch list comes with the next
@@ -212,6 +265,113 @@ TEST_F(RoadsOnWin32, AWatchedSpotOnTheSitesPageMailsThroughTheToolAndLogsTheHit)
     const std::string log = ReadFolderFile(L"\\Zelkhlt_dat.TXT");
     EXPECT_NE(log.find("JST--> 13:05 JA1WTC 7.0260 CW " + common::EncodeCp932(u"札幌市中央区") + " 100110\r\n"), std::string::npos)
         << log;
+}
+
+// The address of the stand-in site the test's fixture runs.
+std::u16string RunningSite() {
+    std::ifstream file(ROADS_SITE_ADDRESS_FILE);
+    std::string line;
+    std::getline(file, line);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    return common::FromUtf8(line);
+}
+
+// Post → site → grid: "Post Info(&P)" starts QUILLET.exe (a process of its
+// own); the mode, the password and the spot are typed into it as key
+// messages; Alt+W posts over WinHTTP to the running site, whose list page
+// then holds the spot; the viewer's next page, fetched from the site, shows
+// it in the Last-N list as new; quillet's delete takes it off the site.
+TEST_F(RoadsOnWin32, APostFromQuilletReachesTheSiteAndTheGridAsNewAndIsDeletedAgain) {
+    using platform::win32::testing::PostClick;
+    using platform::win32::testing::PostKeyPress;
+    using platform::win32::testing::PostTyped;
+    using platform::win32::testing::TextOf;
+    const std::u16string base = RunningSite();
+    ASSERT_FALSE(base.empty()) << "the stand-in site is not running";
+    // The password comes from its field alone, not from an earlier run's store.
+    CredDeleteW(platform::win32::ToWide(sender::kPasswordEntry).c_str(), CRED_TYPE_GENERIC, 0);
+    WriteFile(L"QUILLETcfg.ini", "[MyInfo]\r\nMyCall=JA1ZLK\r\nMyQTH=100110\r\n");
+    ASSERT_NO_FATAL_FAILURE(StartViewerOnTheSite(base));
+    ASSERT_FALSE(SiteListHolds(base, u"JA1RDW"));
+
+    // A click on "Post Info(&P)" arrives as its menu command.
+    HWND viewerWindow = shell_.NativeWindowOf(app_->MainWindow());
+    PostMessageW(viewerWindow, WM_COMMAND, GetMenuItemID(GetMenu(viewerWindow), 8), 0);
+    HWND sender = nullptr;
+    e2e_win32::SenderControls fields;
+    ASSERT_TRUE(PumpUntil(
+        shell_,
+        [&] {
+            sender = FindWindowW(nullptr, e2e_win32::kSenderTitle);
+            return sender != nullptr && IsWindowVisible(sender) && (fields = e2e_win32::ControlsOfSender(sender)).password != nullptr;
+        },
+        60000))
+        << "quillet did not open";
+    DWORD process = 0;
+    GetWindowThreadProcessId(sender, &process);
+    ASSERT_NE(process, GetCurrentProcessId());
+    quillet_ = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, process);
+    ASSERT_NE(quillet_, nullptr);
+    EXPECT_EQ(TextOf(fields.ownCall), L"JA1ZLK");
+
+    const auto shown = [&] {
+        std::string texts;
+        for (HWND field : {fields.frequency, fields.call, fields.code, fields.ownCall, fields.ownLocation, fields.password}) {
+            texts += "[" + common::ToUtf8(platform::win32::FromWide(TextOf(field))) + "]";
+        }
+        return texts;
+    };
+    // The characters of posted keys are made by quillet's message loop and
+    // queued behind what is posted already: each field is seen to show its
+    // text before the next key moves on.
+    const auto typeInto = [&](HWND field, const std::wstring& text, const std::wstring& shows) {
+        PostTyped(field, text);
+        return PumpUntil(shell_, [&] { return TextOf(field) == shows; }, 10000);
+    };
+    // From the own location the mode list is next in the tab order; CW is its second mode.
+    PostClick(fields.ownLocation);
+    PostKeyPress(fields.ownLocation, VK_TAB);
+    PostKeyPress(fields.modeList, VK_DOWN);
+    PostKeyPress(fields.modeList, VK_DOWN);
+    ASSERT_TRUE(PumpUntil(shell_, [&] { return SendMessageW(fields.modeList, CB_GETCURSEL, 0, 0) == 2; }, 10000)) << "no mode chosen";
+    // The password field takes letters and digits only.
+    const std::wstring password = platform::win32::ToWide(common::FromUtf8(ROADS_SITE_PASSWORD));
+    PostClick(fields.password);
+    ASSERT_TRUE(typeInto(fields.password, password, password)) << shown();
+    PostKeyPress(fields.password, VK_F1);
+    ASSERT_TRUE(typeInto(fields.frequency, L"7026.0", L"7026.0")) << shown();
+    PostKeyPress(fields.frequency, VK_F2);
+    ASSERT_TRUE(typeInto(fields.call, L"ja1rdw", L"JA1RDW")) << "the call field upper-cases: " << shown();
+    PostKeyPress(fields.call, VK_F3);
+    ASSERT_TRUE(typeInto(fields.code, L"100110", L"100110")) << shown();
+    EXPECT_TRUE(IsWindowEnabled(fields.write)) << "own call, own location and password make the write button";
+
+    PostKeyPress(fields.code, 'W', true);
+    ASSERT_TRUE(PumpUntil(shell_, [&] { return SiteListHolds(base, u"JA1RDW"); }, 30000)) << "the post did not reach the site";
+    ASSERT_TRUE(PumpUntil(shell_, [&] { return TextOf(fields.write) == L"書込み成功"; }, 10000)) << TextOf(fields.write).size();
+    EXPECT_TRUE(IsWindowEnabled(fields.erase));
+
+    app_->MainWindow().brwWebBrowser.Refresh();
+    ASSERT_NO_FATAL_FAILURE(LoadPage());
+    platform::Grid& grid = app_->MainWindow().MSFlexGrid1;
+    EXPECT_EQ(grid.TextMatrix(1, 2), u"JA1RDW");
+    EXPECT_EQ(grid.TextMatrix(1, 1), u"7026.0");
+    EXPECT_EQ(grid.TextMatrix(1, 5), u"CW");
+    EXPECT_EQ(grid.TextMatrix(1, 7), u"JA1ZLK");
+    EXPECT_EQ(grid.CellBackColor(1, 2), viewer::kNewRowBack) << "the posted spot is new";
+    EXPECT_NE(grid.CellBackColor(2, 2), viewer::kNewRowBack) << "the spots seen before are not";
+
+    PostKeyPress(fields.code, 'D', true);
+    EXPECT_TRUE(PumpUntil(shell_, [&] { return !SiteListHolds(base, u"JA1RDW"); }, 30000)) << "the delete did not take the spot away";
+    EXPECT_TRUE(PumpUntil(shell_, [&] { return TextOf(fields.erase) == L"削除成功"; }, 10000));
+
+    PostKeyPress(fields.code, VK_ESCAPE);
+    EXPECT_EQ(WaitForSingleObject(quillet_, 30000), WAIT_OBJECT_0) << "quillet did not close";
+    const std::string saved = ReadFolderFile(L"\\QUILLETcfg.ini");
+    EXPECT_EQ(saved.find(ROADS_SITE_PASSWORD), std::string::npos) << "the password stays out of the settings file";
+    EXPECT_EQ(credentials_.ReadCredential(sender::kPasswordEntry).secret, common::FromUtf8(ROADS_SITE_PASSWORD))
+        << "quillet keeps the typed password in the credential store";
+    CredDeleteW(platform::win32::ToWide(sender::kPasswordEntry).c_str(), CRED_TYPE_GENERIC, 0);
 }
 
 }  // namespace
