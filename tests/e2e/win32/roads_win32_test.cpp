@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <optional>
 #include <string>
 
@@ -29,6 +28,7 @@
 #include "platform/win32/shell.h"
 #include "platform/win32/wide_text.h"
 #include "sender/site_password.h"
+#include "tests/sender/posting/live_site.h"
 #include "tests/e2e/win32/sender_window.h"
 #include "tests/platform/win32/win32_test_support.h"
 #include "tools/standins/site/pages.h"
@@ -221,11 +221,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(LoadPage());
     }
 
-    // The site's list page as anyone fetches it, holding a spot to `call`.
+    // The site's list page as anyone fetches it holds a spot from our own call to `call`.
     bool SiteListHolds(const std::u16string& base, const std::u16string& call) {
-        const platform::HttpResult answer = http_.Fetch(base + u"/cluster/ORVANE.HTML");
-        const platform::HttpResponse* response = platform::AnswerOf(answer);
-        return response != nullptr && common::DecodeCp932(response->body).find(u"<CALLSIGNTO>" + call + u"</CALLSIGNTO>") != std::u16string::npos;
+        return !posting_test::ListedSpots(http_, base, u"JA1ZLK", call).empty();
     }
 
     std::wstring folder_;
@@ -267,15 +265,6 @@ TEST_F(RoadsOnWin32, AWatchedSpotOnTheSitesPageMailsThroughTheToolAndLogsTheHit)
         << log;
 }
 
-// The address of the stand-in site the test's fixture runs.
-std::u16string RunningSite() {
-    std::ifstream file(ROADS_SITE_ADDRESS_FILE);
-    std::string line;
-    std::getline(file, line);
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-    return common::FromUtf8(line);
-}
-
 // Post → site → grid: "Post Info(&P)" starts QUILLET.exe (a process of its
 // own); the mode, the password and the spot are typed into it as key
 // messages; Alt+W posts over WinHTTP to the running site, whose list page
@@ -286,7 +275,7 @@ TEST_F(RoadsOnWin32, APostFromQuilletReachesTheSiteAndTheGridAsNewAndIsDeletedAg
     using platform::win32::testing::PostKeyPress;
     using platform::win32::testing::PostTyped;
     using platform::win32::testing::TextOf;
-    const std::u16string base = RunningSite();
+    const std::u16string base = posting_test::StandinBase();
     ASSERT_FALSE(base.empty()) << "the stand-in site is not running";
     // The password comes from its field alone, not from an earlier run's store.
     CredDeleteW(platform::win32::ToWide(sender::kPasswordEntry).c_str(), CRED_TYPE_GENERIC, 0);

@@ -17,7 +17,8 @@
 namespace posting_test {
 
 // The running stand-in site ("http://127.0.0.1:PORT"); empty when none.
-// Posting password "orvane-pw"; relay account JA1ZLK with "relaypw".
+// Posting password "orvane-pw" (the roads test's own site: its own);
+// relay account JA1ZLK with "relaypw".
 std::u16string StandinBase();
 
 // The platform's real client (libcurl on Linux, WinHTTP on Windows),
