@@ -301,7 +301,9 @@ TEST_F(RoadsOnWin32, APostFromQuilletReachesTheSiteAndTheGridAsNewAndIsDeletedAg
     ASSERT_NE(process, GetCurrentProcessId());
     quillet_ = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, process);
     ASSERT_NE(quillet_, nullptr);
+    // Own call and own location come from QUILLETcfg.ini.
     EXPECT_EQ(TextOf(fields.ownCall), L"JA1ZLK");
+    EXPECT_EQ(TextOf(fields.ownLocation), L"100110");
 
     const auto shown = [&] {
         std::string texts;
