@@ -4,7 +4,11 @@
 // - PageCompleteToGridRepaint: per reload of a list page with one new spot,
 //   the engine's own time (reload to its load-finished) and ours (its
 //   load-finished, through the body's HTML, OnPageComplete and RefreshLastN,
-//   to the end of the grid's repaint). Our time is the benchmark's time;
+//   to the end of the grid's repaint). The body's HTML is the page's own
+//   report, sent by the renderer as the load ends, so its serialising falls
+//   in the engine's time; `html_ms` is ours from load-finished to the
+//   viewer's handler (the fetch when the report has not come). Our time is
+//   the benchmark's time (`ours_median_ms` its median over the pages);
 //   `ratio` is ours over the engine's.
 // - ResidentSizeOverAnHourOfRefreshes: the viewer's resident size (and its
 //   malloc heap) after its first page and after 120 refreshes (the site's
@@ -42,6 +46,7 @@
 #include <QWebEngineView>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -176,6 +181,21 @@ private:
     bool inside_ = false;
 };
 
+// Calls `onCall` as each queued call to an object begins.
+class CallWatch : public QObject {
+public:
+    CallWatch(QObject* object, std::function<void()> onCall) : onCall_(std::move(onCall)) { object->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MetaCall) onCall_();
+        return false;
+    }
+
+private:
+    std::function<void()> onCall_;
+};
+
 // Runs the event loop until `done` holds; false after `limitMs`.
 bool Await(const std::function<bool()>& done, int limitMs = 60000) {
     QElapsedTimer clock;
@@ -218,7 +238,14 @@ public:
         auto* view = qobject_cast<QWebEngineView*>(shell.ControlWidget(app_.MainWindow().brwWebBrowser));
         auto* grid = qobject_cast<QTableView*>(shell.ControlWidget(app_.MainWindow().MSFlexGrid1));
         if (view == nullptr || grid == nullptr) return false;
-        QObject::connect(view->page(), &QWebEnginePage::loadFinished, view, [this] { loadFinished_ = Clock::now(); ++loadedPages_; });
+        // The engine raises loadFinished from a call queued to its page, and
+        // the browser renderer's slot runs first: the load finished as that
+        // call began.
+        engineCalls_ = std::make_unique<CallWatch>(view->page(), [this] { lastPageCall_ = Clock::now(); });
+        QObject::connect(view->page(), &QWebEnginePage::loadFinished, view, [this] {
+            loadFinished_ = lastPageCall_;
+            ++loadedPages_;
+        });
         paints_ = std::make_unique<PaintWatch>(grid->viewport(), [this] {
             if (handledPages_ > paintedPage_) {
                 paintedPage_ = handledPages_;
@@ -252,11 +279,12 @@ public:
 
 private:
     viewer::ViewerApp app_;
+    std::unique_ptr<CallWatch> engineCalls_;
     std::unique_ptr<PaintWatch> paints_;
     int handledPages_ = 0;
     int loadedPages_ = 0;
     int paintedPage_ = 0;
-    Clock::time_point loadFinished_{}, htmlFetched_{}, handled_{}, repainted_{};
+    Clock::time_point lastPageCall_{}, loadFinished_{}, htmlFetched_{}, handled_{}, repainted_{};
 };
 
 // A program with one small window, for the start-up comparison.
@@ -461,6 +489,7 @@ void BM_PageCompleteToGridRepaint(benchmark::State& state) {
     ProgramFolder folder(site.Base());
     Child child = folder.Start("page", site.Base(), static_cast<int>(state.max_iterations));
     double engine = 0, ours = 0, html = 0, handler = 0, paint = 0, worstRatio = 0;
+    std::vector<double> oursEach;
     for (auto _ : state) {
         const auto line = child.ReadLine();
         const auto n = line ? Numbers(*line) : std::vector<double>{};
@@ -471,6 +500,7 @@ void BM_PageCompleteToGridRepaint(benchmark::State& state) {
         state.SetIterationTime(n[1] / 1e6);
         engine += n[0];
         ours += n[1];
+        oursEach.push_back(n[1]);
         html += n[2];
         handler += n[3];
         paint += n[4];
@@ -479,6 +509,10 @@ void BM_PageCompleteToGridRepaint(benchmark::State& state) {
     const double pages = static_cast<double>(state.iterations());
     state.counters["engine_ms"] = engine / pages / 1000;
     state.counters["ours_ms"] = ours / pages / 1000;
+    if (!oursEach.empty()) {
+        std::nth_element(oursEach.begin(), oursEach.begin() + oursEach.size() / 2, oursEach.end());
+        state.counters["ours_median_ms"] = oursEach[oursEach.size() / 2] / 1000;
+    }
     state.counters["html_ms"] = html / pages / 1000;
     state.counters["handler_ms"] = handler / pages / 1000;
     state.counters["paint_ms"] = paint / pages / 1000;

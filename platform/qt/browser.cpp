@@ -1,21 +1,25 @@
 // The browser renderer on QtWebEngine. The engine's signals become the
 // model's reports in the order the old control raised its events:
 // navigation start, load started, title change, then, once the page has
-// loaded and its body's HTML has been fetched, the page-loaded tail. The HTML
-// comes with the site's own spelling of tags and simple attribute values (see
-// platform/inner_html.h). It is fetched before download complete is raised
-// (the engine answers scripts later), so the handler sees the page that
-// completed.
+// loaded and its body's HTML is here, the page-loaded tail. The HTML comes
+// with the site's own spelling of tags and simple attribute values (see
+// platform/inner_html.h). It is taken before download complete is raised, so
+// the handler sees the page that completed: the page itself sends it as its
+// load ends (see kSendBodyAtLoad), ahead of the engine's load-finished; when
+// it has not come, it is fetched then (the engine answers scripts later).
 
+#include <QRandomGenerator>
 #include <QUrl>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "platform/browser.h"
 #include "platform/inner_html.h"
@@ -26,16 +30,81 @@ namespace platform::qt {
 namespace {
 
 
+// Sends the body's HTML from the application's own script world (which
+// runs on pages shown with scripts off too, and which the page's scripts
+// cannot reach) as a console message: the marker, the length of the body's
+// inner HTML (-1 without a body), a space, the document's address, a line
+// end, then the HTML. It sends once the load event and every handler of it
+// have run (the page-show event follows them), and again for each change
+// until that task ends, so the last text before the engine's load-finished
+// is the body as the load completed. MARKER becomes a secret of the page.
+constexpr char16_t kSendBodyAtLoad[] = uR"((function () {
+    function send() {
+        var body = document.body, html = body ? body.innerHTML : "";
+        console.log("MARKER" + (body ? html.length : -1) + " " + location.href + "\n" + html);
+    }
+    addEventListener("pageshow", function () {
+        send();
+        var changes = new MutationObserver(send);
+        changes.observe(document, {subtree: true, childList: true, attributes: true, characterData: true});
+        setTimeout(function () { changes.disconnect(); }, 0);
+    });
+})();)";
+
+// 128 random bits in hex, unknown to the pages.
+QString NewSecret() {
+    QString secret;
+    for (int i = 0; i < 4; ++i) secret += QString::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, QLatin1Char('0'));
+    return secret;
+}
+
+// What a page sent of itself: its address and its body's inner HTML
+// (nullopt without a body).
+struct SentBody {
+    QUrl address;
+    std::optional<QString> html;
+};
+
 class EnginePage : public QWebEnginePage {
 public:
-    explicit EnginePage(QObject* parent) : QWebEnginePage(parent) {}
+    explicit EnginePage(QObject* parent) : QWebEnginePage(parent), marker_(QStringLiteral("zelk-body:") + NewSecret() + QLatin1Char(':')) {
+        QWebEngineScript sendBody;
+        sendBody.setName(QStringLiteral("zelk-send-body"));
+        sendBody.setWorldId(QWebEngineScript::ApplicationWorld);
+        sendBody.setInjectionPoint(QWebEngineScript::DocumentReady);
+        sendBody.setRunsOnSubFrames(false);
+        sendBody.setSourceCode(ToQString(kSendBodyAtLoad).replace(QStringLiteral("MARKER"), marker_));
+        scripts().insert(sendBody);
+    }
     std::function<void(const QUrl&)> onNavigationRequest;
+    // Each report the page sends of its body; nullopt for one that came cut short.
+    std::function<void(std::optional<SentBody>)> onBodySent;
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
         if (isMainFrame && onNavigationRequest) onNavigationRequest(url);
         return true;  // never cancelled
     }
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line, const QString& source) override {
+        if (!message.startsWith(marker_)) return QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);
+        if (onBodySent) onBodySent(Read(QStringView(message).sliced(marker_.size())));
+    }
+
+private:
+    static std::optional<SentBody> Read(QStringView report) {
+        const qsizetype lengthEnd = report.indexOf(QLatin1Char(' '));
+        const qsizetype addressEnd = lengthEnd < 0 ? -1 : report.indexOf(QLatin1Char('\n'), lengthEnd + 1);
+        if (addressEnd < 0) return std::nullopt;
+        bool number = false;
+        const qsizetype length = report.first(lengthEnd).toLongLong(&number);
+        const QStringView html = report.sliced(addressEnd + 1);
+        if (!number || length < -1 || (length >= 0 && length != html.size())) return std::nullopt;
+        SentBody sent{QUrl(report.sliced(lengthEnd + 1, addressEnd - lengthEnd - 1).toString()), std::nullopt};
+        if (length >= 0) sent.html = html.toString();
+        return sent;
+    }
+
+    const QString marker_;
 };
 
 // Addresses are URLs; a local file may come with the Windows separator.
@@ -57,8 +126,11 @@ public:
         page_->onNavigationRequest = [this](const QUrl& url) {
             if (Live()) browser_.DispatchBeforeNavigate(FromQString(url.toString()));
         };
+        // A report that came cut short leaves none: the text is fetched then.
+        page_->onBodySent = [this](std::optional<SentBody> sent) { sentBody_ = std::move(sent); };
         QObject::connect(page_, &QWebEnginePage::loadStarted, Context(), [this] {
             ++generation_;  // a fetch still running belongs to the page before
+            sentBody_.reset();
             if (Live()) browser_.DispatchLoadStarted();
         });
         QObject::connect(page_, &QWebEnginePage::titleChanged, Context(), [this](const QString& title) {
@@ -70,9 +142,20 @@ public:
             overLink_ = !url.isEmpty();
             if (Live()) browser_.DispatchStatusTextChange(FromQString(url));
         });
-        QObject::connect(page_, &QWebEnginePage::loadFinished, Context(), [this](bool) { FetchAndComplete(); });
+        QObject::connect(page_, &QWebEnginePage::loadFinished, Context(), [this](bool ok) {
+            // The page's own report serves when it is of this document; the
+            // engine delivers it before load-finished, on the same channel.
+            std::optional<SentBody> sent = std::exchange(sentBody_, std::nullopt);
+            if (ok && sent && sent->address == page_->url()) {
+                ++generation_;  // a fetch still running belongs to an earlier load
+                Complete(sent->html ? std::optional(LikeTheOldControl(FromQString(*sent->html))) : std::nullopt);
+            } else {
+                FetchAndComplete();
+            }
+        });
         QObject::connect(page_, &QWebEnginePage::renderProcessTerminated, Context(), [this] {
             ++generation_;
+            sentBody_.reset();
             Complete(std::nullopt);
         });
         browser_.AttachEngine(this);
@@ -80,6 +163,7 @@ public:
     ~BrowserRenderer() override {
         *alive_ = false;
         page_->onNavigationRequest = nullptr;  // the page may outlive this renderer
+        page_->onBodySent = nullptr;
     }
 
     void Navigate(const std::u16string& address) override { view_->setUrl(ToUrl(address)); }
@@ -126,6 +210,8 @@ private:
     EnginePage* page_;
     std::shared_ptr<bool> alive_;
     std::optional<std::u16string> html_;
+    // The page's last report of its body since its load started.
+    std::optional<SentBody> sentBody_;
     int generation_ = 0;
     bool overLink_ = false;
 };

@@ -1,6 +1,8 @@
 // The browser renderer on QtWebEngine: the four events in the old control's
-// order, the body's HTML of the page that completed, history steps, and the
-// hovered link's address as a status text.
+// order, the body's HTML of the page that completed (with what its load
+// handlers made of it, whatever its scripts do to hide or forge it, and
+// never the page before's), history steps, and the hovered link's address as
+// a status text.
 
 #include <gtest/gtest.h>
 
@@ -62,7 +64,7 @@ protected:
         shell_.reset();
     }
 
-    void WritePage(const char* name, const char* html) {
+    void WritePage(const char* name, const QByteArray& html) {
         QFile file(pages_.filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(html);
@@ -106,6 +108,66 @@ TEST_F(QtBrowser, EventsComeInTheOldControlsOrderAndCompleteSeesItsOwnPage) {
     EXPECT_NE(form_->Web.BodyInnerHtml().value_or(u"").find(u"LINESTART"), std::u16string::npos);
     ASSERT_TRUE(WaitForCompletions(2));
     EXPECT_NE(completedHtml_[1].find(u"<P>second</P>"), std::u16string::npos);
+}
+
+TEST_F(QtBrowser, TheTextIsTheBodyAsTheLoadLeftItEvenWhenItsHandlersChangeIt) {
+    // Handlers of the load registered while the page is parsed, after its DOM
+    // is ready, and a page-show handler the load handler adds.
+    WritePage("changed.html", "<html><head><script>"
+                              "document.addEventListener('DOMContentLoaded', function () {"
+                              "  addEventListener('load', function () { document.getElementById('b').textContent = 'late load'; });"
+                              "});"
+                              "addEventListener('load', function () {"
+                              "  addEventListener('pageshow', function () { document.getElementById('c').textContent = 'page shown'; });"
+                              "});"
+                              "</script></head><body onload=\"document.getElementById('a').textContent = 'onload'\">"
+                              "<p id=\"a\">parsed</p><p id=\"b\">parsed</p><p id=\"c\">parsed</p></body></html>");
+    form_->Web.Navigate(Url("changed.html"));
+    ASSERT_TRUE(WaitForCompletions(1));
+    EXPECT_EQ(completedHtml_[0], u"<P id=a>onload</P><P id=b>late load</P><P id=c>page shown</P>");
+}
+
+TEST_F(QtBrowser, APagesScriptsCannotForgeOrHideItsText) {
+    WritePage("forger.html", "<html><head><script>"
+                             "Object.defineProperty(Element.prototype, 'innerHTML', {get: function () { return 'forged'; }});"
+                             "function forge() { console.log('zelk-body:6 ' + location.href + '\\nforged'); }"
+                             "addEventListener('load', function () { forge(); addEventListener('pageshow', forge); });"
+                             "window.MutationObserver = function () { this.observe = this.disconnect = function () {}; };"
+                             "</script></head><body><p>the site's text</p></body></html>");
+    form_->Web.Navigate(Url("forger.html"));
+    ASSERT_TRUE(WaitForCompletions(1));
+    EXPECT_EQ(completedHtml_[0], u"<P>the site's text</P>");
+}
+
+TEST_F(QtBrowser, ADocumentWithoutABodyGivesNoTextNotThePageBefores) {
+    WritePage("picture.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><text>no body</text></svg>");
+    form_->Web.Navigate(Url("one.html"));
+    ASSERT_TRUE(WaitForCompletions(1));
+    form_->Web.Navigate(Url("picture.svg"));
+    ASSERT_TRUE(WaitForCompletions(2));
+    EXPECT_EQ(completedHtml_[1], u"<none>");
+    form_->Web.Refresh();
+    ASSERT_TRUE(WaitForCompletions(3));
+    EXPECT_EQ(completedHtml_[2], u"<none>");
+    form_->Web.Navigate(Url("two.html"));
+    ASSERT_TRUE(WaitForCompletions(4));
+    EXPECT_EQ(completedHtml_[3], u"<P>second</P>");
+    form_->Web.Navigate(u"about:blank");
+    ASSERT_TRUE(WaitForCompletions(5));
+    EXPECT_EQ(completedHtml_[4], u"");
+}
+
+TEST_F(QtBrowser, ALargeBodyComesWhole) {
+    constexpr int kLines = 100000;
+    QByteArray page = "<html><body>";
+    for (int i = 0; i < kLines; ++i) page += "<p>" + QByteArray::number(i % 10) + "</p>";
+    WritePage("large.html", page + "</body></html>");
+    form_->Web.Navigate(Url("large.html"));
+    ASSERT_TRUE(WaitForCompletions(1));
+    std::u16string expected;
+    for (int i = 0; i < kLines; ++i) expected += u"<P>" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)) + u"</P>";
+    EXPECT_EQ(completedHtml_[0].size(), expected.size());
+    EXPECT_TRUE(completedHtml_[0] == expected);
 }
 
 TEST_F(QtBrowser, HistoryStepsGoBackAndForwardAndAreIgnoredAtTheEnds) {
