@@ -110,33 +110,43 @@ TEST_F(QtBrowser, EventsComeInTheOldControlsOrderAndCompleteSeesItsOwnPage) {
     EXPECT_NE(completedHtml_[1].find(u"<P>second</P>"), std::u16string::npos);
 }
 
-TEST_F(QtBrowser, TheTextIsTheBodyAsTheLoadLeftItEvenWhenItsHandlersChangeIt) {
-    // Handlers of the load registered while the page is parsed, after its DOM
-    // is ready, and a page-show handler the load handler adds.
-    WritePage("changed.html", "<html><head><script>"
-                              "document.addEventListener('DOMContentLoaded', function () {"
-                              "  addEventListener('load', function () { document.getElementById('b').textContent = 'late load'; });"
-                              "});"
-                              "addEventListener('load', function () {"
-                              "  addEventListener('pageshow', function () { document.getElementById('c').textContent = 'page shown'; });"
-                              "});"
-                              "</script></head><body onload=\"document.getElementById('a').textContent = 'onload'\">"
-                              "<p id=\"a\">parsed</p><p id=\"b\">parsed</p><p id=\"c\">parsed</p></body></html>");
-    form_->Web.Navigate(Url("changed.html"));
-    ASSERT_TRUE(WaitForCompletions(1));
-    EXPECT_EQ(completedHtml_[0], u"<P id=a>onload</P><P id=b>late load</P><P id=c>page shown</P>");
-}
-
-TEST_F(QtBrowser, APagesScriptsCannotForgeOrHideItsText) {
-    WritePage("forger.html", "<html><head><script>"
-                             "Object.defineProperty(Element.prototype, 'innerHTML', {get: function () { return 'forged'; }});"
-                             "function forge() { console.log('zelk-body:6 ' + location.href + '\\nforged'); }"
-                             "addEventListener('load', function () { forge(); addEventListener('pageshow', forge); });"
-                             "window.MutationObserver = function () { this.observe = this.disconnect = function () {}; };"
-                             "</script></head><body><p>the site's text</p></body></html>");
-    form_->Web.Navigate(Url("forger.html"));
-    ASSERT_TRUE(WaitForCompletions(1));
-    EXPECT_EQ(completedHtml_[0], u"<P>the site's text</P>");
+TEST_F(QtBrowser, TheTextIsTheBodyAsTheLoadLeftItWhateverThePagesScriptsDo) {
+    struct Case {
+        const char* name;
+        const char* script;
+        const char* body;
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        // Handlers of the load registered while the page is parsed, after its
+        // DOM is ready, and a page-show handler the load handler adds.
+        {"changed.html",
+         "document.addEventListener('DOMContentLoaded', function () {"
+         "  addEventListener('load', function () { document.getElementById('b').textContent = 'late load'; });"
+         "});"
+         "addEventListener('load', function () {"
+         "  addEventListener('pageshow', function () { document.getElementById('c').textContent = 'page shown'; });"
+         "});",
+         "<body onload=\"document.getElementById('a').textContent = 'onload'\">"
+         "<p id=\"a\">parsed</p><p id=\"b\">parsed</p><p id=\"c\">parsed</p></body>",
+         u"<P id=a>onload</P><P id=b>late load</P><P id=c>page shown</P>"},
+        // A page that lies about its HTML, posts a text of its own as the
+        // load ends and stops change reports cannot reach what the viewer reads.
+        {"forger.html",
+         "Object.defineProperty(Element.prototype, 'innerHTML', {get: function () { return 'forged'; }});"
+         "function forge() { console.log('zelk-body:6 ' + location.href + '\\nforged'); }"
+         "addEventListener('load', function () { forge(); addEventListener('pageshow', forge); });"
+         "window.MutationObserver = function () { this.observe = this.disconnect = function () {}; };",
+         "<body><p>the site's text</p></body>", u"<P>the site's text</P>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WritePage(c.name, QByteArray("<html><head><script>") + c.script + "</script></head>" + c.body + "</html>");
+        const std::size_t before = completedHtml_.size();
+        form_->Web.Navigate(Url(c.name));
+        ASSERT_TRUE(WaitForCompletions(before + 1));
+        EXPECT_EQ(completedHtml_[before], c.expected);
+    }
 }
 
 TEST_F(QtBrowser, ADocumentWithoutABodyGivesNoTextNotThePageBefores) {
