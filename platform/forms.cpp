@@ -146,6 +146,7 @@ Label::Label(Form& form, std::u16string name, std::u16string caption, int index)
 void Label::SetCaption(std::u16string caption) { Update(caption_, std::move(caption), Property::Caption); }
 
 void Label::SetAlignment(TextAlignment alignment) { Update(alignment_, alignment, Property::Alignment); }
+void Label::SetSingleBorder(bool single) { Update(singleBorder_, single, Property::Border); }
 
 // ---- TextBox
 

@@ -133,6 +133,7 @@ enum class Property {
     MaxLength,
     PasswordChar,
     Alignment,
+    Border,
     Items,
     ListIndex,
     Value,
@@ -290,10 +291,14 @@ public:
     void SetCaption(std::u16string caption);
     TextAlignment Alignment() const { return alignment_; }
     void SetAlignment(TextAlignment alignment);
+    // The design's fixed single border (a sunken edge round the text).
+    bool SingleBorder() const { return singleBorder_; }
+    void SetSingleBorder(bool single);
 
 private:
     std::u16string caption_;
     TextAlignment alignment_ = TextAlignment::Left;
+    bool singleBorder_ = false;
 };
 
 // A text box: text with caret and selection. Positions are 0-based offsets

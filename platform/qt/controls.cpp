@@ -42,6 +42,7 @@ protected:
     void ApplyContent() override {
         widget_->setText(ToQString(label_.Caption()));
         widget_->setAlignment(ToQtAlignment(label_.Alignment()) | Qt::AlignTop);
+        widget_->setFrameStyle(label_.SingleBorder() ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
     }
 
 private:

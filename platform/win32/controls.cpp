@@ -180,8 +180,9 @@ public:
 
 protected:
     HWND Make(HWND parent, HMENU id, DWORD child) override {
-        return CreateWindowExW(0, WC_STATICW, WidePtr(label_.Caption()), child | SS_NOTIFY | LabelStyle(label_.Alignment()), 0, 0, 0, 0, parent,
-                               id, GetModuleHandleW(nullptr), nullptr);
+        return CreateWindowExW(0, WC_STATICW, WidePtr(label_.Caption()),
+                               child | SS_NOTIFY | LabelStyle(label_.Alignment()) | (label_.SingleBorder() ? SS_SUNKEN : 0), 0, 0, 0, 0,
+                               parent, id, GetModuleHandleW(nullptr), nullptr);
     }
     void UpdateContent(Property property) override {
         if (property == Property::Caption) SetWidgetText(label_.Caption());
@@ -189,6 +190,11 @@ protected:
             const LONG_PTR style = GetWindowLongPtrW(window_, GWL_STYLE);
             SetWindowLongPtrW(window_, GWL_STYLE, (style & ~static_cast<LONG_PTR>(SS_TYPEMASK)) | LabelStyle(label_.Alignment()));
             InvalidateRect(window_, nullptr, TRUE);
+        }
+        if (property == Property::Border) {
+            const LONG_PTR style = GetWindowLongPtrW(window_, GWL_STYLE);
+            SetWindowLongPtrW(window_, GWL_STYLE, label_.SingleBorder() ? style | SS_SUNKEN : style & ~static_cast<LONG_PTR>(SS_SUNKEN));
+            SetWindowPos(window_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
         }
     }
 

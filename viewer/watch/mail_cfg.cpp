@@ -139,6 +139,7 @@ MAILcfg::MAILcfg(Collaborators collaborators)
     Text5.SetFont({u"ＭＳ Ｐゴシック", 9, true});
     Place(Label8, Frame1, 4320, 3360, 735, 305);
     Label8.SetAlignment(platform::TextAlignment::Center);
+    Label8.SetSingleBorder(true);
     Place(Check11, Frame1, 840, 3600, 3135, 255);
     for (platform::TextBox* box : {&Text1, &Text2, &Text3, &Text4}) box->SetFont(kGothic12);
 

@@ -41,6 +41,7 @@ TolpMSG::TolpMSG(platform::Shell& shell, common::SettingsStore& settings, const 
     SetKeyPreview(true);
     Label1.Move(0, 0, 4095, 375);
     Label1.SetAlignment(platform::TextAlignment::Center);
+    Label1.SetSingleBorder(true);
     Label1.SetForeColor(platform::RgbColor(0xFF, 0x00, 0x00));
     Label1.SetBackColor(platform::RgbColor(0xFF, 0xFF, 0x80));
     Label1.SetFont({u"ＭＳ Ｐゴシック", 14.25, true});

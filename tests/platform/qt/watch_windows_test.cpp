@@ -130,6 +130,11 @@ TEST_F(QtWatchWindows, TheDialogsBoxesTicksAndMenusWorkThroughQt) {
     auto* label = qobject_cast<QLabel*>(shell->ControlWidget(dialog->Label8));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), QStringLiteral("空！"));
+    // The CD check label has its single border; the other labels have none.
+    EXPECT_EQ(label->frameShape(), QFrame::Panel);
+    auto* band = qobject_cast<QLabel*>(shell->ControlWidget(dialog->Label1));
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(band->frameShape(), QFrame::NoFrame);
 
     QAction* done = ActionTitled(window->menuBar(), QStringLiteral("設定完了（閉)"));
     QAction* tool = ActionTitled(window->menuBar(), QStringLiteral("お知らせツールの設定"));
@@ -156,6 +161,9 @@ TEST_F(QtWatchWindows, TheHitWindowIsTopmostAndClosesWithEsc) {
     auto* hits = qobject_cast<QPlainTextEdit*>(shell->ControlWidget(hitWindow->Text1));
     ASSERT_NE(hits, nullptr);
     EXPECT_EQ(hits->toPlainText(), QStringLiteral("12:30 JA1ABC 7025 CW 千代田区 1001"));
+    auto* stopLabel = qobject_cast<QLabel*>(shell->ControlWidget(hitWindow->Label1));
+    ASSERT_NE(stopLabel, nullptr);
+    EXPECT_EQ(stopLabel->frameShape(), QFrame::Panel);
     window->activateWindow();
     hitWindow->Text1.SetFocus();
     qt_test::WaitUntil([hits] { return hits->hasFocus(); }, 2000);

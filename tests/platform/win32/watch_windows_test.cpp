@@ -91,6 +91,9 @@ TEST_F(Win32WatchWindows, TheDialogsControlsAndMenusWorkNatively) {
     EXPECT_EQ(hp.dialogs.Messages()[0].text, u"音楽CDをSetしてください");
     EXPECT_EQ(SendMessageW(shell.NativeControl(d.Check10), BM_GETCHECK, 0, 0), BST_UNCHECKED);
     EXPECT_EQ(platform::win32::WindowTextOf(shell.NativeControl(d.Label8)), L"空！");
+    // The CD check label has its single border; the other labels have none.
+    EXPECT_NE(GetWindowLongW(shell.NativeControl(d.Label8), GWL_STYLE) & SS_SUNKEN, 0);
+    EXPECT_EQ(GetWindowLongW(shell.NativeControl(d.Label1), GWL_STYLE) & SS_SUNKEN, 0);
 
     HMENU bar = GetMenu(window);
     ASSERT_NE(bar, nullptr);
@@ -118,6 +121,7 @@ TEST_F(Win32WatchWindows, TheHitWindowIsTopmostAndShowsTheHits) {
     EXPECT_EQ(GetWindowLongW(window, GWL_STYLE) & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0);
     EXPECT_EQ(platform::win32::WindowTextOf(window), L"JA1ABC 7025");
     EXPECT_EQ(platform::win32::WindowTextOf(shell.NativeControl(hitWindow.Text1)), L"12:30 JA1ABC 7025 CW 千代田区 1001");
+    EXPECT_NE(GetWindowLongW(shell.NativeControl(hitWindow.Label1), GWL_STYLE) & SS_SUNKEN, 0);
     EXPECT_TRUE(hp.media.Playing(u"C:\\Sound\\Hit.wav"));
 }
 
