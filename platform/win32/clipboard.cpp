@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/win32/facilities.h"
+#include "platform/win32/clipboard.h"
 #include "platform/win32/shell.h"
 
 namespace platform::win32 {

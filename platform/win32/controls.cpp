@@ -1,7 +1,6 @@
 #include "platform/win32/controls.h"
 
 // Before <windowsx.h>, whose macros would rename members.
-#include "platform/win32/facilities.h"
 
 #include <commctrl.h>
 #include <imm.h>

@@ -2,7 +2,7 @@
 #include <cderr.h>
 #include <commdlg.h>
 
-#include "platform/win32/facilities.h"
+#include "platform/win32/dialogs.h"
 #include "platform/win32/shell.h"
 #include "platform/win32/wide_text.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/win32/facilities.h"
+#include "platform/win32/environment.h"
 #include "platform/win32/wide_text.h"
 
 namespace platform::win32 {

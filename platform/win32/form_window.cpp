@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/win32/com_object.h"
-#include "platform/win32/facilities.h"
+#include "platform/win32/window_services.h"
 #include "platform/win32/shell.h"
 #include "platform/win32/wide_text.h"
 

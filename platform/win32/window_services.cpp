@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/win32/facilities.h"
+#include "platform/win32/window_services.h"
 #include "platform/win32/units.h"
 #include "platform/win32/wide_text.h"
 

@@ -12,7 +12,8 @@
 
 #include "platform/forms.h"
 #include "platform/headless/dialogs.h"
-#include "platform/win32/facilities.h"
+#include "platform/win32/environment.h"
+#include "platform/win32/window_services.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/shell.h"
 #include "tests/platform/win32/win32_test_support.h"

@@ -15,7 +15,7 @@
 #include "common/copy_data.h"
 #include "common/logbook_access.h"
 #include "platform/forms.h"
-#include "platform/win32/facilities.h"
+#include "platform/win32/window_services.h"
 #include "platform/win32/shell.h"
 #include "tools/standins/kit/message_record.h"
 

@@ -16,7 +16,7 @@
 #include "platform/browser.h"
 #include "platform/forms.h"
 #include "platform/win32/browser.h"
-#include "platform/win32/facilities.h"
+#include "platform/win32/window_services.h"
 #include "platform/win32/form_window.h"
 #include "platform/win32/shell.h"
 #include "platform/win32/units.h"

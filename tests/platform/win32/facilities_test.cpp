@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/facilities.h"
+#include "platform/win32/clipboard.h"
+#include "platform/win32/dialogs.h"
+#include "platform/win32/environment.h"
+#include "platform/win32/window_services.h"
 #include "platform/win32/shell.h"
 #include "platform/win32/wide_text.h"
 #include "tests/platform/win32/win32_test_support.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/grid.h"
-#include "platform/win32/facilities.h"
+#include "platform/win32/window_services.h"
 #include "platform/win32/grid.h"
 #include "platform/win32/grid_geometry.h"
 #include "platform/win32/shell.h"

@@ -31,7 +31,7 @@
 #if defined(_WIN32)
 #include <windows.h>
 
-#include "platform/win32/facilities.h"
+#include "platform/win32/window_services.h"
 #include "platform/win32/shell.h"
 #include "tests/platform/win32/win32_test_support.h"
 #else

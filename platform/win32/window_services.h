@@ -1,8 +1,7 @@
 #pragma once
 
-// The Windows facilities behind the platform headers: message boxes and
-// the file-open dialog, the program's environment, the clipboard, and the
-// window services other programs are reached by.
+// The window services on Windows: other programs' windows found, sent
+// copy-data messages and keystrokes, brought to the front; the message hook.
 
 #include <windows.h>
 
@@ -11,78 +10,13 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "platform/clipboard.h"
-#include "platform/dialogs.h"
-#include "platform/environment.h"
 #include "platform/forms.h"
-#include "platform/picture.h"
 #include "platform/window_services.h"
 
 namespace platform::win32 {
-
-class Win32Shell;
-
-class Win32Dialogs : public Dialogs {
-public:
-    explicit Win32Dialogs(Win32Shell& shell) : shell_(shell) {}
-    MessageAnswer ShowMessage(const MessageBoxRequest& request) override;
-    std::optional<std::u16string> ShowFileOpen(const FileOpenRequest& request) override;
-
-private:
-    HWND OwnerWindow(const Form* owner) const;
-    Win32Shell& shell_;
-};
-
-// The filter text of GetOpenFileNameW: each description and pattern ended
-// by a NUL, the whole list by a second one.
-std::wstring NativeFileFilter(std::u16string_view filter);
-// The flags and buttons of MessageBoxW for a request, and its answer.
-UINT MessageBoxStyle(const MessageBoxRequest& request);
-MessageAnswer MessageBoxAnswer(MessageButtons buttons, int result);
-
-class Win32Environment : public Environment {
-public:
-    Win32Environment() = default;
-    ~Win32Environment() override;
-    Win32Environment(const Win32Environment&) = delete;
-    Win32Environment& operator=(const Win32Environment&) = delete;
-
-    std::u16string ProgramFolder() override;
-    std::u16string CommandLine() override;
-    bool AnotherInstanceRunning(std::u16string_view instanceName) override;
-    bool StartProgram(std::u16string_view executable, std::u16string_view arguments, ProgramWindow window) override;
-    bool OpenDocument(std::u16string_view path) override;
-    bool OpenHelp(std::u16string_view helpFile, int context) override;
-
-private:
-    std::vector<HANDLE> instanceMutexes_;
-};
-
-// The argument text of a command line: what follows the program name
-// (quoted or not) and the blanks after it.
-std::u16string ArgumentsOf(std::u16string_view commandLine);
-// The command line CreateProcessW gets: the quoted program, a blank, the arguments.
-std::u16string ProcessCommandLine(std::u16string_view executable, std::u16string_view arguments);
-
-// A device-independent bitmap as the clipboard holds it (CF_DIB: the info
-// header, colour masks or palette, then the pixels) as a Picture; nullopt
-// for a layout we do not read (compressed, or cut short).
-std::optional<Picture> DecodeDib(const std::uint8_t* data, std::size_t size);
-
-class Win32Clipboard : public Clipboard {
-public:
-    explicit Win32Clipboard(Win32Shell& shell) : shell_(shell) {}
-    bool HasBitmap() override;
-    std::optional<Picture> TakeBitmap() override;
-    bool PutText(std::u16string_view text) override;
-    bool Clear() override;
-
-private:
-    bool Open();
-    Win32Shell& shell_;
-};
 
 // Lets copy-data messages from programs with fewer rights reach our window
 // (an elevated viewer still hears a logbook that is not); false when the
