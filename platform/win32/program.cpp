@@ -1,14 +1,14 @@
 #include "platform/program.h"
 
-#include "platform/win32/credential_store.h"
 #include "platform/win32/clipboard.h"
+#include "platform/win32/credential_store.h"
 #include "platform/win32/dialogs.h"
 #include "platform/win32/environment.h"
-#include "platform/win32/window_services.h"
 #include "platform/win32/http_client.h"
 #include "platform/win32/media_control.h"
 #include "platform/win32/shell.h"
 #include "platform/win32/wide_text.h"
+#include "platform/win32/window_services.h"
 
 namespace platform {
 

@@ -14,21 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/win32/viewer_in_process.h"
 #include "tests/platform/win32/win32_test_support.h"
 
 #include "common/cp932.h"
 #include "common/deployment.h"
 #include "common/text.h"
-#include "platform/win32/credential_store.h"
-#include "platform/win32/clipboard.h"
-#include "platform/win32/dialogs.h"
-#include "platform/win32/environment.h"
-#include "platform/win32/window_services.h"
 #include "platform/win32/grid.h"
-#include "platform/win32/http_client.h"
-#include "platform/win32/media_control.h"
 #include "platform/win32/wide_text.h"
-#include "platform/win32/shell.h"
 #include "tests/support/transfer_sequence.h"
 #include "tools/standins/kit/message_record.h"
 #include "viewer/bridge/logbook_bridge.h"
@@ -41,12 +34,6 @@ namespace {
 using platform::win32::FromWide;
 using platform::win32::ToWide;
 using platform::win32::testing::PumpUntil;
-
-struct FolderEnvironment : platform::win32::Win32Environment {
-    std::u16string folder;
-    std::u16string ProgramFolder() override { return folder; }
-    std::u16string CommandLine() override { return u""; }
-};
 
 using Arrived = test_support::ReceivedText;
 using test_support::TransferSequence;
@@ -72,7 +59,7 @@ protected:
             if (WaitForSingleObject(logbook_.hProcess, 10000) != WAIT_OBJECT_0) TerminateProcess(logbook_.hProcess, 1);
             WaitForSingleObject(logbook_.hProcess, 10000);
             // The next test's search must not meet this logbook's window.
-            PumpUntil(shell_, [] { return FindWindowW(L"TThwin", nullptr) == nullptr; }, 10000);
+            PumpUntil(win32_.shell, [] { return FindWindowW(L"TThwin", nullptr) == nullptr; }, 10000);
             CloseHandle(logbook_.hProcess);
             CloseHandle(logbook_.hThread);
         }
@@ -87,33 +74,33 @@ protected:
         startup.cb = sizeof(startup);
         const std::wstring program = ToWide(common::FromUtf8(LOGBOOK_STANDIN_501));
         ASSERT_TRUE(CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &logbook_));
-        ASSERT_TRUE(PumpUntil(shell_, [this] {
+        ASSERT_TRUE(PumpUntil(win32_.shell, [this] {
             const auto lines = standins::ReadRecord(common::ToUtf8(FromWide(record_)));
             return FindWindowW(L"TThwin", nullptr) != nullptr && !lines.empty() && lines[0].kind == "start";
         }, 30000));
     }
 
     void StartViewer() {
-        environment_.folder = FromWide(folder_);
-        app_ = std::make_unique<viewer::ViewerApp>(platform::Platform{shell_, dialogs_, environment_, clipboard_, windows_, media_, credentials_, http_},
+        win32_.environment.folder = FromWide(folder_);
+        app_ = std::make_unique<viewer::ViewerApp>(win32_.Bundle(),
                                                    common::BuiltInDeployment());
         ASSERT_TRUE(app_->Start());
-        shell_.DoEvents();
+        win32_.shell.DoEvents();
         // The list's page path with the fixture, as a completed cluster page hands it on.
         std::ifstream page(ZELK_TRANSFER_PAGE, std::ios::binary);
         std::stringstream text;
         text << page.rdbuf();
         app_->LastN().RefreshLastN(common::UCase(common::FromUtf8(text.str())));
-        shell_.DoEvents();
+        win32_.shell.DoEvents();
         ComeBackToTheViewer();
     }
 
     // The user works in the viewer: its window is in front, as a click on it
     // makes it (the synthetic mouse messages below do not).
     void ComeBackToTheViewer() {
-        HWND main = shell_.NativeWindowOf(app_->MainWindow());
+        HWND main = win32_.shell.NativeWindowOf(app_->MainWindow());
         SetForegroundWindow(main);
-        ASSERT_TRUE(PumpUntil(shell_, [main] { return GetForegroundWindow() == main; }));
+        ASSERT_TRUE(PumpUntil(win32_.shell, [main] { return GetForegroundWindow() == main; }));
     }
 
     // The centre of the call cell of the row with this call, in the grid's pixels.
@@ -124,11 +111,11 @@ protected:
             if (grid.TextMatrix(r, viewer::kColCall) == call) row = r;
         }
         EXPECT_GT(row, 0);
-        const auto rect = shell_.GridViewOf(grid)->Geometry().CellRect(row, viewer::kColCall);
+        const auto rect = win32_.shell.GridViewOf(grid)->Geometry().CellRect(row, viewer::kColCall);
         return MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
     }
     void ClickRowWithCall(std::u16string_view call) {
-        HWND window = shell_.GridViewOf(app_->MainWindow().MSFlexGrid1)->Window();
+        HWND window = win32_.shell.GridViewOf(app_->MainWindow().MSFlexGrid1)->Window();
         const LPARAM at = CellOfCall(call);
         SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
         SendMessageW(window, WM_LBUTTONUP, 0, at);
@@ -136,7 +123,7 @@ protected:
 
     void DoubleClickRowWithCall(std::u16string_view call) {
         ClickRowWithCall(call);
-        HWND window = shell_.GridViewOf(app_->MainWindow().MSFlexGrid1)->Window();
+        HWND window = win32_.shell.GridViewOf(app_->MainWindow().MSFlexGrid1)->Window();
         const LPARAM at = CellOfCall(call);
         SendMessageW(window, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
         SendMessageW(window, WM_LBUTTONUP, 0, at);
@@ -161,14 +148,7 @@ protected:
     std::wstring folder_;
     std::wstring record_;
     PROCESS_INFORMATION logbook_{};
-    platform::win32::Win32Shell shell_{ToWide(viewer::kViewerIdentity.windowClass)};
-    platform::win32::Win32Dialogs dialogs_{shell_};
-    FolderEnvironment environment_;
-    platform::win32::Win32Clipboard clipboard_{shell_};
-    platform::win32::Win32WindowServices windows_;
-    platform::win32::Win32MediaControl media_;
-    platform::win32::WinHttpClient http_;
-    platform::win32::CredentialManagerStore credentials_;
+    e2e_win32::Win32Facilities win32_{viewer::kViewerIdentity.windowClass};
     std::unique_ptr<viewer::ViewerApp> app_;
 };
 
@@ -176,7 +156,7 @@ TEST_F(LogbookTransferOnWin32, ADoubleClickFillsTheLogbookInAnotherProcess) {
     StartLogbook();
     StartViewer();
     DoubleClickRowWithCall(u"JA1ZZZ/1");
-    ASSERT_TRUE(PumpUntil(shell_, [this] { return CopyData().size() >= 21; }, 20000));
+    ASSERT_TRUE(PumpUntil(win32_.shell, [this] { return CopyData().size() >= 21; }, 20000));
     EXPECT_EQ(CopyData(), TransferSequence({{196609, "JA1ZZZ/1"}, {6, "7.0250"}, {12, "\x93\x8c\x8b\x9e\x93\x73\x8d\x60\x8b\xe6"},
                                             {13, ""}, {7, "CW"}, {8, "100110"}}));
     // Seen under Wine: whether the logbook's window may take the front depends
@@ -186,7 +166,7 @@ TEST_F(LogbookTransferOnWin32, ADoubleClickFillsTheLogbookInAnotherProcess) {
     const viewer::FillOutcome outcome = app_->Bridge().LastFill();
     ASSERT_TRUE(outcome == viewer::FillOutcome::Finished || outcome == viewer::FillOutcome::NoFrontWindow);
     if (outcome == viewer::FillOutcome::Finished) {
-        ASSERT_TRUE(PumpUntil(shell_, [this] { return Keys().size() >= 2; }, 20000));
+        ASSERT_TRUE(PumpUntil(win32_.shell, [this] { return Keys().size() >= 2; }, 20000));
         EXPECT_EQ(Keys(), (std::vector<std::vector<std::string>>{{"68", "4"}, {"40", "0"}}));
     }
 }

@@ -12,32 +12,19 @@
 
 #include "platform/forms.h"
 #include "platform/headless/dialogs.h"
-#include "platform/win32/environment.h"
-#include "platform/win32/window_services.h"
 #include "platform/win32/wide_text.h"
-#include "platform/win32/shell.h"
+#include "tests/e2e/win32/viewer_in_process.h"
 #include "tests/platform/win32/win32_test_support.h"
 #include "viewer/watch/mail_alert.h"
 
 namespace {
 
+using e2e_win32::FolderEnvironment;
+using e2e_win32::ThisFolder;
+
 using platform::win32::FromWide;
 using platform::win32::testing::PumpUntil;
 using platform::win32::testing::ReadWholeFile;
-
-// The viewer's folder is the test's own, with the tool copied into it.
-struct FolderEnvironment : platform::win32::Win32Environment {
-    std::u16string folder;
-    std::u16string ProgramFolder() override { return folder; }
-    std::u16string CommandLine() override { return u""; }
-};
-
-std::wstring ThisFolder() {
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path);
-    return folder.substr(0, folder.find_last_of(L'\\'));
-}
 
 TEST(MailAlertOnWin32, TheStartedToolGetsTheMailAndAltX) {
     wchar_t temp[MAX_PATH] = {};

@@ -21,18 +21,11 @@
 #include "common/deployment.h"
 #include "common/text.h"
 #include "platform/browser.h"
-#include "platform/win32/credential_store.h"
-#include "platform/win32/clipboard.h"
-#include "platform/win32/dialogs.h"
-#include "platform/win32/environment.h"
-#include "platform/win32/window_services.h"
-#include "platform/win32/http_client.h"
-#include "platform/win32/media_control.h"
-#include "platform/win32/shell.h"
 #include "platform/win32/wide_text.h"
 #include "sender/site_password.h"
 #include "tests/sender/posting/live_site.h"
 #include "tests/e2e/win32/sender_window.h"
+#include "tests/e2e/win32/viewer_in_process.h"
 #include "tests/platform/win32/win32_test_support.h"
 #include "tools/standins/site/pages.h"
 #include "tools/standins/site/site_state.h"
@@ -43,18 +36,13 @@
 
 namespace {
 
+using e2e_win32::ThisFolder;
+
 using platform::win32::FromWide;
 using platform::win32::testing::PumpUntil;
 using platform::win32::testing::ReadWholeFile;
 
 constexpr char16_t kListAddress[] = u"http://orvane.example/cluster/ORVANE.HTML";
-
-struct FolderEnvironment : platform::win32::Win32Environment {
-    std::u16string folder;
-    std::u16string commandLine;
-    std::u16string ProgramFolder() override { return folder; }
-    std::u16string CommandLine() override { return commandLine; }
-};
 
 // The stand-in site's list page as the browser would show it: each load
 // renders the site's current state, or, with `live` set, fetches the page
@@ -120,13 +108,6 @@ standin::Spot SpotOf(const std::u16string& call, const std::u16string& freq) {
     return spot;
 }
 
-std::wstring ThisFolder() {
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path);
-    return folder.substr(0, folder.find_last_of(L'\\'));
-}
-
 class RoadsOnWin32 : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -134,13 +115,13 @@ protected:
         GetTempPathW(MAX_PATH, temp);
         folder_ = std::wstring(temp) + L"zelk roads " + std::to_wstring(GetCurrentProcessId());
         CreateDirectoryW(folder_.c_str(), nullptr);
-        environment_.folder = FromWide(folder_);
+        win32_.environment.folder = FromWide(folder_);
     }
     void TearDown() override {
         // The notification tool that zelk started ends on its close message.
         if (HWND tool = FindWindowW(nullptr, L"Tolpお知らせツール")) {
             PostMessageW(tool, WM_CLOSE, 0, 0);
-            PumpUntil(shell_, [] { return FindWindowW(nullptr, L"Tolpお知らせツール") == nullptr; }, 10000);
+            PumpUntil(win32_.shell, [] { return FindWindowW(nullptr, L"Tolpお知らせツール") == nullptr; }, 10000);
         }
         app_.reset();
         if (quillet_ != nullptr) {
@@ -172,8 +153,8 @@ protected:
     // the page after are new.
     void StartViewer(const std::string& settings, const std::u16string& commandLine) {
         WriteFile(L"Zelk.INI", "[Zelkcfg]\r\nLastURL=" + common::ToUtf8(kListAddress) + "\r\n" + settings);
-        environment_.commandLine = commandLine;
-        app_ = std::make_unique<viewer::ViewerApp>(platform::Platform{shell_, dialogs_, environment_, clipboard_, windows_, media_, credentials_, http_},
+        win32_.environment.commandLine = commandLine;
+        app_ = std::make_unique<viewer::ViewerApp>(win32_.Bundle(),
                                                    common::BuiltInDeployment());
         ASSERT_TRUE(app_->Start());
         platform::Browser& browser = app_->MainWindow().brwWebBrowser;
@@ -193,11 +174,11 @@ protected:
 
     void LoadPage() {
         const int before = pages_->loaded;
-        ASSERT_TRUE(PumpUntil(shell_, [&] {
+        ASSERT_TRUE(PumpUntil(win32_.shell, [&] {
             pages_->Deliver();
             return pages_->loaded > before;
         }));
-        shell_.DoEvents();
+        win32_.shell.DoEvents();
     }
 
     std::string ReadFolderFile(const wchar_t* name) { return ReadWholeFile(folder_ + name); }
@@ -210,12 +191,12 @@ protected:
         const std::string site = common::ToUtf8(base);
         WriteFile(L"Zelk.INI", "[Zelkcfg]\r\nZelkurl=" + site + "\r\nOrvanespotURL=" + site + "/orvane\r\nLastURL=" + site +
                                    "/cluster/ORVANE.HTML\r\n");
-        app_ = std::make_unique<viewer::ViewerApp>(platform::Platform{shell_, dialogs_, environment_, clipboard_, windows_, media_, credentials_, http_},
+        app_ = std::make_unique<viewer::ViewerApp>(win32_.Bundle(),
                                                    common::DeploymentSettings{base, base + u"/orvane"});
         ASSERT_TRUE(app_->Start());
         platform::Browser& browser = app_->MainWindow().brwWebBrowser;
         pages_ = std::make_unique<SitePages>(browser);
-        pages_->live = &http_;
+        pages_->live = &win32_.http;
         browser.AttachEngine(pages_.get());
         browser.Navigate(base + u"/cluster/ORVANE.HTML");
         ASSERT_NO_FATAL_FAILURE(LoadPage());
@@ -226,18 +207,11 @@ protected:
 
     // The site's list page as anyone fetches it holds a spot from our own call to `call`.
     bool SiteListHolds(const std::u16string& base, const std::u16string& call) {
-        return !posting_test::ListedSpots(http_, base, u"JA1ZLK", call).empty();
+        return !posting_test::ListedSpots(win32_.http, base, u"JA1ZLK", call).empty();
     }
 
     std::wstring folder_;
-    platform::win32::Win32Shell shell_{platform::win32::ToWide(viewer::kViewerIdentity.windowClass)};
-    platform::win32::Win32Dialogs dialogs_{shell_};
-    FolderEnvironment environment_;
-    platform::win32::Win32Clipboard clipboard_{shell_};
-    platform::win32::Win32WindowServices windows_;
-    platform::win32::Win32MediaControl media_;
-    platform::win32::CredentialManagerStore credentials_;
-    platform::win32::WinHttpClient http_;
+    e2e_win32::Win32Facilities win32_{viewer::kViewerIdentity.windowClass};
     std::unique_ptr<viewer::ViewerApp> app_;
     std::unique_ptr<SitePages> pages_;
     HANDLE quillet_ = nullptr;
@@ -257,7 +231,7 @@ TEST_F(RoadsOnWin32, AWatchedSpotOnTheSitesPageMailsThroughTheToolAndLogsTheHit)
     ASSERT_NO_FATAL_FAILURE(LoadPage());
     EXPECT_EQ(app_->MainWindow().MSFlexGrid1.TextMatrix(1, 2), u"JA1WTC");
 
-    ASSERT_TRUE(PumpUntil(shell_, [&] { return ReadFolderFile(L"\\Ravazivu-outbox.txt").find(".\n") != std::string::npos; }, 20000))
+    ASSERT_TRUE(PumpUntil(win32_.shell, [&] { return ReadFolderFile(L"\\Ravazivu-outbox.txt").find(".\n") != std::string::npos; }, 20000))
         << "no mail reached the tool";
     const std::string mail = ReadFolderFile(L"\\Ravazivu-outbox.txt");
     EXPECT_NE(mail.find("Subject: QRV!>JA1WTC 7.0260\n"), std::string::npos) << mail;
@@ -287,12 +261,12 @@ TEST_F(RoadsOnWin32, APostFromQuilletReachesTheSiteAndTheGridAsNewAndIsDeletedAg
     ASSERT_FALSE(SiteListHolds(base, u"JA1RDW"));
 
     // A click on "Post Info(&P)" arrives as its menu command.
-    HWND viewerWindow = shell_.NativeWindowOf(app_->MainWindow());
+    HWND viewerWindow = win32_.shell.NativeWindowOf(app_->MainWindow());
     PostMessageW(viewerWindow, WM_COMMAND, GetMenuItemID(GetMenu(viewerWindow), 8), 0);
     HWND sender = nullptr;
     e2e_win32::SenderControls fields;
     ASSERT_TRUE(PumpUntil(
-        shell_,
+        win32_.shell,
         [&] {
             sender = FindWindowW(nullptr, e2e_win32::kSenderTitle);
             return sender != nullptr && IsWindowVisible(sender) && (fields = e2e_win32::ControlsOfSender(sender)).password != nullptr;
@@ -320,14 +294,14 @@ TEST_F(RoadsOnWin32, APostFromQuilletReachesTheSiteAndTheGridAsNewAndIsDeletedAg
     // text before the next key moves on.
     const auto typeInto = [&](HWND field, const std::wstring& text, const std::wstring& shows) {
         PostTyped(field, text);
-        return PumpUntil(shell_, [&] { return TextOf(field) == shows; }, 10000);
+        return PumpUntil(win32_.shell, [&] { return TextOf(field) == shows; }, 10000);
     };
     // From the own location the mode list is next in the tab order; CW is its second mode.
     PostClick(fields.ownLocation);
     PostKeyPress(fields.ownLocation, VK_TAB);
     PostKeyPress(fields.modeList, VK_DOWN);
     PostKeyPress(fields.modeList, VK_DOWN);
-    ASSERT_TRUE(PumpUntil(shell_, [&] { return SendMessageW(fields.modeList, CB_GETCURSEL, 0, 0) == 2; }, 10000)) << "no mode chosen";
+    ASSERT_TRUE(PumpUntil(win32_.shell, [&] { return SendMessageW(fields.modeList, CB_GETCURSEL, 0, 0) == 2; }, 10000)) << "no mode chosen";
     // The password field takes letters and digits only.
     const std::wstring password = platform::win32::ToWide(common::FromUtf8(ROADS_SITE_PASSWORD));
     PostClick(fields.password);
@@ -341,8 +315,8 @@ TEST_F(RoadsOnWin32, APostFromQuilletReachesTheSiteAndTheGridAsNewAndIsDeletedAg
     EXPECT_TRUE(IsWindowEnabled(fields.write)) << "own call, own location and password make the write button";
 
     PostKeyPress(fields.code, 'W', true);
-    ASSERT_TRUE(PumpUntil(shell_, [&] { return SiteListHolds(base, u"JA1RDW"); }, 30000)) << "the post did not reach the site";
-    ASSERT_TRUE(PumpUntil(shell_, [&] { return TextOf(fields.write) == L"書込み成功"; }, 10000)) << TextOf(fields.write).size();
+    ASSERT_TRUE(PumpUntil(win32_.shell, [&] { return SiteListHolds(base, u"JA1RDW"); }, 30000)) << "the post did not reach the site";
+    ASSERT_TRUE(PumpUntil(win32_.shell, [&] { return TextOf(fields.write) == L"書込み成功"; }, 10000)) << TextOf(fields.write).size();
     EXPECT_TRUE(IsWindowEnabled(fields.erase));
 
     app_->MainWindow().brwWebBrowser.Refresh();
@@ -356,14 +330,14 @@ TEST_F(RoadsOnWin32, APostFromQuilletReachesTheSiteAndTheGridAsNewAndIsDeletedAg
     EXPECT_NE(grid.CellBackColor(2, 2), viewer::kNewRowBack) << "the spots seen before are not";
 
     PostKeyPress(fields.code, 'D', true);
-    EXPECT_TRUE(PumpUntil(shell_, [&] { return !SiteListHolds(base, u"JA1RDW"); }, 30000)) << "the delete did not take the spot away";
-    EXPECT_TRUE(PumpUntil(shell_, [&] { return TextOf(fields.erase) == L"削除成功"; }, 10000));
+    EXPECT_TRUE(PumpUntil(win32_.shell, [&] { return !SiteListHolds(base, u"JA1RDW"); }, 30000)) << "the delete did not take the spot away";
+    EXPECT_TRUE(PumpUntil(win32_.shell, [&] { return TextOf(fields.erase) == L"削除成功"; }, 10000));
 
     PostKeyPress(fields.code, VK_ESCAPE);
     EXPECT_EQ(WaitForSingleObject(quillet_, 30000), WAIT_OBJECT_0) << "quillet did not close";
     const std::string saved = ReadFolderFile(L"\\QUILLETcfg.ini");
     EXPECT_EQ(saved.find(ROADS_SITE_PASSWORD), std::string::npos) << "the password stays out of the settings file";
-    EXPECT_EQ(credentials_.ReadCredential(sender::kPasswordEntry).secret, common::FromUtf8(ROADS_SITE_PASSWORD))
+    EXPECT_EQ(win32_.credentials.ReadCredential(sender::kPasswordEntry).secret, common::FromUtf8(ROADS_SITE_PASSWORD))
         << "quillet keeps the typed password in the credential store";
     CredDeleteW(platform::win32::ToWide(sender::kPasswordEntry).c_str(), CRED_TYPE_GENERIC, 0);
 }

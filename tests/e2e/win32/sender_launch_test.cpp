@@ -15,30 +15,20 @@
 #include "platform/headless/media_control.h"
 #include "platform/win32/clipboard.h"
 #include "platform/win32/dialogs.h"
-#include "platform/win32/environment.h"
 #include "platform/win32/window_services.h"
 #include "platform/win32/http_client.h"
 #include "platform/win32/shell.h"
+#include "tests/e2e/win32/viewer_in_process.h"
 #include "tests/platform/win32/win32_test_support.h"
 #include "viewer/shell/frm_browser.h"
 #include "viewer/shell/viewer_app.h"
 
 namespace {
 
+using e2e_win32::FolderEnvironment;
+
 using platform::win32::testing::PumpUntil;
 using platform::win32::testing::ReadWholeFile;
-
-// The viewer's folder is the test's own; the programs it starts are recorded.
-struct FolderEnvironment : platform::win32::Win32Environment {
-    std::u16string folder;
-    std::vector<std::u16string> startedArguments;
-    std::u16string ProgramFolder() override { return folder; }
-    std::u16string CommandLine() override { return u""; }
-    bool StartProgram(std::u16string_view executable, std::u16string_view arguments, platform::ProgramWindow window) override {
-        startedArguments.emplace_back(arguments);
-        return Win32Environment::StartProgram(executable, arguments, window);
-    }
-};
 
 TEST(SenderLaunchOnWin32, PostInfoStartsQuilletAndTheSecondClickClosesIt) {
     wchar_t temp[MAX_PATH] = {};

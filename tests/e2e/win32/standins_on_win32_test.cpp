@@ -17,38 +17,25 @@
 #include "platform/forms.h"
 #include "platform/win32/window_services.h"
 #include "platform/win32/shell.h"
+#include "platform/win32/wide_text.h"
+#include "tests/e2e/win32/viewer_in_process.h"
+#include "tests/platform/win32/win32_test_support.h"
 #include "tools/standins/kit/message_record.h"
 
 namespace {
 
+using e2e_win32::ThisFolder;
+
+using platform::win32::FromWide;
+using platform::win32::testing::PumpUntil;
 using platform::WindowHandle;
 using platform::WindowMessage;
-
-bool PumpUntil(platform::win32::Win32Shell& shell, const std::function<bool()>& done, DWORD limitMs) {
-    const ULONGLONG end = GetTickCount64() + limitMs;
-    while (!done()) {
-        if (GetTickCount64() > end) return false;
-        shell.DoEvents();
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    }
-    return true;
-}
-
-// The folder of this test program, where the build tree is found from.
-std::wstring ThisFolder() {
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path);
-    return folder.substr(0, folder.find_last_of(L'\\'));
-}
 
 std::wstring FullPath(const std::wstring& path) {
     wchar_t full[MAX_PATH] = {};
     GetFullPathNameW(path.c_str(), MAX_PATH, full, nullptr);
     return full;
 }
-
-std::u16string U16(const std::wstring& text) { return std::u16string(text.begin(), text.end()); }
 
 // A stand-in started for one test and ended by its process handle.
 class Started {
@@ -136,7 +123,7 @@ TEST_F(StandinsOnWin32, FindLogbookReadsTheVersionResourceOfEachBuild) {
                           {L"490", {4, 9, 0, 0}, 490, common::LogbookLevel::Unknown},
                           {L"501", {5, 0, 1, 0}, 501, common::LogbookLevel::Newer}};
     for (const Case& c : cases) {
-        EXPECT_EQ(windows.FileVersionOf(U16(Logbook(c.folder))), c.version);
+        EXPECT_EQ(windows.FileVersionOf(FromWide(Logbook(c.folder))), c.version);
         auto logbook = StartLogbook(c.folder, L"version.txt");
         common::LogbookState state = common::StartLogbookState(windows);
         EXPECT_EQ(state.platform, 2);

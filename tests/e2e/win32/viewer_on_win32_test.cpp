@@ -12,32 +12,19 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/win32/viewer_in_process.h"
 #include "tests/platform/win32/win32_test_support.h"
 
 #include "common/deployment.h"
 #include "platform/win32/browser.h"
-#include "platform/win32/credential_store.h"
-#include "platform/win32/clipboard.h"
-#include "platform/win32/dialogs.h"
-#include "platform/win32/environment.h"
-#include "platform/win32/window_services.h"
 #include "platform/win32/grid.h"
-#include "platform/win32/http_client.h"
-#include "platform/win32/media_control.h"
-#include "platform/win32/shell.h"
 #include "platform/win32/wide_text.h"
 #include "viewer/shell/viewer_app.h"
 
 namespace {
 
-using platform::win32::FromWide;
 
-// The program folder is a fresh folder, so Zelk.INI lands there.
-struct FolderEnvironment : platform::win32::Win32Environment {
-    std::u16string folder;
-    std::u16string ProgramFolder() override { return folder; }
-    std::u16string CommandLine() override { return u""; }
-};
+using platform::win32::FromWide;
 
 std::wstring MenuText(HMENU menu, int position) {
     wchar_t text[256] = {};
@@ -77,17 +64,11 @@ TEST(ViewerOnWin32Shell, MainWindowShowsTheMenuTreeGridAndStatusBarAndTheExitIte
     CreateDirectoryW(folder.c_str(), nullptr);
     const std::wstring ini = folder + L"\\Zelk.INI";
 
-    platform::win32::Win32Shell shell(platform::win32::ToWide(viewer::kViewerIdentity.windowClass));
-    platform::win32::Win32Dialogs dialogs(shell);
-    FolderEnvironment environment;
-    environment.folder = FromWide(folder);
-    platform::win32::Win32Clipboard clipboard(shell);
-    platform::win32::Win32WindowServices windows;
-    platform::win32::Win32MediaControl media;
-    platform::win32::WinHttpClient http;
-    platform::win32::CredentialManagerStore credentials;
+    e2e_win32::Win32Facilities win32(viewer::kViewerIdentity.windowClass);
+    win32.environment.folder = FromWide(folder);
+    platform::win32::Win32Shell& shell = win32.shell;
     {
-        viewer::ViewerApp app(platform::Platform{shell, dialogs, environment, clipboard, windows, media, credentials, http}, common::BuiltInDeployment());
+        viewer::ViewerApp app(win32.Bundle(), common::BuiltInDeployment());
         ASSERT_TRUE(app.Start());
         shell.DoEvents();
 
