@@ -79,13 +79,7 @@ int main(int argc, char** argv) {
     Bus shared;
     shared.windows = std::make_unique<platform::qt::QtWindowServices>();
     shared.shell = std::make_unique<platform::qt::QtShell>();
-    shared.shell->SetWindowListener([&shared](QWidget& window, bool added) {
-        if (added) {
-            shared.windows->AddWindow(window);
-        } else {
-            shared.windows->RemoveWindow(window);
-        }
-    });
+    shared.windows->Attach(*shared.shell);
     shared.own = std::make_unique<platform::Form>(*shared.shell, u"frmBrowser");
     shared.own->SetCaption(u"Zelk");
     shared.own->Show();

@@ -137,16 +137,7 @@ protected:
         windows_ = std::make_unique<platform::qt::QtWindowServices>();
         ASSERT_TRUE(windows_->OnBus());
         shell_ = std::make_unique<platform::qt::QtShell>();
-        shell_->SetWindowListener([this](QWidget& window, bool added) {
-            if (added) {
-                windows_->AddWindow(window);
-            } else {
-                windows_->RemoveWindow(window);
-            }
-        });
-        shell_->SetMessageSink([this](platform::WindowHandle window, const platform::WindowMessage& message) {
-            return windows_->Deliver(window, message);
-        });
+        windows_->Attach(*shell_);
         dialogs_ = std::make_unique<platform::qt::QtDialogs>(*shell_);
         environment_ = std::make_unique<FolderEnvironment>(FromQString(folder_.path()));
         const platform::Platform facilities{*shell_, *dialogs_, *environment_, clipboard_, *windows_, media_, credentials_, http_};
@@ -179,20 +170,8 @@ protected:
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
     }
 
-    std::vector<Arrived> CopyData() {
-        std::vector<Arrived> arrived;
-        for (const RecordLine& line : standins::ReadRecord(PathOf("logbook.txt"))) {
-            if (line.kind == "copydata") arrived.push_back({line.Number(0), line.Bytes()});
-        }
-        return arrived;
-    }
-    std::vector<std::vector<std::string>> Keys() {
-        std::vector<std::vector<std::string>> keys;
-        for (const RecordLine& line : standins::ReadRecord(PathOf("logbook.txt"))) {
-            if (line.kind == "key") keys.push_back(line.fields);
-        }
-        return keys;
-    }
+    std::vector<Arrived> CopyData() { return test_support::CopyDataOf(standins::ReadRecord(PathOf("logbook.txt"))); }
+    std::vector<std::vector<std::string>> Keys() { return test_support::KeysOf(standins::ReadRecord(PathOf("logbook.txt"))); }
 
     QTemporaryDir folder_;
     QProcess site_;

@@ -69,20 +69,8 @@ protected:
 
     // What reached the stand-in logbook, from its record: the copy-data
     // texts (tag and bytes) and the keys (code and shift mask).
-    std::vector<test_support::ReceivedText> CopyData() {
-        std::vector<test_support::ReceivedText> arrived;
-        for (const standins::RecordLine& line : standins::ReadRecord(LogbookRecordPath())) {
-            if (line.kind == "copydata") arrived.push_back({line.Number(0), line.Bytes()});
-        }
-        return arrived;
-    }
-    std::vector<std::vector<std::string>> Keys() {
-        std::vector<std::vector<std::string>> keys;
-        for (const standins::RecordLine& line : standins::ReadRecord(LogbookRecordPath())) {
-            if (line.kind == "key") keys.push_back(line.fields);
-        }
-        return keys;
-    }
+    std::vector<test_support::ReceivedText> CopyData() { return test_support::CopyDataOf(standins::ReadRecord(LogbookRecordPath())); }
+    std::vector<std::vector<std::string>> Keys() { return test_support::KeysOf(standins::ReadRecord(LogbookRecordPath())); }
 
     // The hit log, decoded from Shift_JIS.
     std::string HitLog() { return common::ToUtf8(common::DecodeCp932(ReadFile(PathOf("Zelkhlt_dat.TXT")))); }

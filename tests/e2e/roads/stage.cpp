@@ -319,8 +319,6 @@ bool HasEnded(int pid) {
     return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'Z';
 }
 
-std::string ReadFile(const std::string& path) { return bus_test::ReadFile(path); }
-
 void Stage::SetUp() {
     char pattern[] = "/tmp/zelk-roads-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);

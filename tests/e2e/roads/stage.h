@@ -96,7 +96,7 @@ std::string FormEncode(const std::string& text);
 bool HasEnded(int pid);
 
 // The whole text of a file, empty when there is none.
-std::string ReadFile(const std::string& path);
+using bus_test::ReadFile;
 
 // One test's stage: a folder with the programs and their settings, the
 // stand-ins and the programs as child processes (ended, by their process

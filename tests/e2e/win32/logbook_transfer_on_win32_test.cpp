@@ -130,20 +130,8 @@ protected:
     }
 
     std::vector<standins::RecordLine> Record() { return standins::ReadRecord(common::ToUtf8(FromWide(record_))); }
-    std::vector<Arrived> CopyData() {
-        std::vector<Arrived> arrived;
-        for (const auto& line : Record()) {
-            if (line.kind == "copydata") arrived.push_back({line.Number(0), line.Bytes()});
-        }
-        return arrived;
-    }
-    std::vector<std::vector<std::string>> Keys() {
-        std::vector<std::vector<std::string>> keys;
-        for (const auto& line : Record()) {
-            if (line.kind == "key") keys.push_back(line.fields);
-        }
-        return keys;
-    }
+    std::vector<Arrived> CopyData() { return test_support::CopyDataOf(Record()); }
+    std::vector<std::vector<std::string>> Keys() { return test_support::KeysOf(Record()); }
 
     std::wstring folder_;
     std::wstring record_;

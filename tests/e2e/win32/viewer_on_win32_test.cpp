@@ -23,24 +23,13 @@
 
 namespace {
 
+using platform::win32::testing::MenuText;
 
 using platform::win32::FromWide;
 
-std::wstring MenuText(HMENU menu, int position) {
-    wchar_t text[256] = {};
-    MENUITEMINFOW info{};
-    info.cbSize = sizeof(info);
-    info.fMask = MIIM_STRING | MIIM_FTYPE;
-    info.dwTypeData = text;
-    info.cch = 255;
-    if (!GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &info)) return L"<unreadable>";
-    if (info.fType & MFT_SEPARATOR) return L"-";
-    return text;
-}
-
 std::vector<std::wstring> MenuTexts(HMENU menu) {
     std::vector<std::wstring> texts;
-    for (int i = 0; i < GetMenuItemCount(menu); ++i) texts.push_back(MenuText(menu, i));
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) texts.push_back(MenuText(menu, static_cast<UINT>(i)));
     return texts;
 }
 
@@ -109,7 +98,7 @@ TEST(ViewerOnWin32Shell, MainWindowShowsTheMenuTreeGridAndStatusBarAndTheExitIte
         // N is 10 on a first start: its item carries the check.
         bool tenChecked = false;
         for (int i = 0; i < GetMenuItemCount(settings); ++i) {
-            if (MenuText(settings, i) == L"転送ｳｨﾝﾄﾞｳ=Last 10") tenChecked = (GetMenuState(settings, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED) != 0;
+            if (MenuText(settings, static_cast<UINT>(i)) == L"転送ｳｨﾝﾄﾞｳ=Last 10") tenChecked = (GetMenuState(settings, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED) != 0;
         }
         EXPECT_TRUE(tenChecked);
 

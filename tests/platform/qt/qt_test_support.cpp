@@ -1,8 +1,10 @@
 #include "qt_test_support.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QWidget>
 
 #include <cstdlib>
 
@@ -40,6 +42,13 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
 
 void Settle() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+QAction* ActionTitled(QWidget* menu, const QString& text) {
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text) return action;
+    }
+    return nullptr;
 }
 
 }  // namespace qt_test

@@ -6,6 +6,10 @@
 
 #include <functional>
 
+class QAction;
+class QString;
+class QWidget;
+
 namespace qt_test {
 
 // The process's QApplication, made on first use.
@@ -16,5 +20,7 @@ bool HasDisplay();
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 30000);
 // Lets the events that are pending now run.
 void Settle();
+// The action of a menu bar or menu with exactly this text; nullptr when none.
+QAction* ActionTitled(QWidget* menu, const QString& text);
 
 }  // namespace qt_test

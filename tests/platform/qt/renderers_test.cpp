@@ -28,6 +28,8 @@
 
 namespace {
 
+using qt_test::ActionTitled;
+
 using platform::qt::FromQString;
 using platform::qt::ToQString;
 
@@ -261,13 +263,6 @@ TEST_F(QtRenderers, CheckAndOptionClicksTakeTheModelsValues) {
     EXPECT_FALSE(form_->Option0.Value());
     EXPECT_TRUE(option1->isChecked());
     EXPECT_FALSE(option0->isChecked());  // the model keeps the group, the widgets follow
-}
-
-QAction* ActionTitled(QWidget* menu, const QString& text) {
-    for (QAction* action : menu->actions()) {
-        if (action->text() == text) return action;
-    }
-    return nullptr;
 }
 
 TEST_F(QtRenderers, MenuTreeShowsCaptionsChecksSeparatorsAndHiddenItems) {

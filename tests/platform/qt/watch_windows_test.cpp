@@ -29,14 +29,9 @@
 
 namespace {
 
-using platform::qt::ToQString;
+using qt_test::ActionTitled;
 
-QAction* ActionTitled(QWidget* menu, const QString& text) {
-    for (QAction* action : menu->actions()) {
-        if (action->text() == text) return action;
-    }
-    return nullptr;
-}
+using platform::qt::ToQString;
 
 class MainForm : public platform::Form {
 public:

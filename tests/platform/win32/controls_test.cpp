@@ -24,23 +24,13 @@
 
 namespace {
 
+using platform::win32::testing::MenuText;
 using namespace platform;
 using platform::win32::testing::MenuId;
 using platform::win32::testing::PumpUntil;
 using platform::win32::Win32Shell;
 
 std::wstring TextOf(HWND window) { return platform::win32::WindowTextOf(window); }
-
-std::wstring MenuText(HMENU menu, UINT position) {
-    wchar_t buffer[256] = {};
-    MENUITEMINFOW info{};
-    info.cbSize = sizeof(info);
-    info.fMask = MIIM_STRING;
-    info.dwTypeData = buffer;
-    info.cch = 255;
-    GetMenuItemInfoW(menu, position, TRUE, &info);
-    return buffer;
-}
 
 struct SampleForm : Form {
     explicit SampleForm(platform::Shell& shell) : Form(shell, u"frmSample") {

@@ -20,15 +20,10 @@
 
 namespace {
 
+using platform::win32::testing::MenuText;
 using platform::win32::Win32Shell;
 using platform::win32::testing::MenuId;
 using platform::win32::testing::PumpUntil;
-
-std::wstring MenuText(HMENU menu, UINT position) {
-    wchar_t buffer[256] = {};
-    GetMenuStringW(menu, position, buffer, 256, MF_BYPOSITION);
-    return buffer;
-}
 
 class MainForm : public platform::Form {
 public:

@@ -39,6 +39,19 @@ inline std::string ReadWholeFile(const std::wstring& path) {
     return bytes;
 }
 
+// A menu item's text by position ("-" for a separator).
+inline std::wstring MenuText(HMENU menu, UINT position) {
+    wchar_t text[256] = {};
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_STRING | MIIM_FTYPE;
+    info.dwTypeData = text;
+    info.cch = 255;
+    if (!GetMenuItemInfoW(menu, position, TRUE, &info)) return L"<unreadable>";
+    if (info.fType & MFT_SEPARATOR) return L"-";
+    return text;
+}
+
 // The command id of the menu item at this position.
 inline UINT MenuId(HMENU menu, UINT position) {
     MENUITEMINFOW info{};
