@@ -4,7 +4,6 @@
 // a typed key, the mode code of a list item, the remarks limit and the
 // version text.
 
-#include <optional>
 #include <string>
 #include <string_view>
 

@@ -1,9 +1,12 @@
 #include "sender/logbook_receiver.h"
 
+#include <optional>
+
 #include "common/copy_data.h"
 #include "common/received_text.h"
 #include "common/text.h"
 #include "sender/field_rules.h"
+#include "sender/posting/spot_poster.h"
 #include "sender/quillet_form.h"
 
 namespace sender {
@@ -14,7 +17,7 @@ LogbookReceiver::LogbookReceiver(QuilletForm& form, SenderState& state, common::
 
 void LogbookReceiver::ImportFromLogbook() {
     // With the award-progress link on, the fields come from Meron only.
-    if (state_.linkFlag != u"0") return;
+    if (state_.LinkOn()) return;
     const int level = static_cast<int>(common::FindLogbook(logbook_, windows_));
     const std::vector<common::LogbookField> requests = common::LogbookRequests(level, state_.targetMode.IsSite());
     if (requests.empty()) return;
@@ -27,7 +30,7 @@ void LogbookReceiver::ImportFromLogbook() {
         // No answer from a logbook that still runs leaves the field as it
         // was; a logbook that went away ends the import.
         if (!result && !windows_.WindowTitle(logbook_.window)) {
-            dialogs_.ShowMessage({std::u16string(kImportErrorText), u"Quillet"});
+            dialogs_.ShowMessage({std::u16string(kImportErrorText), std::u16string(posting::kMessageTitle)});
             return;
         }
     }

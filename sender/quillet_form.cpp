@@ -7,16 +7,15 @@
 #include "common/window_placement.h"
 #include "sender/field_rules.h"
 #include "sender/logbook_receiver.h"
+#include "sender/posting/spot_poster.h"
 #include "sender/sender_app.h"
+#include "sender/settings_keys.h"
 #include "sender/site_password.h"
 #include "sender/spot_posting.h"
 
 namespace sender {
 
 namespace {
-
-constexpr std::u16string_view kPlacementSection = u"QUILLETPOS";
-constexpr std::u16string_view kMyInfo = u"MyInfo";
 
 constexpr int kAltOnly = platform::kAltMask;
 constexpr int kCtrlAltOnly = platform::kCtrlMask | platform::kAltMask;
@@ -40,12 +39,6 @@ int StoredEdge(const std::optional<std::u16string>& value) {
 bool HasTwoSeparators(std::u16string_view line) {
     const std::size_t first = line.find(u'=');
     return first != std::u16string_view::npos && line.find(u'=', first + 1) != std::u16string_view::npos;
-}
-
-// True when the button itself takes Alt+`key` as its access key: then the
-// window leaves the key to it, so one press runs the action once.
-bool AccessKeyTakes(const platform::CommandButton& button, char16_t key) {
-    return button.Enabled() && button.Visible() && platform::AccessKeyOf(button.Caption()) == key;
 }
 
 }  // namespace
@@ -175,8 +168,8 @@ void QuilletForm::Form_Load() {
     if (RunStartUp()) return;
     // A failed start says so and closes the window the normal way.
     RemoveMessageHookAndCancel();
-    app_.Facilities().dialogs.ShowMessage({std::u16string(kStartErrorText), u"Quillet", platform::MessageButtons::Ok,
-                                           platform::MessageIcon::None, this});
+    app_.Facilities().dialogs.ShowMessage({std::u16string(kStartErrorText), std::u16string(posting::kMessageTitle),
+                                           platform::MessageButtons::Ok, platform::MessageIcon::None, this});
     Unload();
 }
 
@@ -200,12 +193,12 @@ bool QuilletForm::RunStartUp() {
     PlaceWindow();
 
     // Own call and location; without a stored call nothing can be posted.
-    const std::u16string myCall = settings.ReadSetting(kMyInfo, u"MyCall");
-    if (myCall != kMyInfo) {
+    const std::u16string myCall = settings.ReadSetting(keys::kMyInfo, keys::kMyCall);
+    if (myCall != keys::kMyInfo) {
         Command1.SetEnabled(true);
-        const std::u16string myQth = settings.ReadSetting(kMyInfo, u"MyQTH");
+        const std::u16string myQth = settings.ReadSetting(keys::kMyInfo, keys::kMyQTH);
         Text5.SetText(myCall);
-        Text8.SetText(myQth == kMyInfo ? u"" : myQth);
+        Text8.SetText(myQth == keys::kMyInfo ? u"" : myQth);
     } else {
         DisableWriteAndDelete();
         Text5.SetText(u"");
@@ -220,7 +213,7 @@ bool QuilletForm::RunStartUp() {
     Text6.SetText(state.password);
     if (state.password.empty()) DisableWriteAndDelete();
 
-    if (settings.ReadSetting(kMyInfo, u"MichiConv") == u"1") {
+    if (settings.ReadSetting(keys::kMyInfo, keys::kMichiConv) == u"1") {
         Check1.SetValue(1);
     } else {
         state.roadsideConversion = false;
@@ -262,7 +255,7 @@ void QuilletForm::PlaceWindow() {
     const int frameWidth = Width() - ScaleWidth();
     const int frameHeight = Height() - ScaleHeight();
     // Only the top and left edges are kept; the size is the design's.
-    const common::StoredPlacement stored = common::ReadPlacement(settings, kPlacementSection, kPlacementSection);
+    const common::StoredPlacement stored = common::ReadPlacement(settings, keys::kQUILLETPOS, keys::kQUILLETPOS);
     Move(StoredEdge(stored.left), StoredEdge(stored.top), kSenderClientWidth + frameWidth, kSenderClientHeight + frameHeight);
 }
 
@@ -366,18 +359,18 @@ void QuilletForm::Form_KeyDown(int& keyCode, int shift) {
         break;
     case 'W':
         // Also while the write button is disabled.
-        if (!AccessKeyTakes(Command1, u'W')) app_.Posting().PostSpot();
+        if (AccessKeyTarget(keyCode) != &Command1) app_.Posting().PostSpot();
         break;
     case 'D':
         if (Command3.Enabled()) app_.Posting().DeleteSpot();
         break;
     case 'C':
-        if (!AccessKeyTakes(Command2, u'C')) Command2_Click();
+        if (AccessKeyTarget(keyCode) != &Command2) Command2_Click();
         break;
     case 'R':
         // Also while the import button is disabled; the import itself does
         // nothing while the award-progress link is on.
-        if (!AccessKeyTakes(Command4, u'R')) app_.Receiver().ImportFromLogbook();
+        if (AccessKeyTarget(keyCode) != &Command4) app_.Receiver().ImportFromLogbook();
         break;
     default:
         break;
@@ -399,8 +392,8 @@ void QuilletForm::RemoveMessageHookAndCancel() {
 
 void QuilletForm::WritePlacement() {
     common::SettingsStore& settings = app_.Settings();
-    settings.WriteSetting(kPlacementSection, u"QUILLETPOSTop", common::ToText(Top()));
-    settings.WriteSetting(kPlacementSection, u"QUILLETPOSLeft", common::ToText(Left()));
+    settings.WriteSetting(keys::kQUILLETPOS, std::u16string(keys::kQUILLETPOS) + u"Top", common::ToText(Top()));
+    settings.WriteSetting(keys::kQUILLETPOS, std::u16string(keys::kQUILLETPOS) + u"Left", common::ToText(Left()));
 }
 
 void QuilletForm::Form_Unload() {
@@ -409,12 +402,12 @@ void QuilletForm::Form_Unload() {
     RemoveMessageHookAndCancel();
     state.ownCall = common::UCase(common::Trim(Text5.Text()));
     state.ownLocation = common::Trim(Text8.Text());
-    settings.WriteSetting(kMyInfo, u"MyCall", state.ownCall);
+    settings.WriteSetting(keys::kMyInfo, keys::kMyCall, state.ownCall);
     WritePlacement();
     // Target "1" holds the relay password there and "10" the posting key;
     // "2" emptied the field itself, so the stored location stays.
     const TargetMode& target = state.targetMode;
-    if (!target.Is(u"1") && !target.Is(u"10") && !target.Is(u"2")) settings.WriteSetting(kMyInfo, u"MyQTH", state.ownLocation);
+    if (!target.Is(u"1") && !target.Is(u"10") && !target.Is(u"2")) settings.WriteSetting(keys::kMyInfo, keys::kMyQTH, state.ownLocation);
 }
 
 void QuilletForm::EmergencyExit() {

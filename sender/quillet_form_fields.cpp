@@ -2,15 +2,10 @@
 #include "sender/field_rules.h"
 #include "sender/quillet_form.h"
 #include "sender/sender_app.h"
+#include "sender/settings_keys.h"
 #include "sender/site_password.h"
 
 namespace sender {
-
-namespace {
-
-constexpr std::u16string_view kMyInfo = u"MyInfo";
-
-}  // namespace
 
 void QuilletForm::WireFieldEntry() {
     SenderState& state = app_.State();
@@ -96,7 +91,7 @@ void QuilletForm::Text5_Change() {
     if (state.ownCall.empty()) {
         DisableWriteAndDelete();
     } else if (state.loadedFlag) {
-        app_.Settings().WriteSetting(kMyInfo, u"MyCall", state.ownCall);
+        app_.Settings().WriteSetting(keys::kMyInfo, keys::kMyCall, state.ownCall);
     }
 }
 
@@ -108,7 +103,7 @@ void QuilletForm::Text8_Change() {
     if (state.ownLocation.empty()) {
         DisableWriteAndDelete();
     } else if (state.loadedFlag && !state.targetMode.Is(u"10")) {
-        app_.Settings().WriteSetting(kMyInfo, u"MyQTH", state.ownLocation);
+        app_.Settings().WriteSetting(keys::kMyInfo, keys::kMyQTH, state.ownLocation);
     }
 }
 
@@ -136,7 +131,7 @@ void QuilletForm::Text4_Change() {
 void QuilletForm::Combo3_Click() { app_.State().modeCode = ModeCodeOfIndex(Combo3.ListIndex()); }
 
 void QuilletForm::Check1_Click() {
-    app_.Settings().WriteSetting(kMyInfo, u"MichiConv", common::ToText(Check1.Value()));
+    app_.Settings().WriteSetting(keys::kMyInfo, keys::kMichiConv, common::ToText(Check1.Value()));
     app_.State().roadsideConversion = Check1.Value() == 1;
 }
 

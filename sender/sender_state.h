@@ -23,8 +23,6 @@ public:
     bool IsSite() const { return Is(u"6"); }
     // "1": the relay service.
     bool IsRelay() const { return Is(u"1"); }
-    // "3", "4", "5", "10": a message board at the base address.
-    bool IsBoard() const { return Is(u"3") || Is(u"4") || Is(u"5") || Is(u"10"); }
     // "1", "2", "6": frequencies in kHz.
     bool TakesKilohertz() const { return Is(u"1") || Is(u"2") || Is(u"6"); }
     // "3", "4", "5": frequencies in MHz as the logbook and Meron give them.

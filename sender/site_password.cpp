@@ -1,23 +1,18 @@
 #include "sender/site_password.h"
 
+#include "sender/settings_keys.h"
+
 namespace sender {
-
-namespace {
-
-constexpr std::u16string_view kMyInfo = u"MyInfo";
-constexpr std::u16string_view kLegacyKey = u"Orvanew";
-
-}  // namespace
 
 std::u16string SitePassword::Read() {
     platform::StoredCredential stored = store_.ReadCredential(kPasswordEntry);
     if (stored.status == platform::CredentialStatus::Found) return std::move(stored.secret);
-    std::u16string legacy = settings_.ReadSetting(kMyInfo, kLegacyKey);
-    if (legacy == kMyInfo || legacy.empty()) return {};
+    std::u16string legacy = settings_.ReadSetting(keys::kMyInfo, keys::kOrvanew);
+    if (legacy == keys::kMyInfo || legacy.empty()) return {};
     // The plain copy is blanked only once the store holds the password, so
     // an unreachable store loses nothing.
     if (stored.status == platform::CredentialStatus::NotStored && store_.WriteCredential(kPasswordEntry, legacy)) {
-        settings_.WriteSetting(kMyInfo, kLegacyKey, u"");
+        settings_.WriteSetting(keys::kMyInfo, keys::kOrvanew, u"");
     }
     return legacy;
 }

@@ -1,14 +1,9 @@
 #include "sender/posting/relay_protocol.h"
 
-#include "common/query_encoding.h"
 #include "common/text.h"
+#include "sender/posting/site_protocol.h"
 
 namespace sender::posting {
-namespace {
-
-std::u16string Encoded(std::u16string_view value) { return common::FromUtf8(common::PercentEncodeCp932(value)); }
-
-}  // namespace
 
 std::u16string RelayAddress(std::u16string_view relayService) {
     return std::u16string(relayService) + std::u16string(kRelayPath);
@@ -31,12 +26,12 @@ RelayFrequency SplitRelayFrequency(std::u16string_view frequency) {
 
 std::u16string RelayRequestUrl(std::u16string_view relayAddress, const RelayReport& r) {
     std::u16string url(relayAddress);
-    url += u"?call=" + Encoded(r.call);
-    url += u"&freq1=" + Encoded(r.frequency.freq1);
-    url += u"&freq3=" + Encoded(r.frequency.freq3);
-    url += u"&rmks=" + Encoded(r.remarks);
-    url += u"&from=" + Encoded(r.from);
-    url += u"&password=" + Encoded(r.password);
+    url += u"?call=" + EncodedQueryValue(r.call);
+    url += u"&freq1=" + EncodedQueryValue(r.frequency.freq1);
+    url += u"&freq3=" + EncodedQueryValue(r.frequency.freq3);
+    url += u"&rmks=" + EncodedQueryValue(r.remarks);
+    url += u"&from=" + EncodedQueryValue(r.from);
+    url += u"&password=" + EncodedQueryValue(r.password);
     url += u"&submit";
     return url;
 }

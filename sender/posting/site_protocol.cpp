@@ -9,8 +9,6 @@ namespace {
 
 constexpr std::u16string_view kCrLf = u"\r\n";
 
-std::u16string Encoded(std::u16string_view value) { return common::FromUtf8(common::PercentEncodeCp932(value)); }
-
 std::u16string WithErrorLine(std::u16string text) {
     text += kCrLf;
     text += kCrLf;
@@ -20,17 +18,19 @@ std::u16string WithErrorLine(std::u16string text) {
 
 }  // namespace
 
+std::u16string EncodedQueryValue(std::u16string_view value) { return common::FromUtf8(common::PercentEncodeCp932(value)); }
+
 std::u16string SiteRequestUrl(std::u16string_view baseAddress, const SiteRequest& r, SiteMenu menu) {
     std::u16string url(baseAddress);
-    url += u"/zelk.asp?CallSignFrom=" + Encoded(r.callSignFrom);
-    url += u"&QTHFrom=" + Encoded(r.qthFrom);
-    url += u"&CallSignTo=" + Encoded(r.callSignTo);
-    url += u"&Freq=" + Encoded(r.freq);
-    url += u"&OperationMode=" + Encoded(r.operationMode);
-    url += u"&Mode=" + Encoded(r.mode);
-    url += u"&QTH=" + Encoded(r.qth);
-    url += u"&Comments=" + Encoded(r.comments);
-    url += u"&Password=" + Encoded(r.password);
+    url += u"/zelk.asp?CallSignFrom=" + EncodedQueryValue(r.callSignFrom);
+    url += u"&QTHFrom=" + EncodedQueryValue(r.qthFrom);
+    url += u"&CallSignTo=" + EncodedQueryValue(r.callSignTo);
+    url += u"&Freq=" + EncodedQueryValue(r.freq);
+    url += u"&OperationMode=" + EncodedQueryValue(r.operationMode);
+    url += u"&Mode=" + EncodedQueryValue(r.mode);
+    url += u"&QTH=" + EncodedQueryValue(r.qth);
+    url += u"&Comments=" + EncodedQueryValue(r.comments);
+    url += u"&Password=" + EncodedQueryValue(r.password);
     url += menu == SiteMenu::Submit ? u"&Menu=SUBMIT" : u"&Menu=DELETE";
     return url;
 }

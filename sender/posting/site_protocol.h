@@ -24,6 +24,10 @@ struct SiteRequest {
 
 enum class SiteMenu { Submit, Delete };
 
+// One request value, percent-encoded from CP932 as the site and the relay
+// service both read their query strings.
+std::u16string EncodedQueryValue(std::u16string_view value);
+
 // base + "/zelk.asp?CallSignFrom=…&QTHFrom=…&CallSignTo=…&Freq=…&OperationMode=…
 // &Mode=…&QTH=…&Comments=…&Password=…&Menu=SUBMIT" (or DELETE), every value
 // percent-encoded from CP932.

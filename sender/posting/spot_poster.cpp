@@ -8,8 +8,6 @@
 namespace sender::posting {
 namespace {
 
-constexpr std::u16string_view kMessageTitle = u"Quillet";
-
 std::u16string CodeText(int code) { return code > 0 ? common::ToText(code) : std::u16string(); }
 
 // Marks a run as under way for its length, so a second one cannot start

@@ -16,6 +16,8 @@
 
 namespace sender::posting {
 
+// The title of every message box of the sender.
+inline constexpr std::u16string_view kMessageTitle = u"Quillet";
 inline constexpr platform::Color kSuccessGreen = 0x0000FF00u;
 inline constexpr std::u16string_view kWriteCaption = u"書き込み(&W)";
 inline constexpr std::u16string_view kDeleteCaption = u"情報取り消し";
@@ -97,10 +99,6 @@ public:
     std::optional<std::u16string> PrefillRelayPassword(std::u16string_view ownCall);
 
     const LastPosted& LastPostedSpot() const { return lastPosted_; }
-    // As the last site post computed them; DeleteSpot sends them.
-    const std::u16string& StyleText() const { return styleText_; }
-    const std::u16string& ModeText() const { return modeText_; }
-    bool Running() const { return running_; }
 
 private:
     PostOutcome PostToSite(const SpotInput& input, const std::u16string& siteFrequency, bool& frequencyLock);

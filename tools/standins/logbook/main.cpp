@@ -15,10 +15,6 @@
 #include "tools/standins/kit/standin_options.h"
 #include "tools/standins/logbook/logbook_windows.h"
 
-#ifndef ZELK_LOGBOOK_VERSION
-#define ZELK_LOGBOOK_VERSION "5.0.1"
-#endif
-
 namespace {
 
 platform::FileVersion ParseVersion(const std::string& text, platform::FileVersion fallback) {
