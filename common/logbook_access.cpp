@@ -14,17 +14,11 @@ constexpr std::u16string_view kNoLocation = u"HAMLOGの場所が設定されて�
 constexpr std::u16string_view kDialogTitle = u"Turbo Hamlog/Win の場所を指定します";
 constexpr std::u16string_view kDialogFilter = u"(HAMLOGW.EXE)|HAMLOGW.EXE|";
 
-std::u16string UpToNul(std::u16string text) {
-    if (const std::size_t nul = text.find(u'\0'); nul != std::u16string::npos) text.resize(nul);
-    return text;
-}
-
-// Steps 1 to 4 of the search, shared by both forms; `found` tells whether a
-// window was there.
-LogbookLevel Search(LogbookState& state, platform::WindowServices& windows, bool& found) {
+// Steps 1 to 4 of the search, shared by both forms; state.window tells
+// whether a window was there.
+LogbookLevel Search(LogbookState& state, platform::WindowServices& windows) {
     state.window = windows.FindWindowByClass(kLogbookWindowClass);
-    found = state.window != 0;
-    if (!found) {
+    if (state.window == 0) {
         state.level = LogbookLevel::Unknown;
         return state.level;
     }
@@ -93,15 +87,13 @@ std::u16string WindowTitle(platform::WindowServices& windows, platform::WindowHa
 }
 
 LogbookLevel FindLogbook(LogbookState& state, platform::WindowServices& windows) {
-    bool found = false;
-    return Search(state, windows, found);
+    return Search(state, windows);
 }
 
 LogbookLevel FindLogbook(LogbookState& state, platform::WindowServices& windows, platform::Dialogs& dialogs,
                          platform::Environment& environment, platform::Form* owner) {
-    bool found = false;
-    const LogbookLevel level = Search(state, windows, found);
-    if (found) return level;
+    const LogbookLevel level = Search(state, windows);
+    if (state.window != 0) return level;
     platform::MessageBoxRequest ask;
     ask.text = std::u16string(kNotRunning);
     ask.title = std::u16string(kViewerTitle);

@@ -317,6 +317,10 @@ std::u16string RTrim(std::u16string_view text) {
 
 std::u16string Trim(std::u16string_view text) { return LTrim(RTrim(text)); }
 
+std::u16string WithoutBlanks(std::u16string_view text) { return Replace(text, u" ", u""); }
+
+std::u16string UpToNul(std::u16string_view text) { return std::u16string(text.substr(0, text.find(u'\0'))); }
+
 std::u16string UCase(std::u16string_view text) {
     std::u16string out(text);
     for (char16_t& c : out) {

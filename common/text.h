@@ -39,6 +39,11 @@ std::u16string Replace(std::u16string_view text, std::u16string_view find, std::
 std::u16string LTrim(std::u16string_view text);
 std::u16string RTrim(std::u16string_view text);
 std::u16string Trim(std::u16string_view text);
+// Every blank (U+0020) taken out, inside the text as well as around it.
+std::u16string WithoutBlanks(std::u16string_view text);
+// The text up to its first NUL (all of it when there is none), as fixed-size
+// answer buffers hold it.
+std::u16string UpToNul(std::u16string_view text);
 
 // ASCII letters only; page texts and Japanese stay as they are.
 std::u16string UCase(std::u16string_view text);

@@ -12,8 +12,6 @@ constexpr std::u16string_view kAreaOnePrefixes = u"7K,7L,7M,7N";
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
-std::u16string WithoutBlanks(std::u16string_view text) { return common::Replace(common::Trim(text), u" ", u""); }
-
 }  // namespace
 
 bool DistrictFitsArea(int district, char16_t area) {
@@ -33,8 +31,8 @@ bool DistrictFitsArea(int district, char16_t area) {
 }
 
 AreaJudgement JudgeCallArea(std::u16string_view callSign, std::u16string_view locationCode) {
-    const std::u16string call = common::Replace(WithoutBlanks(callSign), u"/QRP", u"");
-    AreaJudgement judgement{WithoutBlanks(locationCode), {}};
+    const std::u16string call = common::Replace(common::WithoutBlanks(callSign), u"/QRP", u"");
+    AreaJudgement judgement{common::WithoutBlanks(locationCode), {}};
     const std::u16string& code = judgement.code;
     if (code.empty() || !IsDigit(code[0])) return judgement;
     const std::u16string prefix = common::Left(call, 2);

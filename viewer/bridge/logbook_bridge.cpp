@@ -57,7 +57,7 @@ void LogbookBridge::ReadMeronLink() {
 }
 
 void LogbookBridge::UnloadWindows() {
-    if (modeConv_.IsLoaded()) modeConv_.Unload(platform::UnloadReason::Owner);
+    modeConv_.Unload(platform::UnloadReason::Owner);
 }
 
 void LogbookBridge::MSFlexGrid1_DblClick() {

@@ -77,7 +77,6 @@ public:
     void ToggleMeronLink();
 
     const BridgeSettings& Settings() const { return settings_; }
-    ModeNameTable& ModeNames() { return modes_; }
     RoadsideData& Roadside() { return roadside_; }
     const ModeNameTable& ModeNames() const { return modes_; }
     ModeConv& ModeDialog() { return modeConv_; }

@@ -2,19 +2,9 @@
 
 #include "common/copy_data.h"
 #include "viewer/bridge/spot_transfer.h"
+#include "viewer/watch/tell_user.h"
 
 namespace viewer {
-
-namespace {
-
-void ShowOk(platform::Dialogs& dialogs, std::u16string text) {
-    platform::MessageBoxRequest request;
-    request.text = std::move(text);
-    request.title = u"Zelk";
-    dialogs.ShowMessage(request);
-}
-
-}  // namespace
 
 std::u16string MeronSpotText(const PreparedSpot& spot) {
     std::u16string text = spot.mainCall;
@@ -26,14 +16,14 @@ MeronOutcome PassSpotToMeron(platform::WindowServices& windows, platform::Dialog
                              platform::WindowHandle ownWindow, const PreparedSpot& spot) {
     const platform::WindowHandle meron = windows.FindWindowByTitle(kMeronWindowTitle);
     if (meron == 0) {
-        ShowOk(dialogs, u"Meronが起動していないのでは？");
+        TellUser(dialogs, u"Meronが起動していないのでは？");
         return MeronOutcome::NotRunning;
     }
     const common::CopyDataText text = common::BuildCopyDataText(0, MeronSpotText(spot), common::ByteCountRule::Characters);
     const std::optional<std::int64_t> answer = windows.SendCopyData(meron, ToCopyDataMessage(ownWindow, text));
     // No answer in time counts as a refusal, as a negative result does.
     if (!answer || *answer < 0) {
-        ShowOk(dialogs, u"Meron(進捗状況表)が起動していないのでは？");
+        TellUser(dialogs, u"Meron(進捗状況表)が起動していないのでは？");
         return MeronOutcome::Refused;
     }
     if (const std::optional<std::u16string> title = windows.WindowTitle(meron)) windows.BringToFront(*title);

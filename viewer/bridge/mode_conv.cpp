@@ -2,6 +2,7 @@
 
 #include "common/text.h"
 #include "viewer/bridge/mode_name_table.h"
+#include "viewer/watch/tell_user.h"
 
 namespace viewer {
 
@@ -95,11 +96,7 @@ void ModeConv::Form_Load() {
     switch (level_) {
     case 4:
         if (versionNumber_ <= 448) {
-            platform::MessageBoxRequest request;
-            request.text = u"すみません、お使いのHAMLOGのﾊﾞｰｼﾞｮﾝが古すぎます\r\nVer4.49 以上が必要です";
-            request.title = u"Zelk";
-            request.owner = owner_;
-            dialogs_.ShowMessage(request);
+            TellUser(dialogs_, u"すみません、お使いのHAMLOGのﾊﾞｰｼﾞｮﾝが古すぎます\r\nVer4.49 以上が必要です", owner_);
         }
         Label3.SetCaption(u"モード名はMax 3文字");
         limit_ = 3;

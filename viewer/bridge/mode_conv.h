@@ -29,7 +29,6 @@ public:
     // Opens the dialog (not modal) over `owner` for a logbook of this level
     // and version number; the typing limit is fixed until it closes.
     void Open(platform::Form& owner, int logbookLevel, int versionNumber);
-    std::size_t Limit() const { return limit_; }
 
     // A mode list item as its row's label shows it ("SSB" + four blanks + "-").
     static std::u16string RowLabel(std::u16string_view item);

@@ -11,15 +11,13 @@ namespace {
 
 using common::ByteCountRule;
 
-std::u16string WithoutBlanks(std::u16string_view text) { return common::Replace(common::Trim(text), u" ", u""); }
-
 // The clearing messages every transfer starts with, in the logbook's order.
 constexpr std::uint32_t kClearedTags[] = {0, 1, 2, 3, 14, 14, 14, 14, 8, 9, 14, 11, 12, 13, 14};
 
 }  // namespace
 
 std::u16string CleanCallSign(std::u16string_view call) {
-    std::u16string clean = WithoutBlanks(call);
+    std::u16string clean = common::WithoutBlanks(call);
     for (char16_t c : clean) {
         if (c < u',' || c > u'Z') return {};
     }
@@ -56,7 +54,7 @@ PreparedSpot PrepareSpot(const SpotCells& cells, const ModeNameTable& modes, con
                          bool meronLink) {
     PreparedSpot spot;
     spot.locationName = common::Trim(cells.locationName);
-    spot.locationCode = WithoutBlanks(cells.code);
+    spot.locationCode = common::WithoutBlanks(cells.code);
     spot.logbookMode = modes.Lookup(cells.mode);
     if (!spot.locationCode.empty() && common::IsDoubleByteChar(spot.locationCode[0])) {
         if (roadside.DataFileExists()) {

@@ -5,6 +5,7 @@
 #include "viewer/shell/page_rules.h"
 #include "viewer/shell/sub_window.h"
 #include "viewer/shell/viewer_app.h"
+#include "viewer/watch/tell_user.h"
 
 namespace viewer {
 
@@ -102,12 +103,7 @@ void frmBrowser::OpenSiteWindow(const std::u16string& address) {
 }
 
 void frmBrowser::VERDSP_Click() {
-    platform::MessageBoxRequest request;
-    request.text = VersionBoxText(common::CurrentBuildVersion());
-    request.title = u"Zelk";
-    request.buttons = platform::MessageButtons::Ok;
-    request.owner = this;
-    app_.Facilities().dialogs.ShowMessage(request);
+    TellUser(app_.Facilities().dialogs, VersionBoxText(common::CurrentBuildVersion()), this);
 }
 
 void frmBrowser::HLP_Click() { app_.Facilities().environment.OpenHelp(ProgramFile(kHelpFile), kHelpContext); }

@@ -77,7 +77,6 @@ public:
     // Opens the dialog modeless, centred on the main window.
     void Open(platform::Form& owner);
     // The track count of the last CD check; empty before the first.
-    const std::u16string& CdCount() const { return cdCount_; }
 
 private:
     void Form_Load();

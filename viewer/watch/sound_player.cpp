@@ -26,10 +26,6 @@ bool NamesSoundFile(std::u16string_view path) {
 
 }  // namespace
 
-std::u16string UpToNul(std::u16string_view buffer) {
-    return std::u16string(buffer.substr(0, buffer.find(u'\0')));
-}
-
 SoundPlayer::SoundPlayer(platform::MediaControl& media, platform::Dialogs& dialogs, platform::Shell& shell)
     : media_(media), dialogs_(dialogs), shell_(shell) {}
 
@@ -40,12 +36,12 @@ platform::MediaReply SoundPlayer::Send(std::u16string_view command, std::size_t 
 void SoundPlayer::Tell(std::u16string_view text) { TellUser(dialogs_, text); }
 
 std::u16string SoundPlayer::ShortPath(std::u16string_view path) {
-    return common::Left(UpToNul(media_.ShortPath(path)), kShortPathLength);
+    return common::Left(common::UpToNul(media_.ShortPath(path)), kShortPathLength);
 }
 
 void SoundPlayer::PlayFile(std::u16string_view path) {
     // A new sound always replaces the one that plays.
-    if (openMark_) CloseFile();
+    CloseFile();
     if (!NamesSoundFile(path)) {
         Tell(kNoSoundFile);
         return;
@@ -53,25 +49,17 @@ void SoundPlayer::PlayFile(std::u16string_view path) {
     openName_ = ShortPath(path);
     if (!Send(u"open " + openName_).Succeeded()) {
         CloseFile();
-        openMark_ = false;
-        openName_.clear();
         Tell(kSoundDeviceCannotOpen);
         return;
     }
-    if (Send(u"play " + openName_).Succeeded()) {
-        openMark_ = true;
-        return;
-    }
+    if (Send(u"play " + openName_).Succeeded()) return;
     CloseFile();
-    openMark_ = false;
-    openName_.clear();
     Tell(kSoundFileFaulty);
 }
 
 void SoundPlayer::CloseFile() {
     if (openName_.empty()) return;
     Send(u"close " + openName_);
-    openMark_ = false;
     openName_.clear();
 }
 
@@ -81,7 +69,7 @@ std::u16string SoundPlayer::FileMode() {
         CloseFile();
         return {};
     }
-    return common::UCase(UpToNul(reply.buffer));
+    return common::UCase(common::UpToNul(reply.buffer));
 }
 
 std::u16string SoundPlayer::CdTrackCount() {

@@ -55,10 +55,6 @@ private:
     platform::Dialogs& dialogs_;
     platform::Shell& shell_;
     std::u16string openName_;
-    bool openMark_ = false;
 };
-
-// The answer of a command up to its first NUL.
-std::u16string UpToNul(std::u16string_view buffer);
 
 }  // namespace viewer

@@ -51,7 +51,6 @@ public:
     WatchCondition& SingleCondition() { return single_; }
     // The report of the last run (its hit text is empty when nothing matched).
     const HitReport& LastReport() const { return report_; }
-    bool LogMode() const { return logMode_; }
 
 private:
     void TellWatchListError();
