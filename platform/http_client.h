@@ -5,6 +5,7 @@
 // (CP932 for the site); the caller encodes and decodes.
 
 #include <chrono>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -13,6 +14,9 @@ namespace platform {
 
 // How long a request may take before it counts as failed.
 inline constexpr std::chrono::milliseconds kHttpTimeout{60000};
+// An answer larger than this is no page of the site: the request fails
+// rather than fill the memory.
+inline constexpr std::size_t kMaxBody = 8 * 1024 * 1024;
 
 // An answer of the server, whatever its status: an error status is an
 // answer like any other.

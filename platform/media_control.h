@@ -33,6 +33,11 @@ inline constexpr int kMediaFileNotFound = 275;
 inline constexpr int kMediaDeviceNotReady = 276;       // no disc, or the drive does not answer
 inline constexpr int kMediaCannotPlay = 277;           // opened, but the data does not play
 
+// The replies the non-Windows players build: an answer cut or NUL-padded
+// to the return length asked for, and a failure with its error number.
+MediaReply MediaAnswer(std::u16string_view text, std::size_t returnLength);
+MediaReply MediaError(int error);
+
 class MediaControl {
 public:
     virtual ~MediaControl() = default;

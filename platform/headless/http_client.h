@@ -28,7 +28,6 @@ public:
     void SetAnswer(std::u16string urlPrefix, HttpResult result) { answers_[std::move(urlPrefix)] = std::move(result); }
     // A body of status 200 in CP932, the site's code page.
     void SetPage(std::u16string urlPrefix, std::u16string_view html);
-    void ClearAnswers() { answers_.clear(); }
 
     // Runs inside each fetch while it waits; a Cancel() from it makes the
     // fetch return Cancelled.
@@ -36,7 +35,6 @@ public:
 
     const std::vector<Request>& Requests() const { return requests_; }
     void ClearRequests() { requests_.clear(); }
-    bool Waiting() const { return waiting_; }
     int CancelCount() const { return cancels_; }
 
     HttpResult Fetch(std::u16string_view url) override;

@@ -7,27 +7,6 @@ namespace platform::headless {
 
 namespace {
 
-bool StartsWith(std::u16string_view text, std::u16string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
-bool EndsWith(std::u16string_view text, std::u16string_view suffix) {
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
-MediaReply Answer(std::u16string_view text, std::size_t returnLength) {
-    MediaReply reply;
-    reply.buffer.assign(returnLength, u'\0');
-    reply.buffer.replace(0, std::min(text.size(), returnLength), text.substr(0, returnLength));
-    return reply;
-}
-
-MediaReply Error(int error) {
-    MediaReply reply;
-    reply.error = error;
-    return reply;
-}
-
 std::optional<int> TrackNumber(std::u16string_view text) {
     if (text.empty() || text.size() > 3) return std::nullopt;
     int value = 0;
@@ -85,58 +64,58 @@ MediaReply HeadlessMedia::Execute(std::u16string_view command, std::size_t retur
         cdOpen_ = true;
         return {};
     }
-    if (command == u"set cdaudio time format tmsf") return cdOpen_ ? MediaReply{} : Error(kMediaInvalidDevice);
+    if (command == u"set cdaudio time format tmsf") return cdOpen_ ? MediaReply{} : MediaError(kMediaInvalidDevice);
     if (command == u"status cdaudio number of tracks") {
-        if (!cdOpen_) return Error(kMediaInvalidDevice);
-        if (!cdTracks_) return Error(kMediaDeviceNotReady);
+        if (!cdOpen_) return MediaError(kMediaInvalidDevice);
+        if (!cdTracks_) return MediaError(kMediaDeviceNotReady);
         const std::string count = std::to_string(*cdTracks_);
-        return Answer(std::u16string(count.begin(), count.end()), returnLength);
+        return MediaAnswer(std::u16string(count.begin(), count.end()), returnLength);
     }
-    if (StartsWith(command, u"play cdaudio from ")) {
+    if (command.starts_with(u"play cdaudio from ")) {
         const std::optional<int> track = TrackNumber(command.substr(18));
-        if (!cdOpen_) return Error(kMediaInvalidDevice);
-        if (!cdTracks_) return Error(kMediaDeviceNotReady);
-        if (!track || *track < 1 || *track > *cdTracks_) return Error(kMediaCannotPlay);
+        if (!cdOpen_) return MediaError(kMediaInvalidDevice);
+        if (!cdTracks_) return MediaError(kMediaDeviceNotReady);
+        if (!track || *track < 1 || *track > *cdTracks_) return MediaError(kMediaCannotPlay);
         cdPlaying_ = *track;
         return {};
     }
     if (command == u"stop cdaudio") {
         cdPlaying_.reset();
-        return cdOpen_ ? MediaReply{} : Error(kMediaInvalidDevice);
+        return cdOpen_ ? MediaReply{} : MediaError(kMediaInvalidDevice);
     }
     if (command == u"close  cdaudio" || command == u"close cdaudio") {
         cdPlaying_.reset();
         const bool wasOpen = cdOpen_;
         cdOpen_ = false;
-        return wasOpen ? MediaReply{} : Error(kMediaInvalidDevice);
+        return wasOpen ? MediaReply{} : MediaError(kMediaInvalidDevice);
     }
-    if (StartsWith(command, u"open ")) {
+    if (command.starts_with(u"open ")) {
         const std::u16string name(command.substr(5));
         const File* file = FileByShortPath(name);
-        if (name.empty() || file == nullptr) return Error(kMediaFileNotFound);
+        if (name.empty() || file == nullptr) return MediaError(kMediaFileNotFound);
         open_[name] = OpenFile{file, std::nullopt};
         return {};
     }
-    if (StartsWith(command, u"play ")) {
+    if (command.starts_with(u"play ")) {
         const auto found = open_.find(command.substr(5));
-        if (found == open_.end()) return Error(kMediaInvalidDevice);
-        if (!found->second.file->playable) return Error(kMediaCannotPlay);
+        if (found == open_.end()) return MediaError(kMediaInvalidDevice);
+        if (!found->second.file->playable) return MediaError(kMediaCannotPlay);
         found->second.startedAt = clock_();
         return {};
     }
-    if (StartsWith(command, u"status ") && EndsWith(command, u" mode")) {
+    if (command.starts_with(u"status ") && command.ends_with(u" mode")) {
         const std::u16string_view name = command.substr(7, command.size() - 7 - 5);
         const auto found = open_.find(name);
-        if (found == open_.end()) return Error(kMediaInvalidDevice);
-        return Answer(Playing(name) ? u"playing" : u"stopped", returnLength);
+        if (found == open_.end()) return MediaError(kMediaInvalidDevice);
+        return MediaAnswer(Playing(name) ? u"playing" : u"stopped", returnLength);
     }
-    if (StartsWith(command, u"close ")) {
+    if (command.starts_with(u"close ")) {
         const auto found = open_.find(command.substr(6));
-        if (found == open_.end()) return Error(kMediaInvalidDevice);
+        if (found == open_.end()) return MediaError(kMediaInvalidDevice);
         open_.erase(found);
         return {};
     }
-    return Error(kMediaUnrecognizedCommand);
+    return MediaError(kMediaUnrecognizedCommand);
 }
 
 }  // namespace platform::headless

@@ -79,8 +79,7 @@ public:
     OsPlatform QueryOsPlatform() override { return osPlatform_; }
     std::optional<std::u16string> ModulePathOfWindow(WindowHandle window) override;
     std::optional<FileVersion> FileVersionOf(std::u16string_view path) override;
-    void RegisterProgramVersion(const FileVersion& version) override { registeredVersion_ = version; }
-    std::optional<FileVersion> RegisteredVersion() const { return registeredVersion_; }
+    void RegisterProgramVersion(const FileVersion&) override {}  // no other program reads it here
 
 private:
     struct Window {
@@ -105,7 +104,6 @@ private:
     WindowFailure failure_ = WindowFailure::None;
     OsPlatform osPlatform_ = OsPlatform::WindowsNT;
     std::map<std::u16string, FileVersion, std::less<>> versions_;
-    std::optional<FileVersion> registeredVersion_;
     std::vector<SentCopyData> sent_;
     std::vector<WindowHandle> closes_;
     std::vector<SentKeys> keystrokes_;

@@ -11,9 +11,6 @@
 namespace platform::posix {
 namespace {
 
-// An answer larger than this is no page of the site: the transfer fails
-// rather than fill the memory.
-constexpr std::size_t kMaxBody = 8 * 1024 * 1024;
 // How often the waiting window looks at its transfer.
 constexpr std::chrono::milliseconds kPollSlice{10};
 

@@ -31,19 +31,6 @@ std::vector<std::u16string_view> Words(std::u16string_view text) {
     return words;
 }
 
-MediaReply Error(int error) {
-    MediaReply reply;
-    reply.error = error;
-    return reply;
-}
-
-MediaReply Answer(std::u16string_view text, std::size_t returnLength) {
-    MediaReply reply;
-    reply.buffer.assign(returnLength, u'\0');
-    reply.buffer.replace(0, std::min(text.size(), returnLength), text.substr(0, returnLength));
-    return reply;
-}
-
 bool GstreamerReady() {
     static const bool ready = gst_init_check(nullptr, nullptr, nullptr) == TRUE;
     return ready;
@@ -141,18 +128,18 @@ struct PosixMediaControl::Impl {
 
     MediaReply OpenFile(std::u16string_view name) {
         const std::string path = common::ToUtf8(name);
-        if (name.empty() || !common::CanOpenForReading(common::PathFromText(name))) return Error(kMediaFileNotFound);
-        if (files.count(name) != 0) return Error(kMediaCannotOpen);  // already open under this name
+        if (name.empty() || !common::CanOpenForReading(common::PathFromText(name))) return MediaError(kMediaFileNotFound);
+        if (files.count(name) != 0) return MediaError(kMediaCannotOpen);  // already open under this name
         gchar* uri = gst_filename_to_uri(path.c_str(), nullptr);
-        if (uri == nullptr) return Error(kMediaFileNotFound);
+        if (uri == nullptr) return MediaError(kMediaFileNotFound);
         GstElement* pipeline = MakePlaybin(uri);
         g_free(uri);
-        if (pipeline == nullptr) return Error(kMediaCannotOpen);
+        if (pipeline == nullptr) return MediaError(kMediaCannotOpen);
         // Opening reads the file as far as its first sound: a file that is
         // no sound, or no output to play it on, fails here.
         if (!Settled(pipeline, gst_element_set_state(pipeline, GST_STATE_PAUSED)) || EndedOnBus(pipeline)) {
             Dispose(pipeline);
-            return Error(kMediaCannotOpen);
+            return MediaError(kMediaCannotOpen);
         }
         files.emplace(std::u16string(name), File{pipeline, false, false});
         return {};
@@ -160,7 +147,7 @@ struct PosixMediaControl::Impl {
 
     MediaReply PlayFile(std::u16string_view name) {
         const auto found = files.find(name);
-        if (found == files.end()) return Error(kMediaInvalidDevice);
+        if (found == files.end()) return MediaError(kMediaInvalidDevice);
         File& file = found->second;
         if (file.ended) {
             // Played to its end before: from the start again.
@@ -168,7 +155,7 @@ struct PosixMediaControl::Impl {
             file.ended = false;
         }
         if (gst_element_set_state(file.pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
-            return Error(kMediaCannotPlay);
+            return MediaError(kMediaCannotPlay);
         }
         file.played = true;
         return {};
@@ -176,28 +163,28 @@ struct PosixMediaControl::Impl {
 
     MediaReply FileMode(std::u16string_view name, std::size_t returnLength) {
         const auto found = files.find(name);
-        if (found == files.end()) return Error(kMediaInvalidDevice);
+        if (found == files.end()) return MediaError(kMediaInvalidDevice);
         File& file = found->second;
         if (EndedOnBus(file.pipeline)) file.ended = true;
-        if (!file.played || file.ended) return Answer(u"stopped", returnLength);
+        if (!file.played || file.ended) return MediaAnswer(u"stopped", returnLength);
         GstState current = GST_STATE_NULL;
         GstState pending = GST_STATE_VOID_PENDING;
         gst_element_get_state(file.pipeline, &current, &pending, 0);
-        if (current == GST_STATE_PLAYING || pending == GST_STATE_PLAYING) return Answer(u"playing", returnLength);
-        if (current == GST_STATE_PAUSED) return Answer(u"paused", returnLength);
-        return Answer(u"stopped", returnLength);
+        if (current == GST_STATE_PLAYING || pending == GST_STATE_PLAYING) return MediaAnswer(u"playing", returnLength);
+        if (current == GST_STATE_PAUSED) return MediaAnswer(u"paused", returnLength);
+        return MediaAnswer(u"stopped", returnLength);
     }
 
     MediaReply CloseFile(std::u16string_view name) {
         const auto found = files.find(name);
-        if (found == files.end()) return Error(kMediaInvalidDevice);
+        if (found == files.end()) return MediaError(kMediaInvalidDevice);
         Dispose(found->second.pipeline);
         files.erase(found);
         return {};
     }
 
     MediaReply CdTrackCount(std::size_t returnLength) {
-        if (!cdOpen) return Error(kMediaInvalidDevice);
+        if (!cdOpen) return MediaError(kMediaInvalidDevice);
         GstElement* source = gst_element_factory_make("cdparanoiasrc", nullptr);
         GstElement* sink = gst_element_factory_make("fakesink", nullptr);
         GstElement* pipeline = gst_pipeline_new(nullptr);
@@ -205,7 +192,7 @@ struct PosixMediaControl::Impl {
             if (source != nullptr) gst_object_unref(source);
             if (sink != nullptr) gst_object_unref(sink);
             if (pipeline != nullptr) gst_object_unref(pipeline);
-            return Error(kMediaCannotOpen);
+            return MediaError(kMediaCannotOpen);
         }
         g_object_set(source, "device", options.cdDevice.c_str(), nullptr);
         gst_bin_add_many(GST_BIN(pipeline), source, sink, nullptr);
@@ -216,25 +203,25 @@ struct PosixMediaControl::Impl {
                           trackFormat != GST_FORMAT_UNDEFINED &&
                           gst_element_query_duration(source, trackFormat, &tracks) && tracks > 0;
         Dispose(pipeline);
-        if (!read) return Error(kMediaDeviceNotReady);
+        if (!read) return MediaError(kMediaDeviceNotReady);
         cdRun.lastTrack.store(static_cast<int>(tracks));
         const std::string text = std::to_string(tracks);
-        return Answer(common::FromUtf8(text), returnLength);
+        return MediaAnswer(common::FromUtf8(text), returnLength);
     }
 
     MediaReply PlayCd(std::u16string_view trackText) {
-        if (!cdOpen) return Error(kMediaInvalidDevice);
+        if (!cdOpen) return MediaError(kMediaInvalidDevice);
         const std::optional<long long> track = common::ToInteger(trackText);
-        if (!track || *track < 1 || *track > 99) return Error(kMediaCannotPlay);
+        if (!track || *track < 1 || *track > 99) return MediaError(kMediaCannotPlay);
         Dispose(cdPipeline);
         cdPipeline = MakePlaybin("cdda://" + std::to_string(*track));
-        if (cdPipeline == nullptr) return Error(kMediaCannotOpen);
+        if (cdPipeline == nullptr) return MediaError(kMediaCannotOpen);
         cdRun.nextTrack.store(static_cast<int>(*track) + 1);
         g_signal_connect(cdPipeline, "source-setup", G_CALLBACK(OnSourceSetup), &options.cdDevice);
         g_signal_connect(cdPipeline, "about-to-finish", G_CALLBACK(OnAboutToFinish), &cdRun);
         if (!Settled(cdPipeline, gst_element_set_state(cdPipeline, GST_STATE_PLAYING)) || EndedOnBus(cdPipeline)) {
             Dispose(cdPipeline);
-            return Error(kMediaDeviceNotReady);
+            return MediaError(kMediaDeviceNotReady);
         }
         return {};
     }
@@ -242,13 +229,13 @@ struct PosixMediaControl::Impl {
     MediaReply CdCommand(const std::vector<std::u16string_view>& words, std::size_t returnLength) {
         const std::u16string_view verb = words[0];
         if (verb == u"open" && words.size() == 2) {
-            if (!DeviceExists(options.cdDevice)) return Error(kMediaInvalidDevice);
+            if (!DeviceExists(options.cdDevice)) return MediaError(kMediaInvalidDevice);
             cdOpen = true;
             return {};
         }
         if (verb == u"set" && words.size() == 5 && words[2] == u"time" && words[3] == u"format" &&
             words[4] == u"tmsf") {
-            return cdOpen ? MediaReply{} : Error(kMediaInvalidDevice);
+            return cdOpen ? MediaReply{} : MediaError(kMediaInvalidDevice);
         }
         if (verb == u"status" && words.size() == 5 && words[2] == u"number" && words[3] == u"of" &&
             words[4] == u"tracks") {
@@ -257,15 +244,15 @@ struct PosixMediaControl::Impl {
         if (verb == u"play" && words.size() == 4 && words[2] == u"from") return PlayCd(words[3]);
         if (verb == u"stop" && words.size() == 2) {
             Dispose(cdPipeline);
-            return cdOpen ? MediaReply{} : Error(kMediaInvalidDevice);
+            return cdOpen ? MediaReply{} : MediaError(kMediaInvalidDevice);
         }
         if (verb == u"close" && words.size() == 2) {
             Dispose(cdPipeline);
             const bool wasOpen = cdOpen;
             cdOpen = false;
-            return wasOpen ? MediaReply{} : Error(kMediaInvalidDevice);
+            return wasOpen ? MediaReply{} : MediaError(kMediaInvalidDevice);
         }
-        return Error(kMediaUnrecognizedCommand);
+        return MediaError(kMediaUnrecognizedCommand);
     }
 
     MediaReply Execute(std::u16string_view command, std::size_t returnLength) {
@@ -273,7 +260,7 @@ struct PosixMediaControl::Impl {
         if (words.size() >= 2 && words[1] == u"cdaudio") return CdCommand(words, returnLength);
         // A file's name is the rest of the command (paths may hold blanks here).
         const std::size_t blank = command.find(u' ');
-        if (blank == std::u16string_view::npos) return Error(kMediaUnrecognizedCommand);
+        if (blank == std::u16string_view::npos) return MediaError(kMediaUnrecognizedCommand);
         const std::u16string_view verb = command.substr(0, blank);
         std::u16string_view name = command.substr(blank + 1);
         if (verb == u"open") return OpenFile(name);
@@ -282,7 +269,7 @@ struct PosixMediaControl::Impl {
         if (verb == u"status" && name.size() > 5 && name.substr(name.size() - 5) == u" mode") {
             return FileMode(name.substr(0, name.size() - 5), returnLength);
         }
-        return Error(kMediaUnrecognizedCommand);
+        return MediaError(kMediaUnrecognizedCommand);
     }
 };
 
@@ -305,7 +292,7 @@ PosixMediaControl::~PosixMediaControl() {
 }
 
 MediaReply PosixMediaControl::SendCommand(std::u16string_view command, std::size_t returnLength) {
-    if (!GstreamerReady()) return Error(kMediaCannotOpen);
+    if (!GstreamerReady()) return MediaError(kMediaCannotOpen);
     return impl_->Execute(command, returnLength);
 }
 

@@ -160,4 +160,43 @@ int ToKeyCode(const QKeyEvent& event) {
     }
 }
 
+int ToQtKey(int code) {
+    if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')) return code;  // same ASCII codes
+    if (code >= keys::kF1 && code <= keys::kF1 + (Qt::Key_F24 - Qt::Key_F1)) return Qt::Key_F1 + (code - keys::kF1);
+    switch (code) {
+    case keys::kBack: return Qt::Key_Backspace;
+    case keys::kTab: return Qt::Key_Tab;
+    case keys::kReturn: return Qt::Key_Return;
+    case keys::kShift: return Qt::Key_Shift;
+    case keys::kControl: return Qt::Key_Control;
+    case keys::kMenu: return Qt::Key_Alt;
+    case keys::kEscape: return Qt::Key_Escape;
+    case keys::kSpace: return Qt::Key_Space;
+    case keys::kPageUp: return Qt::Key_PageUp;
+    case keys::kPageDown: return Qt::Key_PageDown;
+    case keys::kEnd: return Qt::Key_End;
+    case keys::kHome: return Qt::Key_Home;
+    case keys::kLeft: return Qt::Key_Left;
+    case keys::kUp: return Qt::Key_Up;
+    case keys::kRight: return Qt::Key_Right;
+    case keys::kDown: return Qt::Key_Down;
+    case keys::kInsert: return Qt::Key_Insert;
+    case keys::kDelete: return Qt::Key_Delete;
+    case 19: return Qt::Key_Pause;
+    case 20: return Qt::Key_CapsLock;
+    case 186: return Qt::Key_Semicolon;
+    case 187: return Qt::Key_Equal;
+    case 188: return Qt::Key_Comma;
+    case 189: return Qt::Key_Minus;
+    case 190: return Qt::Key_Period;
+    case 191: return Qt::Key_Slash;
+    case 192: return Qt::Key_At;
+    case 219: return Qt::Key_BracketLeft;
+    case 220: return Qt::Key_Backslash;
+    case 221: return Qt::Key_BracketRight;
+    case 222: return Qt::Key_Apostrophe;
+    default: return 0;
+    }
+}
+
 }  // namespace platform::qt

@@ -54,6 +54,9 @@ bool IsFixedPitchDesignFont(std::u16string_view name);
 // A key as the models number it (the Windows virtual-key codes); 0 when the
 // key has no number there. And the Shift/Ctrl/Alt mask.
 int ToKeyCode(const QKeyEvent& event);
+// The way back: the Qt key of one of those codes (the unshifted key where two
+// share a code); 0 for a code ToKeyCode never gives.
+int ToQtKey(int code);
 int ToShiftMask(Qt::KeyboardModifiers modifiers);
 // The mouse button as the models number it; 0 for the others.
 int ToModelButton(Qt::MouseButton button);

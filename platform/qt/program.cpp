@@ -21,7 +21,6 @@ int RunProgram(ProgramArguments arguments, const ProgramIdentity& identity, cons
     qt::QtWindowServices windows;
     windows.SetWindowClass(std::u16string(identity.windowClass));
     qt::QtShell shell;
-    shell.SetFormClassName(std::u16string(identity.windowClass));
     shell.CloseOnTerminationSignals();
     qt::QtDialogs dialogs(shell);
     qt::QtClipboard clipboard;

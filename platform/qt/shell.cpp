@@ -360,10 +360,7 @@ void QtShell::ShowForm(Form& form, ShowMode mode, Form* owner) {
     window->ReportBounds();
     // The control first in tab order that can take the focus gets it, as in
     // the other shells (Qt alone would pick the first widget made).
-    if (form.ActiveControl() == nullptr) {
-        Control* first = form.NextInTabOrder(nullptr, false, [window](const Control& control) { return window->RendererOf(control) != nullptr; });
-        if (first != nullptr) first->SetFocus();
-    }
+    if (form.ActiveControl() == nullptr) window->FocusNext(nullptr, false);
     if (mode != ShowMode::Modal) return;
     // Modal: the toolkit runs until the form is hidden or unloaded.
     QEventLoop loop;

@@ -61,11 +61,6 @@ public:
     using WindowListener = std::function<void(QWidget& window, bool added)>;
     void SetWindowListener(WindowListener listener) { listener_ = std::move(listener); }
 
-    // The program's window class, the one its windows show to other
-    // programs (the identity main() names).
-    void SetFormClassName(std::u16string className) { formClassName_ = std::move(className); }
-    const std::u16string& FormClassName() const { return formClassName_; }
-
     // Runs the event loop until the last form unloads or the program ends.
     int Run();
     // A termination signal (SIGTERM, SIGINT, SIGHUP) closes every form as a
@@ -101,7 +96,6 @@ private:
     WindowListener listener_;
     QSocketNotifier* terminationNotifier_ = nullptr;
     bool ended_ = false;
-    std::u16string formClassName_;
     bool running_ = false;  // inside Run(): ending the loop ends the program
 };
 

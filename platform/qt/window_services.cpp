@@ -97,29 +97,6 @@ bool SamePath(std::u16string_view a, std::u16string_view b) {
     return left == right;
 }
 
-// The Qt key of one of the models' key codes (the Windows virtual keys).
-int QtKeyOf(int code) {
-    if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')) return code;
-    if (code >= keys::kF1 && code < keys::kF1 + 24) return Qt::Key_F1 + (code - keys::kF1);
-    switch (code) {
-    case keys::kBack: return Qt::Key_Backspace;
-    case keys::kTab: return Qt::Key_Tab;
-    case keys::kReturn: return Qt::Key_Return;
-    case keys::kEscape: return Qt::Key_Escape;
-    case keys::kSpace: return Qt::Key_Space;
-    case keys::kPageUp: return Qt::Key_PageUp;
-    case keys::kPageDown: return Qt::Key_PageDown;
-    case keys::kEnd: return Qt::Key_End;
-    case keys::kHome: return Qt::Key_Home;
-    case keys::kLeft: return Qt::Key_Left;
-    case keys::kUp: return Qt::Key_Up;
-    case keys::kRight: return Qt::Key_Right;
-    case keys::kDown: return Qt::Key_Down;
-    case keys::kDelete: return Qt::Key_Delete;
-    default: return 0;
-    }
-}
-
 // The character a key gives without Ctrl or Alt (letters, digits, blank, Enter).
 QString KeyText(int code, int shift) {
     if (shift & (kCtrlMask | kAltMask)) return {};
@@ -807,7 +784,7 @@ void QtWindowServices::TypeInto(WindowHandle window, const std::vector<KeyStroke
         if (it == widgets_.end()) return;
         // The keys go where the window's keyboard focus is, through the shell's key chain.
         QPointer<QWidget> target = it->second->focusWidget() != nullptr ? it->second->focusWidget() : it->second;
-        const int key = QtKeyOf(stroke.keyCode);
+        const int key = ToQtKey(stroke.keyCode);
         if (key == 0) continue;
         Qt::KeyboardModifiers modifiers;
         if (stroke.shift & kShiftMask) modifiers |= Qt::ShiftModifier;

@@ -5,10 +5,12 @@
 
 #include <string>
 
+#include "platform/win32/wide_text.h"
+
 namespace platform::win32 {
 
 StoredCredential CredentialManagerStore::ReadCredential(std::u16string_view entry) {
-    const std::wstring target(entry.begin(), entry.end());
+    const std::wstring target = ToWide(entry);
     PCREDENTIALW credential = nullptr;
     if (!CredReadW(target.c_str(), CRED_TYPE_GENERIC, 0, &credential)) {
         return {GetLastError() == ERROR_NOT_FOUND ? CredentialStatus::NotStored : CredentialStatus::Unreachable, {}};
@@ -24,7 +26,7 @@ StoredCredential CredentialManagerStore::ReadCredential(std::u16string_view entr
 }
 
 bool CredentialManagerStore::WriteCredential(std::u16string_view entry, std::u16string_view secret) {
-    std::wstring target(entry.begin(), entry.end());
+    std::wstring target = ToWide(entry);
     std::u16string blob(secret);
     std::wstring user = L"quillet";
     CREDENTIALW credential{};

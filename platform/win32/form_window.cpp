@@ -442,8 +442,7 @@ void FormWindow::Show(ShowMode, Form* owner) {
     // The focus goes where the model has it, else to the first control in tab order.
     Control* focus = form_.ActiveControl();
     if (focus == nullptr) {
-        focus = form_.NextInTabOrder(nullptr, false, [this](const Control& control) { return NativeControl(&control) != nullptr; });
-        if (focus != nullptr) focus->SetFocus();
+        FocusNext(nullptr, false);
     } else if (HWND native = NativeControl(focus)) {
         SetFocus(native);
     }

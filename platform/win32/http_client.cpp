@@ -11,12 +11,6 @@
 #include "platform/win32/wide_text.h"
 
 namespace platform::win32 {
-namespace {
-
-// An answer larger than this is no page of the site.
-constexpr std::size_t kMaxBody = 8 * 1024 * 1024;
-
-}  // namespace
 
 // The WinHTTP session, shared with the worker threads so that it outlives
 // any of them; the proxy settings are read once, when it opens.

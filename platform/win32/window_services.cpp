@@ -123,9 +123,8 @@ bool RunsWithHigherRights(HWND window) {
     DWORD processId = 0;
     GetWindowThreadProcessId(window, &processId);
     if (processId == 0 || processId == GetCurrentProcessId()) return false;
-    // The image name needs only limited query rights, so it is read even from
-    // a logbook that runs elevated, whose module list (memory read rights)
-    // would be refused.
+    // Limited query rights open even a logbook that runs elevated; its token,
+    // whose integrity level is compared with ours, may still be closed to us.
     HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
     if (process == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;
     bool denied = false;
@@ -228,7 +227,7 @@ std::optional<std::int64_t> Win32WindowServices::SendCopyData(WindowHandle to, c
     // a peer that does not answer in time counts as no answer.
     SetLastError(ERROR_SUCCESS);
     if (!SendMessageTimeoutW(target, WM_COPYDATA, static_cast<WPARAM>(message.from), reinterpret_cast<LPARAM>(&data),
-                             SMTO_NORMAL | SMTO_ABORTIFHUNG, kSendTimeoutMs, &result)) {
+                             SMTO_NORMAL | SMTO_ABORTIFHUNG, static_cast<UINT>(kSendTimeoutMs), &result)) {
         // The message filter of a program with higher rights drops ours.
         failure_ = GetLastError() == ERROR_ACCESS_DENIED ? WindowFailure::AccessDenied : WindowFailure::NoAnswer;
         return std::nullopt;

@@ -57,9 +57,6 @@ public:
     std::optional<FileVersion> FileVersionOf(std::u16string_view path) override;
     void RegisterProgramVersion(const FileVersion&) override {}  // the version resource speaks for us
 
-    // How long a copy-data send waits for a peer before it counts as no answer.
-    static constexpr UINT kSendTimeoutMs = static_cast<UINT>(platform::kSendTimeoutMs);
-
 private:
     struct Hooked {
         WNDPROC previous = nullptr;
