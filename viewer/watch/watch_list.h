@@ -19,7 +19,8 @@ inline constexpr std::u16string_view kWatchListError = u"MachiList Error";
 // ended by a comma or a line break, optionally in double quotes (which keep
 // commas), blanks before a field skipped; every four fields are one record
 // (band, call, code, QTH) whatever the line breaks. Line breaks after the
-// last record end the file. nullopt when the file ends inside a record.
+// last record end the file. nullopt when the file ends inside a record (a
+// comma after a record's fourth field opens the next record).
 std::optional<std::vector<WatchCondition>> ReadWatchList(std::string_view fileBytes);
 
 // The same reading, record by record in file order, without keeping them
