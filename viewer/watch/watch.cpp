@@ -21,7 +21,7 @@ Watch::Watch(Collaborators c)
       hitWindow_(c.hitWindow),
       folder_(std::move(c.programFolder)),
       logMode_(c.logMode),
-      clock_(c.clock ? std::move(c.clock) : std::function<LocalTime()>(CurrentLocalTime)) {}
+      clock_(c.clock ? std::move(c.clock) : std::function<LogTime()>(CurrentJapanTime)) {}
 
 void Watch::RunWatch(const std::vector<NewSpot>& batch) {
     if (running_) {

@@ -35,7 +35,7 @@ public:
         TolpMSG& hitWindow;
         std::u16string programFolder;
         bool logMode;
-        std::function<LocalTime()> clock;
+        std::function<LogTime()> clock;
     };
     explicit Watch(Collaborators collaborators);
 
@@ -68,7 +68,7 @@ private:
     TolpMSG& hitWindow_;
     std::u16string folder_;
     bool logMode_;
-    std::function<LocalTime()> clock_;
+    std::function<LogTime()> clock_;
     WatchCondition single_;
     HitReport report_;
     bool running_ = false;

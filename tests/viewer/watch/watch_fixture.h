@@ -52,7 +52,7 @@ protected:
           mail(hp.environment, hp.windows, hp.dialogs, hp.shell, mainWindow, std::chrono::milliseconds(0)),
           hitWindow(hp.shell, settings, alert, sound),
           watch({alert, hp.dialogs, hp.shell, mail, sound, hitWindow, folder_.u16string(),
-                 viewer::HitLogModeOf(commandLine), [] { return viewer::LocalTime{2026, 12, 20, 21, 7}; }}) {
+                 viewer::HitLogModeOf(commandLine), [] { return viewer::LogTime{2026, 12, 20, 21, 7}; }}) {
         hp.environment.programFolder = folder_.u16string();
         mainWindow.Show();
         hp.media.AddFile(u"C:\\Sound\\Hit.wav", u"C:\\Sound\\Hit.wav", 3000);
