@@ -61,8 +61,8 @@ void Watch::RunWatchList(const std::vector<NewSpot>& batch) {
     // A run that lets events in must not start a second one meanwhile.
     if (listRunning_) return;
     listRunning_ = true;
-    const std::optional<std::string> bytes =
-        common::ReadWholeFile(common::PathFromText(common::JoinFolderAndName(folder_, kWatchListFile)));
+    const std::optional<std::string> bytes = common::ReadFileOfAtMost(
+        common::PathFromText(common::JoinFolderAndName(folder_, kWatchListFile)), kMaxWatchListBytes);
     HitReport report;
     const PreparedBatch prepared(batch);
     const bool read = bytes && ForEachWatchListRecord(*bytes, [&](const WatchCondition& record) {
