@@ -140,7 +140,7 @@ TEST(Win32Environment, ProgramFolderSingleInstanceAndFailedStarts) {
 
     EXPECT_FALSE(environment.StartProgram(u"C:\\no such folder\\none.exe", u"-x", ProgramWindow::NormalFocus));
     EXPECT_FALSE(environment.StartProgram(u"", u"", ProgramWindow::NormalFocus));
-    EXPECT_FALSE(environment.OpenDocument(u""));
+    EXPECT_FALSE(environment.OpenDocument(u"", 0, u""));
 }
 
 TEST(Win32Environment, AProgramInAFolderWithBlanksStartsByItsOwnPath) {
@@ -177,6 +177,39 @@ std::string Dib(int width, int height, int bits, const std::vector<std::uint8_t>
 
 std::optional<Picture> Decode(const std::string& dib) {
     return DecodeDib(reinterpret_cast<const std::uint8_t*>(dib.data()), dib.size());
+}
+
+// The shell opens a document in the working folder it is given: a command
+// file, opened by its "open" verb, writes the folder it runs in.
+TEST(Win32Environment, ADocumentOpensInTheWorkingFolderGiven) {
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring base = std::wstring(temp) + L"zelk open " + std::to_wstring(GetCurrentProcessId());
+    const std::wstring work = base + L"\\work folder";
+    CreateDirectoryW(base.c_str(), nullptr);
+    CreateDirectoryW(work.c_str(), nullptr);
+    const std::wstring script = base + L"\\where.cmd";
+    ASSERT_TRUE(platform::win32::testing::WriteWholeFile(script, "@cd > where.txt\r\n"));
+    Win32Environment environment;
+    Win32Shell shell;
+    Form owner(shell, u"MAILcfg");
+    owner.Show();
+    ASSERT_TRUE(environment.OpenDocument(FromWide(script), shell.WindowOf(owner), FromWide(work)));
+    const std::wstring written = work + L"\\where.txt";
+    std::string folder;
+    for (int i = 0; i < 200; ++i) {
+        folder = platform::win32::testing::ReadWholeFile(written);
+        if (folder.find('\n') != std::string::npos) break;
+        Sleep(50);
+    }
+    while (!folder.empty() && (folder.back() == '\n' || folder.back() == '\r')) folder.pop_back();
+    const std::wstring shown(folder.begin(), folder.end());
+    EXPECT_EQ(lstrcmpiW(shown.c_str(), work.c_str()), 0) << folder;
+    owner.Unload();
+    for (int i = 0; i < 50 && !DeleteFileW(written.c_str()) && GetFileAttributesW(written.c_str()) != INVALID_FILE_ATTRIBUTES; ++i) Sleep(100);
+    DeleteFileW(script.c_str());
+    RemoveDirectoryW(work.c_str());
+    RemoveDirectoryW(base.c_str());
 }
 
 TEST(Win32ClipboardDib, LayoutsTheClipboardHolds) {

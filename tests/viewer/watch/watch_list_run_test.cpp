@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include "tests/viewer/watch/watch_fixture.h"
+#include "viewer/watch/watch_list.h"
 
 namespace {
 
@@ -45,6 +49,24 @@ TEST_F(ListRunTest, AListCutInsideARecordDeliversNothing) {
     WriteWatchList(u"ALL,,,\r\n");
     watch.RunWatch({Spot(u"JA1ABC")});
     EXPECT_TRUE(HitLog());
+}
+
+TEST_F(ListRunTest, AListAboveItsSizeLimitIsRefusedUnread) {
+    // One record, padded with blanks to the limit.
+    std::string list = "ALL,,,\r\n";
+    list.append(viewer::kMaxWatchListBytes - list.size(), ' ');
+    const auto write = [this](const std::string& bytes) {
+        std::ofstream(Folder() / "MachiList.txt", std::ios::binary) << bytes;
+    };
+    write(list);
+    watch.RunWatch({Spot(u"JA1ABC")});
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(HitLog(), u"12-20-2026 21:07JST--> 12:34 JA1ABC 7025 CW 千代田区 1001\r\n");
+    // One byte more: MachiList Error, nothing delivered.
+    write(list + " ");
+    watch.RunWatch({Spot(u"JA1XYZ")});
+    EXPECT_EQ(Messages(), (std::vector<std::u16string>{u"MachiList Error"}));
+    EXPECT_EQ(HitLog(), u"12-20-2026 21:07JST--> 12:34 JA1ABC 7025 CW 千代田区 1001\r\n");
 }
 
 TEST_F(ListRunTest, ARunStartedWhileEventsRunInsideAListRunIsSkipped) {
