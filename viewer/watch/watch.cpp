@@ -25,11 +25,11 @@ Watch::Watch(Collaborators c)
 
 void Watch::RunWatch(const std::vector<NewSpot>& batch) {
     if (running_) {
-        // Another page completed while the alert let events run. The list
-        // run's mark drops its batch; a single-condition batch keeps its
-        // hits for its own run once this one has delivered, so neither run
-        // touches the other's report, mail or log line.
-        if (!listRunning_) waiting_.push_back(batch);
+        // Another page completed while the alert let events run. Its batch
+        // waits for its own run once this one has delivered, so neither run
+        // touches the other's report, mail or log line, no second list run
+        // starts meanwhile, and no new spot goes unmatched.
+        waiting_.push_back(batch);
         return;
     }
     running_ = true;

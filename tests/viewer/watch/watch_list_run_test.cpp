@@ -69,7 +69,7 @@ TEST_F(ListRunTest, AListAboveItsSizeLimitIsRefusedUnread) {
     EXPECT_EQ(HitLog(), u"12-20-2026 21:07JST--> 12:34 JA1ABC 7025 CW 千代田区 1001\r\n");
 }
 
-TEST_F(ListRunTest, ARunStartedWhileEventsRunInsideAListRunIsSkipped) {
+TEST_F(ListRunTest, ARunStartedWhileEventsRunInsideAListRunWaitsForItsEnd) {
     WriteWatchList(u"ALL,,,\r\n");
     alert.alertMode = AlertMode::Sound;
     int nested = 0;
@@ -80,8 +80,11 @@ TEST_F(ListRunTest, ARunStartedWhileEventsRunInsideAListRunIsSkipped) {
     });
     watch.RunWatch({Spot(u"JA1ABC")});
     EXPECT_EQ(nested, 1);
-    EXPECT_EQ(HitLog(), u"12-20-2026 21:07JST--> 12:34 JA1ABC 7025 CW 千代田区 1001\r\n");
-    EXPECT_EQ(hitWindow.Text1.Text(), u"12:34 JA1ABC 7025 CW 千代田区 1001");
+    // The nested batch is matched once the first run has delivered: both
+    // hits logged, in order, and the hit window shows the later one.
+    EXPECT_EQ(HitLog(), u"12-20-2026 21:07JST--> 12:34 JA1ABC 7025 CW 千代田区 1001\r\n"
+                        u"12-20-2026 21:07JST--> 12:34 JA7NEST 7025 CW 千代田区 1001\r\n");
+    EXPECT_EQ(hitWindow.Text1.Text(), u"12:34 JA7NEST 7025 CW 千代田区 1001");
 }
 
 }  // namespace
