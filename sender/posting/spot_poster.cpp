@@ -48,8 +48,12 @@ void SpotPoster::StopResetTimer() {
 }
 
 PostOutcome SpotPoster::Fail(bool& frequencyLock, const platform::HttpResult* fetch) {
+    // The write button goes back to normal as ResetButtons puts it: with
+    // Timer1 stopped nothing else would enable it again (the relay disabled
+    // it for its fetch, a site success for its 3 seconds).
     controls_.writeButton.SetCaption(std::u16string(kWriteCaption));
     controls_.writeButton.SetBackColor(platform::kSystemButtonFace);
+    controls_.writeButton.SetEnabled(true);
     controls_.deleteButton.SetEnabled(false);
     StopResetTimer();
     frequencyLock = false;

@@ -347,6 +347,41 @@ TEST_F(SpotPosterTest, RelayAnswersWithoutTheMarkerShowTheRelayErrorAndFailuresT
     EXPECT_EQ(Messages(), (std::vector<std::string>{"書き込みエラーでした", "書き込みエラーです。"}));
 }
 
+TEST_F(SpotPosterTest, AFailedFetchEnablesTheWriteButtonAgainWithTheReset) {
+    // The relay disables the write button before it fetches; the site's
+    // button is disabled for the 3 seconds after a success, and Alt+W posts
+    // meanwhile. Either way the failure path stops Timer1, so nothing else
+    // would enable the button again.
+    const struct {
+        std::u16string target;
+        std::u16string address;
+        const char* what;
+    } cases[] = {
+        {u"1", std::u16string(kRelay), "relay"},
+        {u"6", std::u16string(kBase), "site, within the 3 seconds after a success"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearMessages();
+        Use(c.target);
+        headless_.http.SetPage(std::u16string(kBase), kPosted);
+        if (c.target == u"6") {
+            ASSERT_EQ(Post(SiteSpot()), PostOutcome::Posted);
+            ASSERT_FALSE(form_.Command1.Enabled());
+        }
+        headless_.http.SetAnswer(c.address, HttpFailure::TimedOut);
+        SpotInput changed = SiteSpot();
+        changed.remarks = u"qsy";
+        EXPECT_EQ(Post(changed), PostOutcome::Failed);
+        EXPECT_EQ(Messages(), std::vector<std::string>{"書き込みエラーです。"});
+        EXPECT_EQ(Utf8(form_.Command1.Caption()), Utf8(kWriteCaption));
+        EXPECT_EQ(form_.Command1.BackColor(), platform::kSystemButtonFace);
+        EXPECT_FALSE(form_.Timer1.Running());
+        EXPECT_TRUE(form_.Command1.Enabled());
+        EXPECT_FALSE(form_.Command3.Enabled());
+    }
+}
+
 TEST_F(SpotPosterTest, PrefillReadsTheRelayPageOrFailsTheStart) {
     Use(u"1");
     headless_.http.SetPage(std::u16string(kRelay),
