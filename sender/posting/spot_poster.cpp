@@ -103,7 +103,7 @@ PostOutcome SpotPoster::PostSpot(const SpotInput& in, bool& frequencyLock) {
     } else if (target == u"1") {
         outcome = PostToRelay({call, relayFrequency, remarks, in.ownCall, relayPassword}, frequencyLock);
     } else if (IsBoardTarget(target)) {
-        http_.Post(in.baseAddress, BoardPostBody(in.ownCall, spotLine));
+        http_.Post(in.baseAddress, BoardPostBody(in.ownCall, spotLine), platform::kFormContentType);
         controls_.deleteButton.SetEnabled(true);
         outcome = PostOutcome::BoardPosted;
     }
@@ -168,7 +168,7 @@ DeleteOutcome SpotPoster::DeleteSpot(const SpotInput& in, bool& frequencyLock) {
     frequencyLock = false;
     const std::u16string& target = in.targetMode;
     if (IsBoardTarget(target)) {
-        http_.Post(in.baseAddress, BoardDeleteBody());
+        http_.Post(in.baseAddress, BoardDeleteBody(), platform::kFormContentType);
         return DeleteOutcome::BoardDeleteSent;
     }
     if (target != u"6") return DeleteOutcome::NothingSent;

@@ -273,14 +273,16 @@ TEST_F(SpotPosterTest, BoardTargetsPostTheirBodiesWithoutWaitingAndEnableDelete)
         form_.Command3.SetEnabled(false);
         SpotInput in = SiteSpot();
         in.code = u"01001A";
-        in.remarks = u"a&b=c";
+        in.remarks = u"a&b=c+1%";
         EXPECT_EQ(Post(in), PostOutcome::BoardPosted);
         EXPECT_TRUE(form_.Command3.Enabled());
         EXPECT_EQ(Delete(in), DeleteOutcome::BoardDeleteSent);
         using Request = platform::headless::ScriptedHttpClient::Request;
+        // SpotLine "7.05 JA2XYZ JCG#01001A a＆b＝c+1%", as a form value.
         const std::vector<Request> expected = {
-            {true, u"http://board.test/bbs.cgi", common::EncodeCp932(u"n=JA1ZLK&m=7.05 JA2XYZ JCG#01001A a＆b＝c")},
-            {true, u"http://board.test/bbs.cgi", "u=ok"},
+            {true, u"http://board.test/bbs.cgi", "n=JA1ZLK&m=7.05%20JA2XYZ%20JCG%2301001A%20a%81%95b%81%81c%2B1%25",
+             "application/x-www-form-urlencoded"},
+            {true, u"http://board.test/bbs.cgi", "u=ok", "application/x-www-form-urlencoded"},
         };
         EXPECT_EQ(headless_.http.Requests(), expected) << Utf8(target);
     }
