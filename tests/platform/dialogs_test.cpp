@@ -38,6 +38,78 @@ TEST(MessageBoxScript, AnAnswerTheBoxDoesNotOfferIsNotGiven) {
     EXPECT_EQ(headless.dialogs.Unscripted(), 2);
 }
 
+// Lines of a box text, as the shells break them.
+std::size_t LineCount(std::u16string_view text) {
+    std::size_t lines = 1;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n' || (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n'))) ++lines;
+    }
+    return lines;
+}
+
+TEST(MessageBoxText, TheSystemsOwnTextsAreShownAsTheyAre) {
+    const std::u16string_view texts[] = {
+        u"書き込みエラーです。",
+        u"パスワードが違います。\r\n\r\n\r\n書き込みエラーです。",
+        u"すみません、お使いのHAMLOGのﾊﾞｰｼﾞｮﾝが古すぎます\r\nVer4.49 以上が必要です",
+        u"lone\rCR and\nLF",
+        u"",
+    };
+    for (std::u16string_view text : texts) EXPECT_EQ(MessageBoxText(text), text);
+    // Right at both bounds.
+    const std::u16string full(kMaxMessageChars, u'あ');
+    EXPECT_EQ(MessageBoxText(full), full);
+    std::u16string sixteen = u"1";
+    for (int i = 2; i <= static_cast<int>(kMaxMessageLines); ++i) sixteen += u"\r\n" + std::u16string(1, u'a');
+    EXPECT_EQ(LineCount(sixteen), kMaxMessageLines);
+    EXPECT_EQ(MessageBoxText(sixteen), sixteen);
+}
+
+TEST(MessageBoxText, ALongTextKeepsItsFirstLinesAndItsLastLine) {
+    // A refusal of a site that sent megabytes: the reason, many lines, and
+    // the write error at the end.
+    std::u16string refusal = u"パスワードが違います。\r\n";
+    for (int i = 0; i < 20000; ++i) refusal += u"line " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) + u"\r\n";
+    refusal += u"\r\n書き込みエラーです。";
+    // One line of 3 million characters, or thousands of lone breaks.
+    const std::u16string oneLine(3000000, u'x');
+    const std::u16string breaks = u"a" + std::u16string(5000, u'\n') + u"question?";
+    const std::u16string longLast = u"head\r\n" + std::u16string(1000, u'q');
+
+    const std::u16string shown = MessageBoxText(refusal);
+    EXPECT_EQ(shown.substr(0, 13), u"パスワードが違います。\r\n");
+    EXPECT_EQ(shown.substr(shown.size() - 15), u"\r\n…\r\n書き込みエラーです。");
+    EXPECT_EQ(LineCount(shown), kMaxMessageLines);
+
+    EXPECT_EQ(MessageBoxText(oneLine), std::u16string(kMaxMessageChars - 1, u'x') + u"\r\n…");
+    EXPECT_EQ(MessageBoxText(breaks), u"a" + std::u16string(kMaxMessageLines - 3, u'\n') + u"\r\n…\r\nquestion?");
+    EXPECT_EQ(MessageBoxText(longLast), u"head\r\n" + std::u16string(kMaxMessageChars / 3, u'q') + u"…");
+
+    for (const std::u16string* text : std::initializer_list<const std::u16string*>{&refusal, &oneLine, &breaks, &longLast}) {
+        const std::u16string cut = MessageBoxText(*text);
+        EXPECT_LE(cut.size(), kMaxMessageChars + 2);
+        EXPECT_LE(LineCount(cut), kMaxMessageLines);
+        EXPECT_NE(cut.find(kMessageCutMark), std::u16string::npos);
+    }
+}
+
+TEST(MessageBoxText, ACutNeverSplitsACharacter) {
+    // 𠮷 is two UTF-16 units; the bound falls between them.
+    std::u16string text = std::u16string(kMaxMessageChars - 2, u'a');
+    for (int i = 0; i < 10; ++i) text += u"𠮷";
+    const std::u16string cut = MessageBoxText(text);
+    EXPECT_EQ(cut, std::u16string(kMaxMessageChars - 2, u'a') + u"\r\n…");
+}
+
+TEST(MessageBoxScript, RecordsTheTextAsTheBoxShowsIt) {
+    HeadlessPlatform headless;
+    const std::u16string huge = u"<ERROR>" + std::u16string(100000, u'x') + u"\r\n書き込みエラーです。";
+    headless.dialogs.ShowMessage(MessageBoxRequest{huge, u"Quillet"});
+    ASSERT_EQ(headless.dialogs.Messages().size(), 1u);
+    EXPECT_EQ(headless.dialogs.Messages()[0].text, MessageBoxText(huge));
+    EXPECT_LT(headless.dialogs.Messages()[0].text.size(), huge.size());
+}
+
 TEST(FileOpenScript, ChoosesOrCancelsAndRecordsTheRequest) {
     HeadlessPlatform headless;
     headless.dialogs.AnswerNextFileOpen(u"C:\\HAMLOG\\HAMLOGW.EXE");

@@ -204,6 +204,22 @@ TEST_F(SpotPosterTest, RefusalsShowTheSitesTextAndLeaveTheButtonsAndLastPostedAl
     EXPECT_EQ(headless_.http.Requests().size(), 2u);
 }
 
+TEST_F(SpotPosterTest, AHugeRefusalShowsABoxOfReadableLengthThatEndsInTheWriteError) {
+    // About a megabyte between the markers, in lines.
+    std::u16string page = u"<ERROR>投稿できません。<BR>";
+    for (int i = 0; i < 60000; ++i) page += u"reason of many words<BR>";
+    page += u"</ERROR>";
+    headless_.http.SetPage(std::u16string(kBase), page);
+    EXPECT_EQ(Post(SiteSpot()), PostOutcome::Refused);
+    const std::vector<std::string> shown = Messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_LE(common::FromUtf8(shown[0]).size(), platform::kMaxMessageChars + 2);
+    EXPECT_EQ(shown[0].rfind("投稿できません。\r\nREASON OF MANY WORDS\r\n", 0), 0u) << shown[0].substr(0, 200);
+    const std::string ending = "\r\n…\r\n書き込みエラーです。";
+    EXPECT_EQ(shown[0].substr(shown[0].size() - ending.size()), ending);
+    EXPECT_TRUE(form_.Command1.Enabled());
+}
+
 TEST_F(SpotPosterTest, AFetchThatFailsShowsTheWriteErrorAndOneTheCloseCancelsShowsNothing) {
     headless_.http.SetAnswer(std::u16string(kBase), HttpFailure::TimedOut);
     EXPECT_EQ(Post(SiteSpot()), PostOutcome::Failed);
