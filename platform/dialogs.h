@@ -54,9 +54,13 @@ std::vector<FileFilter> ParseFileFilter(std::u16string_view filter);
 // its buttons: a text longer than kMaxMessageChars characters or
 // kMaxMessageLines lines (an answer of a site, say) is cut in the middle.
 // Its first lines stay, then a line "…", then its last line (the
-// conclusion or the question); every shorter text is shown as it is.
+// conclusion or the question); every shorter text is shown as it is. A
+// run of more than kMaxMessageRun characters without a blank (an address,
+// say), which a box would not wrap, gets a line break after each
+// kMaxMessageRun; those breaks count as lines too.
 inline constexpr std::size_t kMaxMessageChars = 600;
 inline constexpr std::size_t kMaxMessageLines = 16;
+inline constexpr std::size_t kMaxMessageRun = 60;
 // The mark in the line where a text was cut.
 inline constexpr std::u16string_view kMessageCutMark = u"…";
 std::u16string MessageBoxText(std::u16string_view text);

@@ -213,7 +213,7 @@ TEST_F(SpotPosterTest, AHugeRefusalShowsABoxOfReadableLengthThatEndsInTheWriteEr
     EXPECT_EQ(Post(SiteSpot()), PostOutcome::Refused);
     const std::vector<std::string> shown = Messages();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_LE(common::FromUtf8(shown[0]).size(), platform::kMaxMessageChars + 2);
+    EXPECT_LE(common::FromUtf8(shown[0]).size(), platform::kMaxMessageChars + 4);
     EXPECT_EQ(shown[0].rfind("投稿できません。\r\nREASON OF MANY WORDS\r\n", 0), 0u) << shown[0].substr(0, 200);
     const std::string ending = "\r\n…\r\n書き込みエラーです。";
     EXPECT_EQ(shown[0].substr(shown[0].size() - ending.size()), ending);
