@@ -38,7 +38,7 @@ QStringList ToNameFilters(std::u16string_view filter) {
 MessageAnswer QtDialogs::ShowMessage(const MessageBoxRequest& request) {
     QMessageBox box(OwnerWidget(shell_, request.owner));
     box.setWindowTitle(ToQString(request.title));
-    box.setText(ToQString(request.text));
+    box.setText(ToQString(MessageBoxText(request.text)));
     box.setTextFormat(Qt::PlainText);
     switch (request.icon) {
     case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;

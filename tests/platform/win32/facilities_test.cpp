@@ -93,6 +93,51 @@ TEST(Win32Dialogs, MessageBoxesShowTheTextsAndGiveTheAnswerOfTheButtonPressed) {
     EXPECT_EQ(dialogs.ShowMessage(request), MessageAnswer::Ok);
 }
 
+// Where the message box that is up lies, with its OK button, and the work
+// area of its screen; then it is answered.
+struct BoxPlace {
+    static inline RECT box{}, ok{}, screen{};
+    static inline bool seen = false;
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
+        HWND dialog = FindWindowW(L"#32770", L"Quillet");
+        if (dialog == nullptr) return;
+        KillTimer(nullptr, id);
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoW(MonitorFromWindow(dialog, MONITOR_DEFAULTTONEAREST), &monitor);
+        screen = monitor.rcWork;
+        GetWindowRect(dialog, &box);
+        GetWindowRect(GetDlgItem(dialog, IDOK), &ok);
+        seen = true;
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+    }
+    static bool Inside(const RECT& r) {
+        return r.left >= screen.left && r.top >= screen.top && r.right <= screen.right && r.bottom <= screen.bottom;
+    }
+};
+
+TEST(Win32Dialogs, AHugeTextGivesABoxThatFitsOnTheScreenWithItsButton) {
+    Win32Shell shell;
+    Win32Dialogs dialogs(shell);
+    // A site's refusal of thousands of lines, and one line without a blank,
+    // both ending in the write error.
+    std::u16string lines = u"<ERROR>";
+    for (int i = 0; i < 5000; ++i) lines += u"refused " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) + u"\r\n";
+    const std::u16string texts[] = {lines + u"\r\n書き込みエラーです。",
+                                    u"<ERROR>" + std::u16string(200000, u'X') + u"\r\n書き込みエラーです。"};
+    for (const std::u16string& text : texts) {
+        BoxPlace::seen = false;
+        SetTimer(nullptr, 0, 50, &BoxPlace::Tick);
+        EXPECT_EQ(dialogs.ShowMessage({text, u"Quillet", MessageButtons::Ok, MessageIcon::None, nullptr}), MessageAnswer::Ok);
+        ASSERT_TRUE(BoxPlace::seen);
+        EXPECT_TRUE(BoxPlace::Inside(BoxPlace::box))
+            << BoxPlace::box.right - BoxPlace::box.left << " x " << BoxPlace::box.bottom - BoxPlace::box.top << " on a work area of "
+            << BoxPlace::screen.right - BoxPlace::screen.left << " x " << BoxPlace::screen.bottom - BoxPlace::screen.top;
+        EXPECT_TRUE(BoxPlace::Inside(BoxPlace::ok));
+        EXPECT_GT(BoxPlace::ok.bottom, BoxPlace::ok.top);
+    }
+}
+
 TEST(Win32Dialogs, TheOpenDialogGivesTheChosenPathOrNothingWhenCancelled) {
     Win32Shell shell;
     Win32Dialogs dialogs(shell);
