@@ -19,6 +19,12 @@ bool IsLineEnd(char16_t c) { return c == u'\r' || c == u'\n'; }
 // written: both sides go through the same two steps.
 std::u16string ComparableName(std::u16string_view name) { return common::UCase(common::WithoutBlanks(name)); }
 
+// The file is read through the code page, which gives the one form Windows
+// reads for each JIS character Unicode holds twice (the wave dash 〜 reads
+// as ～); a page engine may give the other. The name from the page is
+// brought into the file's forms.
+std::u16string InTheFilesForms(std::u16string_view name) { return common::DecodeCp932(common::EncodeCp932(name)); }
+
 }  // namespace
 
 RoadsideRecordReader::RoadsideRecordReader(std::u16string_view text) : text_(text) {
@@ -80,7 +86,7 @@ bool RoadsideData::DataFileExists() const {
 }
 
 RoadsideMatch RoadsideData::Lookup(std::u16string_view name) const {
-    const std::u16string wanted = ComparableName(name);
+    const std::u16string wanted = ComparableName(InTheFilesForms(name));
     if (wanted.empty() || dataFile_.empty()) return {};
     const std::optional<std::string> bytes = common::ReadWholeFile(common::PathFromText(dataFile_));
     if (!bytes) return {};

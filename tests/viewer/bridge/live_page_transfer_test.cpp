@@ -98,10 +98,12 @@ struct StationCase {
 };
 
 // Stations of the whole list: Latin letters in the name, a blank inside it,
-// and a plain one.
+// a wave dash as the page's engine decodes it (U+301C; the file's code page
+// reads the same bytes as the full-width tilde U+FF5E), and a plain one.
 const std::vector<StationCase> kStations = {
     {u"うり坊の郷katamata", "3304", u"道の駅 うり坊の郷katamata,萩市"},
     {u"縄文ロマン 南かやべ", "0104", u"道の駅 縄文ロマン 南かやべ,函館市"},
+    {u"つど\u301Cる・プラザ・さわら", "01025", u"道の駅 つど\uFF5Eる・プラザ・さわら,茅部郡森町"},
     {u"なとわ・えさん", "0104", u"道の駅 なとわ・えさん,函館市"},
 };
 

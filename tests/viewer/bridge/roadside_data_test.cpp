@@ -49,7 +49,7 @@ TEST(RoadsideLookup, TheWholeListOfStationsIsSearched) {
     EXPECT_EQ(lookup.Lookup(u"ゆいゆい国頭").code, u"47001");
 }
 
-TEST(RoadsideLookup, ComparesNamesInUpperCaseAndWithoutBlanks) {
+TEST(RoadsideLookup, ComparesNamesInUpperCaseWithoutBlanksAndInTheFilesForms) {
     // The grid hands the name over upper-cased, the transfer without its blanks.
     platform::headless::HeadlessPlatform hp;
     RoadsideData lookup(hp.shell);
@@ -63,6 +63,8 @@ TEST(RoadsideLookup, ComparesNamesInUpperCaseAndWithoutBlanks) {
         {u"縄文ロマン南かやべ", {u"0104", u"道の駅 縄文ロマン 南かやべ,函館市"}},
         {u"縄文ロマン 南かやべ", {u"0104", u"道の駅 縄文ロマン 南かやべ,函館市"}},
         {u"SANPIN中津", {u"26007", u"道の駅 San Pin 中津,日高郡日高川町"}},
+        // The wave dash as a page engine gives it; the file reads as the full-width tilde.
+        {u"みなとま\u301Cれ寿都", {u"01039", u"道の駅 みなとま\uFF5Eれ寿都,寿都郡寿都町"}},
         {u"ナトワ・エサン", {}},  // kana are not letters: no match
         {u"   ", {}},
     };
