@@ -1,15 +1,23 @@
-// The viewer's whole start-up read: every key of Zelk.INI, each read from
-// the file, as the settings store does it (no cache).
+// The viewer's whole start-up read: every key of Zelk.INI through the
+// settings store, which reads the file once for the run of reads and only
+// asks for its size and write time at each further read; beside it the same
+// reads with the file read and split for every key, and files far larger
+// than any our programs write.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "common/cp932.h"
+#include "common/file_io.h"
+#include "common/ini_file.h"
 #include "common/settings_store.h"
 #include "common/text.h"
 
@@ -104,12 +112,19 @@ private:
     fs::path path_;
 };
 
+// A file saved a while ago, as it is at a normal start.
+void WriteSettledFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+}
+
+// One start: a store made for it, as the program makes one, and every key read.
 void BM_ViewerStartupRead(benchmark::State& state) {
     const std::vector<Key> keys = StartupKeys();
     Folder folder("zelk-bench-settings-read");
-    std::ofstream(folder.Path() / "Zelk.INI", std::ios::binary) << RealisticFile(keys);
-    const common::SettingsStore store(folder.Path().u16string(), u"Zelk.INI");
+    WriteSettledFile(folder.Path() / "Zelk.INI", RealisticFile(keys));
     for (auto _ : state) {
+        const common::SettingsStore store(folder.Path().u16string(), u"Zelk.INI");
         for (const Key& k : keys) benchmark::DoNotOptimize(store.ReadSetting(k.section, k.key));
     }
     state.counters["keys"] = static_cast<double>(keys.size());
@@ -117,6 +132,65 @@ void BM_ViewerStartupRead(benchmark::State& state) {
                                                    benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ViewerStartupRead)->Unit(benchmark::kMicrosecond);
+
+// The same reads with the file read and split again for every key: the
+// work the store's one read per run saves.
+void BM_ViewerStartupReadFilePerKey(benchmark::State& state) {
+    const std::vector<Key> keys = StartupKeys();
+    Folder folder("zelk-bench-settings-per-key");
+    const fs::path path = folder.Path() / "Zelk.INI";
+    WriteSettledFile(path, RealisticFile(keys));
+    for (auto _ : state) {
+        for (const Key& k : keys) {
+            const std::optional<std::string> file = common::ReadWholeFile(path);
+            benchmark::DoNotOptimize(common::FindIniValue(*file, k.section, k.key));
+        }
+    }
+}
+BENCHMARK(BM_ViewerStartupReadFilePerKey)->Unit(benchmark::kMicrosecond);
+
+// The start's read of a file padded to the given size with a log of key
+// lines: up to the store's limit it is read once; a larger one is not read.
+std::string PaddedFile(const std::vector<Key>& keys, std::size_t size) {
+    std::string file = RealisticFile(keys) + "[Log]\r\n";
+    for (int line = 0;; ++line) {
+        const std::string entry = "Entry" + std::to_string(line) + "=2026/12/20 12:34:56 spot received from the cluster\r\n";
+        if (file.size() + entry.size() > size) break;
+        file += entry;
+    }
+    return file + std::string(size - file.size(), ';');
+}
+
+void BM_ViewerStartupReadLargeFile(benchmark::State& state) {
+    const std::vector<Key> keys = StartupKeys();
+    Folder folder("zelk-bench-settings-large");
+    WriteSettledFile(folder.Path() / "Zelk.INI", PaddedFile(keys, static_cast<std::size_t>(state.range(0))));
+    for (auto _ : state) {
+        const common::SettingsStore store(folder.Path().u16string(), u"Zelk.INI");
+        for (const Key& k : keys) benchmark::DoNotOptimize(store.ReadSetting(k.section, k.key));
+    }
+    state.counters["MiB"] = static_cast<double>(state.range(0)) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_ViewerStartupReadLargeFile)
+    ->Arg(1 << 20)
+    ->Arg(static_cast<std::int64_t>(common::kMaxSettingsFileBytes))
+    ->Arg(50 << 20)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ViewerStartupReadLargeFilePerKey(benchmark::State& state) {
+    const std::vector<Key> keys = StartupKeys();
+    Folder folder("zelk-bench-settings-large-per-key");
+    const fs::path path = folder.Path() / "Zelk.INI";
+    WriteSettledFile(path, PaddedFile(keys, static_cast<std::size_t>(state.range(0))));
+    for (auto _ : state) {
+        for (const Key& k : keys) {
+            const std::optional<std::string> file = common::ReadWholeFile(path);
+            benchmark::DoNotOptimize(common::FindIniValue(*file, k.section, k.key));
+        }
+    }
+    state.counters["MiB"] = static_cast<double>(state.range(0)) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_ViewerStartupReadLargeFilePerKey)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 // The first start: no file yet, every key comes back missing.
 void BM_ViewerStartupReadWithoutFile(benchmark::State& state) {

@@ -78,6 +78,19 @@ void FileOps::Remove(const fs::path& path) {
     fs::remove(path, ec);
 }
 
+std::optional<FileStamp> FileOps::StampOf(const fs::path& path) {
+    // The size query fails for anything but a regular file (a folder, a pipe).
+    std::error_code ec;
+    FileStamp stamp;
+    stamp.size = fs::file_size(path, ec);
+    if (ec) return std::nullopt;
+    stamp.modified = fs::last_write_time(path, ec);
+    if (ec) return std::nullopt;
+    return stamp;
+}
+
+std::optional<std::string> FileOps::ReadFile(const fs::path& path) { return ReadWholeFile(path); }
+
 FileOps& SystemFileOps() {
     static FileOps ops;
     return ops;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -30,8 +31,16 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 // nothing, and no more than `maxBytes` and one chunk of it is ever read.
 std::optional<std::string> ReadFileOfAtMost(const std::filesystem::path& path, std::size_t maxBytes);
 
-// The system steps a whole-file save is made of. A test substitutes a table
-// that fails on cue, to show that a failed save loses nothing.
+// What tells one state of a file from another without reading it.
+struct FileStamp {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type modified;
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The system steps a whole-file save (and a settings read) is made of. A test
+// substitutes a table that fails on cue, to show that a failed save loses
+// nothing, or that counts the reads.
 class FileOps {
 public:
     virtual ~FileOps() = default;
@@ -41,6 +50,11 @@ public:
     virtual bool Rename(const std::filesystem::path& from, const std::filesystem::path& to);
     // Removes a left-over file; failures do not matter to the caller.
     virtual void Remove(const std::filesystem::path& path);
+    // The size and last write time of a regular file; nullopt for a missing
+    // file, a folder or any error.
+    virtual std::optional<FileStamp> StampOf(const std::filesystem::path& path);
+    // The whole file (ReadWholeFile).
+    virtual std::optional<std::string> ReadFile(const std::filesystem::path& path);
 };
 
 // The real file system. Stateless, so one shared instance serves everyone.

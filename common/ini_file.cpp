@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "common/cp932.h"
@@ -141,6 +143,21 @@ std::vector<IniLine> SplitLines(std::string_view text, TextForm form) {
     return lines;
 }
 
+std::u16string UpperName(std::u16string_view name) {
+    std::u16string upper(name);
+    for (char16_t& c : upper) c = AsciiUpper(c);
+    return upper;
+}
+
+// The first key of this name on the lines [from, to), which lie inside one section.
+std::optional<std::size_t> KeyLineIn(const std::vector<IniLine>& lines, std::size_t from, std::size_t to,
+                                     std::u16string_view key) {
+    for (std::size_t i = from; i < to; ++i) {
+        if (lines[i].kind == IniLine::Kind::Key && SameName(lines[i].name, key)) return i;
+    }
+    return std::nullopt;
+}
+
 struct Place {
     bool sectionFound = false;
     std::size_t sectionLine = 0;  // index of the section's header
@@ -175,6 +192,10 @@ std::string_view StripQuotes(std::string_view value) {
     return value;
 }
 
+std::u16string ValueOf(const IniLine& line, TextForm form) {
+    return DecodeText(StripQuotes(TrimBytes(line.text.substr(line.equals + 1))), form);
+}
+
 // The value's bytes as they go after the "=": cut at the first NUL or line
 // break, and quoted when reading would otherwise trim or unquote it.
 std::string ValueForFile(std::u16string_view value, TextForm form) {
@@ -197,8 +218,50 @@ std::optional<std::u16string> FindIniValue(std::string_view file, std::u16string
     const std::vector<IniLine> lines = SplitLines(body.text, body.form);
     const Place place = Locate(lines, section, key);
     if (!place.keyFound) return std::nullopt;
-    const IniLine& line = lines[place.keyLine];
-    return DecodeText(StripQuotes(TrimBytes(line.text.substr(line.equals + 1))), body.form);
+    return ValueOf(lines[place.keyLine], body.form);
+}
+
+// The lines point into the bytes, which stay where they are once read.
+struct IniFile::Lines {
+    struct Span {
+        std::size_t first = 0;  // the line after the section's header
+        std::size_t end = 0;    // the next header, or the end of the file
+    };
+    explicit Lines(const std::string& bytes) : body(SplitBom(bytes)), lines(SplitLines(body.text, body.form)) {
+        // Only the first of sections that share a name is ever searched.
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].kind != IniLine::Kind::Section) continue;
+            std::size_t end = i + 1;
+            while (end < lines.size() && lines[end].kind != IniLine::Kind::Section) ++end;
+            sections.try_emplace(UpperName(lines[i].name), Span{i + 1, end});
+            i = end - 1;
+        }
+    }
+    IniBody body;
+    std::vector<IniLine> lines;
+    std::unordered_map<std::u16string, Span> sections;
+};
+
+struct IniFile::Data {
+    std::string bytes;
+    std::unique_ptr<const Lines> lines;  // split at the first lookup
+};
+
+IniFile::IniFile(std::string bytes) : data_(std::make_unique<Data>()) { data_->bytes = std::move(bytes); }
+IniFile::~IniFile() = default;
+IniFile::IniFile(IniFile&&) noexcept = default;
+IniFile& IniFile::operator=(IniFile&&) noexcept = default;
+
+const std::string& IniFile::Bytes() const { return data_->bytes; }
+
+std::optional<std::u16string> IniFile::Find(std::u16string_view section, std::u16string_view key) const {
+    if (!data_->lines) data_->lines = std::make_unique<const Lines>(data_->bytes);
+    const Lines& split = *data_->lines;
+    const auto it = split.sections.find(UpperName(section));
+    if (it == split.sections.end()) return std::nullopt;
+    const std::optional<std::size_t> line = KeyLineIn(split.lines, it->second.first, it->second.end, key);
+    if (!line) return std::nullopt;
+    return ValueOf(split.lines[*line], split.body.form);
 }
 
 std::string SetIniValue(std::string_view file, std::u16string_view section, std::u16string_view key,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,25 @@ namespace common {
 // or the key is absent. An empty value is a value, not an absent key.
 std::optional<std::u16string> FindIniValue(std::string_view file, std::u16string_view section,
                                            std::u16string_view key);
+
+// A file's bytes, split into lines at the first lookup and then kept for any
+// number of lookups: Find gives exactly what FindIniValue gives on the same
+// bytes, without going over the whole file again for every key.
+class IniFile {
+public:
+    explicit IniFile(std::string bytes);
+    ~IniFile();
+    IniFile(IniFile&&) noexcept;
+    IniFile& operator=(IniFile&&) noexcept;
+
+    std::optional<std::u16string> Find(std::u16string_view section, std::u16string_view key) const;
+    const std::string& Bytes() const;
+
+private:
+    struct Lines;
+    struct Data;
+    std::unique_ptr<Data> data_;
+};
 
 // The file with the value stored under the key in the section. Everything
 // else stays byte for byte. An existing key keeps its place and spelling and

@@ -27,16 +27,35 @@ std::u16string CutToCp932Bytes(std::u16string_view text, std::size_t maxBytes) {
 }
 
 SettingsStore::SettingsStore(std::u16string folder, std::u16string fileName, FileOps& ops)
-    : folder_(std::move(folder)), fileName_(std::move(fileName)), ops_(ops) {}
+    : folder_(std::move(folder)), fileName_(std::move(fileName)), path_(PathFromText(FilePath())), ops_(ops) {}
 
 std::u16string SettingsStore::FilePath() const {
     return JoinFolderAndName(folder_, fileName_);
 }
 
+const IniFile* SettingsStore::Current() const {
+    const std::optional<FileStamp> stamp = ops_.StampOf(path_);
+    if (!stamp || stamp->size > kMaxSettingsFileBytes) {
+        snapshot_.reset();
+        return nullptr;
+    }
+    if (snapshot_ && snapshot_->settled && snapshot_->stamp == *stamp) return &snapshot_->file;
+    const std::filesystem::file_time_type readAt = std::filesystem::file_time_type::clock::now();
+    std::optional<std::string> bytes = ops_.ReadFile(path_);
+    if (!bytes || bytes->size() > kMaxSettingsFileBytes) {
+        snapshot_.reset();
+        return nullptr;
+    }
+    // Bytes of another size than the stamp's were changed while being read.
+    const bool settled = bytes->size() == stamp->size && readAt - stamp->modified >= kWriteTimeResolution;
+    snapshot_.emplace(Snapshot{*stamp, settled, IniFile(std::move(*bytes))});
+    return &snapshot_->file;
+}
+
 std::u16string SettingsStore::ReadSetting(std::u16string_view section, std::u16string_view key) const {
     std::u16string result(section);
-    if (const std::optional<std::string> file = ReadWholeFile(PathFromText(FilePath()))) {
-        if (std::optional<std::u16string> value = FindIniValue(*file, section, key)) result = std::move(*value);
+    if (const IniFile* file = Current()) {
+        if (std::optional<std::u16string> value = file->Find(section, key)) result = std::move(*value);
     }
     // The value ends at a NUL, as the text of a C buffer would.
     const std::size_t nul = result.find(u'\0');
@@ -45,16 +64,18 @@ std::u16string SettingsStore::ReadSetting(std::u16string_view section, std::u16s
 }
 
 bool SettingsStore::WriteSetting(std::u16string_view section, std::u16string_view key, std::u16string_view value) {
-    const std::filesystem::path path = PathFromText(FilePath());
-    std::optional<std::string> file = ReadWholeFile(path);
-    if (!file) {
+    const IniFile* file = Current();
+    if (file == nullptr) {
         // A file that is there but cannot be read must not be replaced by one
         // that holds only this key.
         std::error_code ec;
-        if (std::filesystem::exists(path, ec) || ec) return false;
-        file.emplace();
+        if (std::filesystem::exists(path_, ec) || ec) return false;
     }
-    return WriteWholeFileAtomic(path, SetIniValue(*file, section, key, value), ops_);
+    const std::string saved = SetIniValue(file != nullptr ? std::string_view(file->Bytes()) : std::string_view(),
+                                          section, key, value);
+    // The next read sees the file as the save (or a failed one) left it.
+    snapshot_.reset();
+    return WriteWholeFileAtomic(path_, saved, ops_);
 }
 
 bool SettingsStore::FileExists(std::u16string_view path) {

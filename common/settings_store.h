@@ -1,10 +1,14 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "common/file_io.h"
+#include "common/ini_file.h"
 
 namespace common {
 
@@ -15,9 +19,23 @@ inline constexpr std::u16string_view kSenderSettingsFile = u"QUILLETcfg.ini";
 // The longest value a read returns, in CP932 bytes.
 inline constexpr std::size_t kMaxSettingBytes = 127;
 
-// One program's INI file. There is no cache: every read goes to the file and
-// every write saves the whole file at once; values are text and callers
-// convert them.
+// Our settings files hold a few kilobytes. A larger one is no settings file
+// either program wrote (a log or a disk image copied over it): it counts as
+// one that cannot be read, so the start takes the defaults at once, and it
+// is never replaced.
+inline constexpr std::uintmax_t kMaxSettingsFileBytes = 4u * 1024u * 1024u;
+
+// The coarsest clock a file system keeps write times in (FAT: two seconds).
+// A file read sooner than this after its last change may change again
+// without its size or time telling.
+inline constexpr std::chrono::seconds kWriteTimeResolution{2};
+
+// One program's INI file. Every read gives what the file holds at that
+// moment and every write saves the whole file at once; values are text and
+// callers convert them. A run of reads (the start reads some sixty keys)
+// reads the file once: each read only asks for the file's size and write
+// time and reads it again when either changed (or when the last read came
+// too soon after a change for them to tell).
 class SettingsStore {
 public:
     // `folder` is the program's folder as the environment reports it.
@@ -46,9 +64,20 @@ public:
     static bool FileExists(std::u16string_view path);
 
 private:
+    // The file as last read, and what told that state apart.
+    struct Snapshot {
+        FileStamp stamp;
+        bool settled = false;  // read long enough after its last change
+        IniFile file;
+    };
+    // The file as it is now; nullptr when there is none that can be read.
+    const IniFile* Current() const;
+
     std::u16string folder_;
     std::u16string fileName_;
+    std::filesystem::path path_;  // the file's native path, made once
     FileOps& ops_;
+    mutable std::optional<Snapshot> snapshot_;
 };
 
 // A stored number by the strict conversion; nullopt for no number or one

@@ -113,6 +113,10 @@ public:
     // Linux has no version resources: this program's version, as FileVersionOf
     // reports it to others (Win32: the resource in the executable decides).
     virtual void RegisterProgramVersion(const FileVersion& version) = 0;
+    // Whether one of this program's windows is the active one, holding the
+    // keyboard focus: the transfer waits for it before it brings the
+    // logbook's window to the front, as the user left the focus with us.
+    virtual bool ProgramHoldsFocus() = 0;
 };
 
 }  // namespace platform

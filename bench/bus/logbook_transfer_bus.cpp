@@ -41,12 +41,25 @@ int MessagesPerTransfer() {
     return static_cast<int>(viewer::LogbookFieldMessages(spot, 5, 1).size()) + 2;
 }
 
+void GiveTheViewerTheFocus() {
+    bus->windows->BringToFront(u"Zelk");
+    for (int i = 0; i < 200 && !bus->windows->ProgramHoldsFocus(); ++i) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 void BM_WholeTransferAcrossProcesses(benchmark::State& state) {
     viewer::ModeNameTable modes;
     viewer::RoadsideData roadside(*bus->shell);
     viewer::LogbookFiller filler(*bus->windows, *bus->shell);
     const platform::WindowHandle own = bus->shell->WindowOf(*bus->own);
     for (auto _ : state) {
+        // The user's double click in the viewer gives it the focus back from
+        // the logbook that the last transfer left in front.
+        state.PauseTiming();
+        GiveTheViewerTheFocus();
+        state.ResumeTiming();
         const viewer::PreparedSpot spot = viewer::PrepareSpot(kCells, modes, roadside, false);
         if (filler.FillLogbookInput(own, bus->logbookWindow, 5, {}, spot) != viewer::FillOutcome::Finished) {
             state.SkipWithError("the transfer did not finish");

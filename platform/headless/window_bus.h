@@ -80,6 +80,10 @@ public:
     std::optional<std::u16string> ModulePathOfWindow(WindowHandle window) override;
     std::optional<FileVersion> FileVersionOf(std::u16string_view path) override;
     void RegisterProgramVersion(const FileVersion&) override {}  // no other program reads it here
+    // Our program holds the focus until a test says the user went to another
+    // program (and back).
+    bool ProgramHoldsFocus() override { return holdsFocus_; }
+    void SetProgramHoldsFocus(bool holds) { holdsFocus_ = holds; }
 
 private:
     struct Window {
@@ -103,6 +107,7 @@ private:
     int depth_ = 0;
     WindowFailure failure_ = WindowFailure::None;
     OsPlatform osPlatform_ = OsPlatform::WindowsNT;
+    bool holdsFocus_ = true;
     std::map<std::u16string, FileVersion, std::less<>> versions_;
     std::vector<SentCopyData> sent_;
     std::vector<WindowHandle> closes_;

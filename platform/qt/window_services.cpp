@@ -11,6 +11,7 @@
 #include <QDBusVirtualObject>
 #include <QEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QThread>
@@ -882,6 +883,11 @@ std::optional<FileVersion> QtWindowServices::FileVersionOf(std::u16string_view p
 void QtWindowServices::RegisterProgramVersion(const FileVersion& version) {
     std::lock_guard lock(shared_->mutex);
     shared_->version = version;
+}
+
+bool QtWindowServices::ProgramHoldsFocus() {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr &&
+           QGuiApplication::applicationState() == Qt::ApplicationActive;
 }
 
 }  // namespace platform::qt

@@ -78,6 +78,9 @@ public:
     std::optional<std::u16string> ModulePathOfWindow(WindowHandle window) override;
     std::optional<FileVersion> FileVersionOf(std::u16string_view path) override;
     void RegisterProgramVersion(const FileVersion& version) override;
+    // The toolkit's own answer: the application is active (one of its
+    // windows has the desktop's focus).
+    bool ProgramHoldsFocus() override;
 
     struct Shared;
 

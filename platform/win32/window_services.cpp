@@ -313,6 +313,16 @@ bool Win32WindowServices::SendKeys(const std::vector<KeyStroke>& keys) {
     return taken;
 }
 
+bool Win32WindowServices::ProgramHoldsFocus() {
+    // The foreground window is one of ours: any window of this process, the
+    // main window, a dialog or a message box.
+    HWND front = GetForegroundWindow();
+    if (front == nullptr) return false;
+    DWORD process = 0;
+    GetWindowThreadProcessId(front, &process);
+    return process == GetCurrentProcessId();
+}
+
 bool Win32WindowServices::SetTopMost(WindowHandle window, bool topMost) {
     HWND native = ToWindow(window);
     if (native == nullptr || !IsWindow(native)) return false;

@@ -56,6 +56,7 @@ public:
     std::optional<std::u16string> ModulePathOfWindow(WindowHandle window) override;
     std::optional<FileVersion> FileVersionOf(std::u16string_view path) override;
     void RegisterProgramVersion(const FileVersion&) override {}  // the version resource speaks for us
+    bool ProgramHoldsFocus() override;
 
 private:
     struct Hooked {

@@ -5,16 +5,10 @@
 #include "viewer/bridge/area_check.h"
 #include "viewer/bridge/meron_link.h"
 #include "viewer/feed/last_n_grid.h"
+#include "viewer/feed/spot_parser.h"
 #include "viewer/settings_keys.h"
 
 namespace viewer {
-
-namespace {
-
-// The QTH cell of an administrator's announcement row.
-constexpr std::u16string_view kAnnouncementMarker = u"管理者よりのQTCです";
-
-}  // namespace
 
 LogbookBridge::LogbookBridge(const platform::Platform& facilities, common::SettingsStore& settings,
                              platform::Form& mainWindow, platform::Grid& MSFlexGrid1, BridgeMenuItems menu,
@@ -67,7 +61,8 @@ void LogbookBridge::MSFlexGrid1_DblClick() {
                     grid_.TextMatrix(selected, kColQth)};
     const int row = grid_.MouseRow();
     if (row == 0) return;
-    if (common::InStr(grid_.TextMatrix(row, kColQth), kAnnouncementMarker) != 0) return;
+    // An announcement's row, also after a right click turned its letters to lower case.
+    if (common::InStr(common::UCase(grid_.TextMatrix(row, kColQth)), common::UCase(kAnnouncementQthName)) != 0) return;
     if (!settings_.meronLink) logbook_.FindLogbookOfferingStart();
     if (!cells.code.empty() && AreaCheck(facilities_.dialogs, cells.call, cells.code) == AreaAnswer::No) return;
     TransferSpot(row, cells);

@@ -23,9 +23,12 @@ void ModeNameTable::Load(const common::SettingsStore& settings) {
 }
 
 std::u16string ModeNameTable::Lookup(std::u16string_view clusterMode) const {
-    const std::u16string mode = common::Trim(clusterMode);
+    // The grid shows the page upper-cased ("WIRES" for the site's "WiRES"),
+    // and the user may have turned a cell to lower case: both sides are
+    // compared in upper case.
+    const std::u16string mode = common::UCase(common::Trim(clusterMode));
     for (int n = 1; n <= static_cast<int>(kModeNameCount); ++n) {
-        if (mode == kModeList[static_cast<std::size_t>(n)]) return entries_[static_cast<std::size_t>(n - 1)];
+        if (mode == common::UCase(kModeList[static_cast<std::size_t>(n)])) return entries_[static_cast<std::size_t>(n - 1)];
     }
     return {};
 }

@@ -25,7 +25,8 @@ public:
     // kept as it is, also when empty or longer than the dialog's limit.
     void Load(const common::SettingsStore& settings);
     // The logbook mode of a trimmed cluster mode that equals one of the ten
-    // exactly (case matters); empty for any other text.
+    // in upper case (ASCII letters), as the grid shows the page; empty for
+    // any other text.
     std::u16string Lookup(std::u16string_view clusterMode) const;
 
     // Entry n (1 to 10); empty out of range.

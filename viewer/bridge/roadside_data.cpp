@@ -13,6 +13,18 @@ namespace {
 
 bool IsLineEnd(char16_t c) { return c == u'\r' || c == u'\n'; }
 
+// A station's name as the lookup compares it. The grid shows the page
+// upper-cased ("うり坊の郷KATAMATA") and the transfer takes every blank out
+// of the code cell ("縄文ロマン南かやべ"), while the file keeps the names as
+// written: both sides go through the same two steps.
+std::u16string ComparableName(std::u16string_view name) { return common::UCase(common::WithoutBlanks(name)); }
+
+// The file is read through the code page, which gives the one form Windows
+// reads for each JIS character Unicode holds twice (the wave dash 〜 reads
+// as ～); a page engine may give the other. The name from the page is
+// brought into the file's forms.
+std::u16string InTheFilesForms(std::u16string_view name) { return common::DecodeCp932(common::EncodeCp932(name)); }
+
 }  // namespace
 
 RoadsideRecordReader::RoadsideRecordReader(std::u16string_view text) : text_(text) {
@@ -74,7 +86,8 @@ bool RoadsideData::DataFileExists() const {
 }
 
 RoadsideMatch RoadsideData::Lookup(std::u16string_view name) const {
-    if (name.empty() || dataFile_.empty()) return {};
+    const std::u16string wanted = ComparableName(InTheFilesForms(name));
+    if (wanted.empty() || dataFile_.empty()) return {};
     const std::optional<std::string> bytes = common::ReadWholeFile(common::PathFromText(dataFile_));
     if (!bytes) return {};
     const std::u16string text = common::DecodeCp932(*bytes);
@@ -83,7 +96,7 @@ RoadsideMatch RoadsideData::Lookup(std::u16string_view name) const {
     for (;;) {
         shell_->DoEvents();
         if (reader.Next(record) != RoadsideRecordReader::Step::Record) return {};
-        if (common::InStr(record[0], name) != 0) return RoadsideMatch{record[2], record[0] + u"," + record[1]};
+        if (common::InStr(ComparableName(record[0]), wanted) != 0) return RoadsideMatch{record[2], record[0] + u"," + record[1]};
     }
 }
 

@@ -58,8 +58,11 @@ public:
     // A data file is set and can be opened.
     bool DataFileExists() const override;
 
-    // The first record whose item 1 contains `name` (case-sensitive); both
-    // results empty when none does, for an empty name, or on any error.
+    // The first record whose item 1 contains `name`, both compared with
+    // ASCII letters in upper case and without blanks (as the grid and the
+    // transfer hand the name over), the name in the characters the file's
+    // code page reads; both results empty when none does, for an empty
+    // name, or on any error.
     RoadsideMatch Lookup(std::u16string_view name) const;
     // The watch batch's lookup: the location code only (empty when none).
     std::u16string LocationCodeOf(const std::u16string& name) override { return Lookup(name).code; }

@@ -1,5 +1,7 @@
 #include "viewer/bridge/spot_transfer.h"
 
+#include <thread>
+
 #include "common/cp932.h"
 #include "common/text.h"
 #include "viewer/bridge/mode_name_table.h"
@@ -114,7 +116,18 @@ bool LogbookFiller::FrontAnswerWindow(std::int64_t answer) {
     if (answer <= 0) return false;
     const std::optional<std::u16string> title = windows_->WindowTitle(static_cast<platform::WindowHandle>(answer));
     if (!title || title->empty()) return false;
+    WaitForOwnFocus();
     return windows_->BringToFront(*title);
+}
+
+void LogbookFiller::WaitForOwnFocus() {
+    if (windows_->ProgramHoldsFocus()) return;
+    const auto giveUp = std::chrono::steady_clock::now() + ownFocusWait_;
+    for (;;) {
+        shell_->DoEvents();
+        if (windows_->ProgramHoldsFocus() || std::chrono::steady_clock::now() >= giveUp) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 bool LogbookFiller::Press(int keyCode, int shift) { return windows_->SendKeys({platform::KeyStroke{keyCode, shift}}); }

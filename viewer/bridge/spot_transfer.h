@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -99,24 +100,40 @@ enum class FillOutcome {
     NoFrontWindow // the answer named no window that could be brought to the front
 };
 
+// How long bringing the logbook's window to the front waits for this
+// program to hold the focus. The user left the focus with us (the double
+// click, Enter), so it is normally there at once; past the bound the front
+// step goes ahead all the same (and when the system keeps another window in
+// front, the transfer ends there, as any failed step ends it). In the code
+// check's finish the logbook's input window holds the focus by then, so
+// its second front step costs the whole bound.
+inline constexpr std::chrono::milliseconds kOwnFocusWait{250};
+
 // Fills the logbook's input window and presses the finishing keys there.
 // The sequence stops at the first step that fails, without a message; a
 // logbook that does not answer costs one time-out, not one per field.
 class LogbookFiller {
 public:
-    LogbookFiller(platform::WindowServices& windows, platform::Shell& shell) : windows_(&windows), shell_(&shell) {}
+    LogbookFiller(platform::WindowServices& windows, platform::Shell& shell,
+                  std::chrono::milliseconds ownFocusWait = kOwnFocusWait)
+        : windows_(&windows), shell_(&shell), ownFocusWait_(ownFocusWait) {}
 
     FillOutcome FillLogbookInput(platform::WindowHandle ownWindow, platform::WindowHandle logbook, int level,
                                  const FillSettings& settings, const PreparedSpot& spot);
 
 private:
     std::optional<std::int64_t> Send(platform::WindowHandle own, platform::WindowHandle logbook, const FieldMessage& m);
-    // The answer taken as a window handle: its title brought to the front.
+    // The answer taken as a window handle: its title brought to the front,
+    // once this program holds the focus (or the wait's bound has passed).
     bool FrontAnswerWindow(std::int64_t answer);
+    // Our events run meanwhile, so the user's click back into the viewer
+    // (or the system's activation) can arrive.
+    void WaitForOwnFocus();
     bool Press(int keyCode, int shift);
 
     platform::WindowServices* windows_;
     platform::Shell* shell_;
+    std::chrono::milliseconds ownFocusWait_;
 };
 
 }  // namespace viewer

@@ -24,8 +24,10 @@ int CentredStart(int mainStart, int mainSize, int size) {
 // 1234); nothing when the text does not end in hours, colon and minutes.
 std::optional<long long> TimeOfDay(std::u16string_view dateTime) {
     // "12:34" gives 1234, " 9:05" gives 905; a tail that is no number after
-    // its colons are gone gives no time.
-    return common::ToInteger(common::Replace(common::Right(dateTime, 5), u":", u""));
+    // its colons are gone gives no time. The grid shows the cell trimmed and
+    // the last shown value is kept as parsed: both are trimmed first, or a
+    // blank after the time would shift the five characters.
+    return common::ToInteger(common::Replace(common::Right(common::Trim(dateTime), 5), u":", u""));
 }
 
 }  // namespace

@@ -382,7 +382,8 @@ void LastNGrid::OnGridMouseUp(int button) {
         clipboard_.Clear();
         clipboard_.PutText(changed);
     } else if (button == platform::kLeftButton &&
-               grid_.TextMatrix(row, kColQth) == kAnnouncementQthName) {
+               common::UCase(grid_.TextMatrix(row, kColQth)) == common::UCase(kAnnouncementQthName)) {
+        // Compared in upper case: a right click may have turned the row's letters to lower case.
         announcements_.RowClicked(grid_.TextMatrix(row, kColDateTime));
     }
 }

@@ -35,6 +35,13 @@ TEST_P(IniReadRules, FindsTheValueAsTheProfileReaderDoes) {
     EXPECT_EQ(FindIniValue(c.file, c.section, c.key), c.expected) << c.rule;
 }
 
+TEST_P(IniReadRules, AFileSplitOnceFindsTheSame) {
+    const ReadCase& c = GetParam();
+    const common::IniFile file(c.file);
+    EXPECT_EQ(file.Find(c.section, c.key), c.expected) << c.rule;
+    EXPECT_EQ(file.Bytes(), c.file) << c.rule;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, IniReadRules,
     ::testing::Values(

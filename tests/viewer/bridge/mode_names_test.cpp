@@ -29,13 +29,15 @@ TEST(ModeNameTable, StoredValuesStayAsTheyAreEvenEmptyOrLong) {
     EXPECT_EQ(table.Lookup(u"SSB"), u"SSB");
 }
 
-TEST(ModeNameTable, LookupMatchesTheTrimmedModeExactly) {
+TEST(ModeNameTable, LookupMatchesTheTrimmedModeInUpperCase) {
+    // The grid shows the page upper-cased ("WIRES"); a right click may turn a cell to lower case.
     ModeNameTable table;
     const struct {
         std::u16string mode;
         std::u16string entry;
-    } cases[] = {{u"WiRES", u"WIR"}, {u" SSTV ", u"SST"}, {u"WIRES", u""}, {u"ssb", u""},
-                 {u"BEACON", u""}, {u"TV Stn", u""}, {u"Mode選択", u""}, {u"", u""}};
+    } cases[] = {{u"WiRES", u"WIR"}, {u" SSTV ", u"SST"}, {u"WIRES", u"WIR"}, {u"ssb", u"SSB"},
+                 {u"ＳＳＢ", u""}, {u"C4FM", u""}, {u"BEACON", u""}, {u"TV STN", u""},
+                 {u"Mode選択", u""}, {u"", u""}};
     for (const auto& c : cases) EXPECT_EQ(table.Lookup(c.mode), c.entry) << common::ToUtf8(c.mode);
 }
 

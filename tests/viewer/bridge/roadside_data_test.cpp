@@ -49,6 +49,28 @@ TEST(RoadsideLookup, TheWholeListOfStationsIsSearched) {
     EXPECT_EQ(lookup.Lookup(u"ゆいゆい国頭").code, u"47001");
 }
 
+TEST(RoadsideLookup, ComparesNamesInUpperCaseWithoutBlanksAndInTheFilesForms) {
+    // The grid hands the name over upper-cased, the transfer without its blanks.
+    platform::headless::HeadlessPlatform hp;
+    RoadsideData lookup(hp.shell);
+    lookup.SetDataFile(bridge_test::AllStations());
+    const struct {
+        std::u16string name;
+        RoadsideMatch match;
+    } cases[] = {
+        {u"うり坊の郷KATAMATA", {u"3304", u"道の駅 うり坊の郷katamata,萩市"}},
+        {u"うり坊の郷katamata", {u"3304", u"道の駅 うり坊の郷katamata,萩市"}},
+        {u"縄文ロマン南かやべ", {u"0104", u"道の駅 縄文ロマン 南かやべ,函館市"}},
+        {u"縄文ロマン 南かやべ", {u"0104", u"道の駅 縄文ロマン 南かやべ,函館市"}},
+        {u"SANPIN中津", {u"26007", u"道の駅 San Pin 中津,日高郡日高川町"}},
+        // The wave dash as a page engine gives it; the file reads as the full-width tilde.
+        {u"みなとま\u301Cれ寿都", {u"01039", u"道の駅 みなとま\uFF5Eれ寿都,寿都郡寿都町"}},
+        {u"ナトワ・エサン", {}},  // kana are not letters: no match
+        {u"   ", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(lookup.Lookup(c.name), c.match) << common::ToUtf8(c.name);
+}
+
 TEST(RoadsideLookup, EmptyResultsForEveryKindOfTrouble) {
     const auto folder = bridge_test::FreshFolder();
     platform::headless::HeadlessPlatform hp;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,7 +80,9 @@ TEST(FillLogbookInput, SendsTheWholeSequenceByLevelAndCallSign) {
          {Sent(196609, u"JA1ZZZ"), Sent(6, u"50.1000"), Sent(12), Sent(13)}},
         {"TV Stn has no logbook mode", {u"1200000", u"JA1ZZZ", u"", u"TV Stn", u""}, 5, 1,
          {Sent(196609, u"JA1ZZZ"), Sent(6, u"1200.0000"), Sent(12), Sent(13)}},
-        {"the mode must match exactly", {u"7025", u"JA1ZZZ", u"", u"cw", u""}, 5, 1,
+        {"the mode matches in upper case", {u"7025", u"JA1ZZZ", u"", u"cw", u""}, 5, 1,
+         {Sent(196609, u"JA1ZZZ"), Sent(6, u"7.0250"), Sent(12), Sent(13), Sent(7, u"CW")}},
+        {"a mode that is none of the ten", {u"7025", u"JA1ZZZ", u"", u"C4FM", u""}, 5, 1,
          {Sent(196609, u"JA1ZZZ"), Sent(6, u"7.0250"), Sent(12), Sent(13)}},
         {"full-width asterisk dropped from the code", {u"7025", u"JA1ZZZ", u"10＊01", u"RTTY", u""}, 5, 1,
          {Sent(196609, u"JA1ZZZ"), Sent(6, u"7.0250"), Sent(12), Sent(13), Sent(7, u"RTT"), Sent(8, u"1001")}},
@@ -167,6 +171,39 @@ TEST(FillLogbookInput, StopsSilentlyWhenTheLogbookIsMissingHungOrAnswersNoWindow
         EXPECT_EQ(f.hp.windows.Sent().size(), 20u);
         EXPECT_TRUE(f.hp.windows.Keystrokes().empty());
     }
+}
+
+TEST(FillLogbookInput, TheFrontStepWaitsUntilTheViewerHoldsTheFocus) {
+    // The user is in another program when the fill reaches its front step;
+    // our pending events run meanwhile, and one of them is the focus
+    // coming back to the viewer.
+    for (const bool codeCheck : {false, true}) {
+        SCOPED_TRACE(codeCheck ? "code check finish" : "plain finish");
+        TransferFixture f;
+        f.hp.windows.SetProgramHoldsFocus(false);
+        std::optional<std::size_t> frontsWhenBack;
+        f.hp.queue.Post([&f, &frontsWhenBack] {
+            frontsWhenBack = f.hp.windows.FrontRequests().size();
+            f.hp.windows.SetProgramHoldsFocus(true);
+        });
+        EXPECT_EQ(f.Transfer({u"7025", u"JA1ZZZ", u"1001", u"CW", u""}, 5, FillSettings{codeCheck, 1}), FillOutcome::Finished);
+        EXPECT_EQ(frontsWhenBack, 0u) << "nothing is brought to the front before the focus is back";
+        EXPECT_EQ(f.logbook.Fronts().front(), u"HAMLOG 入力");
+        EXPECT_EQ(f.logbook.Keys().front(), u"HAMLOG 入力 Alt+D");
+    }
+}
+
+TEST(FillLogbookInput, PastTheFocusWaitsBoundTheFrontStepGoesAhead) {
+    // The focus never comes back (the user works in another program): each
+    // front step waits its bound, then brings the window forward all the same.
+    TransferFixture f;
+    viewer::LogbookFiller filler{f.hp.windows, f.hp.shell, std::chrono::milliseconds(1)};
+    f.hp.windows.SetProgramHoldsFocus(false);
+    const viewer::PreparedSpot spot = viewer::PrepareSpot({u"7025", u"JA1ZZZ", u"1001", u"CW", u""}, f.modes, f.roadside, false);
+    EXPECT_EQ(filler.FillLogbookInput(f.own, f.logbook.main, 5, FillSettings{true, 1}, spot), FillOutcome::Finished);
+    EXPECT_EQ(f.logbook.Fronts(), (std::vector<std::u16string>{u"HAMLOG 入力", u"HAMLOG コードチェック"}));
+    EXPECT_EQ(f.logbook.Keys(), (std::vector<std::u16string>{u"HAMLOG 入力 Alt+D", u"HAMLOG 入力 Down",
+                                                              u"HAMLOG コードチェック Alt+T"}));
 }
 
 TEST(FillLogbookInput, EveryMessageCarriesTheViewerWindowAndTravelsAsCopyDataText) {

@@ -1,0 +1,186 @@
+// Spots from a list page as the site serves it: the page completes in the
+// browser, its upper-cased text is parsed into the grid, a row goes to the
+// logbook, and the logbook records the copy-data texts it receives. The
+// names and modes the viewer compares with are written as the site and the
+// roadside-station file write them, in mixed case.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../shell/viewer_fixture.h"
+#include "bridge_fixture.h"
+#include "common/cp932.h"
+#include "common/text.h"
+#include "viewer/bridge/logbook_bridge.h"
+#include "viewer/feed/announcements.h"
+#include "viewer/feed/last_n_grid.h"
+
+namespace {
+
+using Text = shell_test::RecordedText;
+
+// One list-page row as the site writes it, with the serial, mode and code
+// (the code column holds a roadside station's name for spots from one).
+std::u16string Row(long long serial, std::u16string_view mode, std::u16string_view code,
+                   std::u16string_view place = u"千代田区") {
+    return u"<TR><TD><LINESTART>" + common::ToText(serial) +
+           u"</LINESTART><DATE>2026/12/20</DATE><TIME>12:00</TIME></TD><TD><FREQ>7025.0</FREQ></TD>"
+           u"<TD><CALLSIGNTO>ja1zzz</CALLSIGNTO></TD><TD><QTH>" +
+           std::u16string(code) + u"</QTH></TD><TD><QTHNAME>" + std::u16string(place) + u"</QTHNAME></TD><TD><MODE>" +
+           std::u16string(mode) + u"</MODE></TD><TD><COMMENTS>tnx</COMMENTS></TD><TD><CALLSIGNFROM>jh1xyz</CALLSIGNFROM>"
+           u"<LINEEND></TD></TR>\n";
+}
+
+std::u16string Table(const std::vector<std::u16string>& rows) {
+    std::u16string page = u"<TABLE>\n";
+    for (const std::u16string& row : rows) page += row;
+    return page + u"</TABLE>\n";
+}
+
+class LivePageTransfer : public shell_test::ViewerTest {
+protected:
+    // The viewer starts on the cluster page, whose first fill puts the rows
+    // into the grid in page order.
+    void StartOn(const std::u16string& page) {
+        ServePage(shell_test::kClusterPage, page);
+        Store(u"Zelkcfg", u"LastURL", shell_test::kClusterPage);
+        ASSERT_TRUE(StartViewer());
+        RunLogbook();
+    }
+    // The texts the logbook received for a double click on the row.
+    std::vector<Text> TransferRow(int row) {
+        logbookTexts.clear();
+        hp.driver.DoubleClickCell(Grid(), row, viewer::kColCall);
+        return logbookTexts;
+    }
+    static std::optional<std::string> Field(const std::vector<Text>& texts, std::int64_t tag) {
+        std::optional<std::string> last;
+        for (const Text& t : texts) {
+            if (t.tag == tag && !t.bytes.empty()) last = t.bytes;
+        }
+        return last;
+    }
+};
+
+TEST_F(LivePageTransfer, EveryClusterModeReachesTheLogbookAsTheSiteSpellsIt) {
+    struct Case {
+        std::u16string siteMode;
+        std::optional<std::string> logbookMode;  // the default table's entry; nothing: no mode message
+    };
+    const std::vector<Case> cases = {{u"SSB", "SSB"},  {u"CW", "CW"},     {u"FM", "FM"},     {u"AM", "AM"},
+                                     {u"RTTY", "RTT"}, {u"PSK", "PSK"},   {u"SSTV", "SST"},  {u"WS", "WS"},
+                                     {u"WiRES", "WIR"}, {u"ATV", "ATV"},  {u"BEACON", {}},   {u"TV Stn", {}}};
+    std::vector<std::u16string> rows;
+    for (std::size_t i = 0; i < cases.size(); ++i) rows.push_back(Row(100 - static_cast<long long>(i), cases[i].siteMode, u"1001"));
+    StartOn(Table(rows));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const int row = static_cast<int>(i) + 1;
+        ASSERT_EQ(Grid().TextMatrix(row, viewer::kColMode), common::UCase(cases[i].siteMode));  // the page's upper case
+        const std::vector<Text> sent = TransferRow(row);
+        ASSERT_FALSE(sent.empty()) << common::EncodeCp932(cases[i].siteMode);
+        EXPECT_EQ(Field(sent, viewer::logbook_tag::kMode), cases[i].logbookMode) << common::EncodeCp932(cases[i].siteMode);
+    }
+}
+
+TEST_F(LivePageTransfer, AModeCellTheUserTurnedToLowerCaseStillTransfersItsMode) {
+    StartOn(Table({Row(100, u"WiRES", u"1001")}));
+    hp.driver.ReleaseMouseOver(Grid(), 1, viewer::kColMode, platform::kRightButton);  // copies it in lower case
+    ASSERT_EQ(Grid().TextMatrix(1, viewer::kColMode), u"wires");
+    EXPECT_EQ(Field(TransferRow(1), viewer::logbook_tag::kMode), "WIR");
+}
+
+struct StationCase {
+    std::u16string nameOnPage;  // as the site writes it in the code column
+    std::string code;
+    std::u16string remark;
+};
+
+// Stations of the whole list: Latin letters in the name, a blank inside it,
+// a wave dash as the page's engine decodes it (U+301C; the file's code page
+// reads the same bytes as the full-width tilde U+FF5E), and a plain one.
+const std::vector<StationCase> kStations = {
+    {u"うり坊の郷katamata", "3304", u"道の駅 うり坊の郷katamata,萩市"},
+    {u"縄文ロマン 南かやべ", "0104", u"道の駅 縄文ロマン 南かやべ,函館市"},
+    {u"つど\u301Cる・プラザ・さわら", "01025", u"道の駅 つど\uFF5Eる・プラザ・さわら,茅部郡森町"},
+    {u"なとわ・えさん", "0104", u"道の駅 なとわ・えさん,函館市"},
+};
+
+TEST_F(LivePageTransfer, ARoadsideStationsNameBecomesItsCodeAndRemark) {
+    Store(u"HAMLOGpos", u"道の駅データ", bridge_test::AllStations());
+    std::vector<std::u16string> rows;
+    for (std::size_t i = 0; i < kStations.size(); ++i) {
+        rows.push_back(Row(100 - static_cast<long long>(i), u"CW", kStations[i].nameOnPage, u"山口県"));
+    }
+    StartOn(Table(rows));
+    for (std::size_t i = 0; i < kStations.size(); ++i) {
+        const std::vector<Text> sent = TransferRow(static_cast<int>(i) + 1);
+        const std::string name = common::EncodeCp932(kStations[i].nameOnPage);
+        EXPECT_EQ(Field(sent, viewer::logbook_tag::kCode), kStations[i].code) << name;
+        EXPECT_EQ(Field(sent, viewer::logbook_tag::kRemarks1), common::EncodeCp932(kStations[i].remark)) << name;
+    }
+}
+
+TEST_F(LivePageTransfer, TheWatchBatchGetsTheCodeOfEveryStationName) {
+    Store(u"HAMLOGpos", u"道の駅データ", bridge_test::AllStations());
+    // Full pages: the quiet first fill, then the same rows sorted, then three
+    // new spots from roadside stations.
+    std::vector<std::u16string> rows;
+    for (long long serial = 100; serial > 75; --serial) rows.push_back(Row(serial, u"CW", u"1001"));
+    StartOn(Table(rows));
+    Browse(shell_test::kClusterPage);
+    rows.resize(rows.size() - kStations.size());
+    for (std::size_t i = 0; i < kStations.size(); ++i) {
+        rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(i),
+                    Row(103 - static_cast<long long>(i), u"CW", kStations[i].nameOnPage));
+    }
+    ServePage(shell_test::kClusterPage, Table(rows));
+    Browse(shell_test::kClusterPage);
+    const std::vector<viewer::NewSpot>& batch = app->LastN().LastBatch();
+    ASSERT_EQ(batch.size(), kStations.size());
+    for (std::size_t i = 0; i < kStations.size(); ++i) {
+        EXPECT_EQ(common::EncodeCp932(batch[i].Qth), kStations[i].code) << common::EncodeCp932(kStations[i].nameOnPage);
+    }
+}
+
+TEST_F(LivePageTransfer, AnAnnouncementRowStaysOneAfterTheUserTurnedItsCellsToLowerCase) {
+    StartOn(u"<TABLE>\n" + shell_test::AnnouncementRow(101, u"meeting tonight") + Row(100, u"CW", u"1001") + u"</TABLE>\n");
+    ASSERT_EQ(Grid().TextMatrix(1, viewer::kColQth), u"管理者よりのQTCです");
+    hp.driver.ReleaseMouseOver(Grid(), 1, viewer::kColQth, platform::kRightButton);
+    ASSERT_EQ(Grid().TextMatrix(1, viewer::kColQth), u"管理者よりのqtcです");
+    // A double click on it sends nothing and does not look for the logbook.
+    EXPECT_TRUE(TransferRow(1).empty());
+    EXPECT_EQ(app->State().logbook.window, 0u);
+    // A click on it shows the announcement again.
+    viewer::AnnaunceWindow& window = app->AnnouncementFeed().Window();
+    window.Unload();
+    ASSERT_FALSE(hp.shell.IsShown(window));
+    hp.driver.ClickCell(Grid(), 1, viewer::kColQth);
+    EXPECT_TRUE(hp.shell.IsShown(window));
+}
+
+// An announcement record whose time the site wrote with a blank after it.
+std::u16string AnnouncementAt(long long serial, std::u16string_view date, std::u16string_view time) {
+    return u"<TR><TD><LINESTART>" + common::ToText(serial) + u"</LINESTART><ANNAUNCE><DATE>" + std::u16string(date) +
+           u"</DATE><TIME>" + std::u16string(time) +
+           u"</TIME></TD><TD colspan=6>meeting tonight</TD><TD><CALLSIGNFROM>ADMIN</CALLSIGNFROM><LINEEND></TD></TR>\n";
+}
+
+TEST_F(LivePageTransfer, AClickOnAnOlderAnnouncementComparesTheTimesAsTheGridShowsThem) {
+    // Two announcements: the later one (11:00, with a blank after it that the
+    // grid trims away) is the last one shown.
+    StartOn(u"<TABLE>\n" + AnnouncementAt(102, u"2026/12/20", u"05:00") + AnnouncementAt(101, u"2026/12/20", u"11:00 ") +
+            Row(100, u"CW", u"1001") + u"</TABLE>\n");
+    ASSERT_EQ(app->AnnouncementFeed().LastShown(), u"12/20 11:00 ");
+    ASSERT_EQ(Grid().TextMatrix(2, viewer::kColDateTime), u"12/20 11:00");
+    viewer::AnnaunceWindow& window = app->AnnouncementFeed().Window();
+    window.Unload();
+    // The earlier one's row (05:00) does nothing; the later one's shows it again.
+    hp.driver.ClickCell(Grid(), 1, viewer::kColQth);
+    EXPECT_FALSE(hp.shell.IsShown(window));
+    hp.driver.ClickCell(Grid(), 2, viewer::kColQth);
+    EXPECT_TRUE(hp.shell.IsShown(window));
+}
+
+}  // namespace
