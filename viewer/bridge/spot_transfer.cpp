@@ -112,11 +112,11 @@ std::optional<std::int64_t> LogbookFiller::Send(platform::WindowHandle own, plat
     return windows_->SendCopyData(logbook, ToCopyDataMessage(own, common::BuildCopyDataText(m.tag, m.text, m.rule)));
 }
 
-bool LogbookFiller::FrontAnswerWindow(std::int64_t answer) {
+bool LogbookFiller::FrontAnswerWindow(std::int64_t answer, bool waitForOwnFocus) {
     if (answer <= 0) return false;
     const std::optional<std::u16string> title = windows_->WindowTitle(static_cast<platform::WindowHandle>(answer));
     if (!title || title->empty()) return false;
-    WaitForOwnFocus();
+    if (waitForOwnFocus) WaitForOwnFocus();
     return windows_->BringToFront(*title);
 }
 
@@ -149,7 +149,7 @@ FillOutcome LogbookFiller::FillLogbookInput(platform::WindowHandle ownWindow, pl
         const std::optional<std::int64_t> answer =
             Send(ownWindow, logbook, FieldMessage{logbook_tag::kCodeCheck, {}, common::ByteCountRule::Characters});
         if (!answer) return FillOutcome::NoAnswer;
-        if (!FrontAnswerWindow(*answer)) return FillOutcome::NoFrontWindow;
+        if (!FrontAnswerWindow(*answer, false)) return FillOutcome::NoFrontWindow;
         if (!Press('T', platform::kAltMask)) return FillOutcome::NoFrontWindow;
         return FillOutcome::Finished;
     }

@@ -104,9 +104,11 @@ enum class FillOutcome {
 // program to hold the focus. The user left the focus with us (the double
 // click, Enter), so it is normally there at once; past the bound the front
 // step goes ahead all the same (and when the system keeps another window in
-// front, the transfer ends there, as any failed step ends it). In the code
-// check's finish the logbook's input window holds the focus by then, so
-// its second front step costs the whole bound.
+// front, the transfer ends there, as any failed step ends it). The code
+// check's second front step does not wait: the fill itself put the
+// logbook's input window in front and pressed its keys there, so the focus
+// is the logbook's, the system lets the program that made the last input
+// bring a window forward, and a wait would only cost its whole bound.
 inline constexpr std::chrono::milliseconds kOwnFocusWait{250};
 
 // Fills the logbook's input window and presses the finishing keys there.
@@ -124,8 +126,9 @@ public:
 private:
     std::optional<std::int64_t> Send(platform::WindowHandle own, platform::WindowHandle logbook, const FieldMessage& m);
     // The answer taken as a window handle: its title brought to the front,
-    // once this program holds the focus (or the wait's bound has passed).
-    bool FrontAnswerWindow(std::int64_t answer);
+    // once this program holds the focus (or the wait's bound has passed)
+    // when `waitForOwnFocus`.
+    bool FrontAnswerWindow(std::int64_t answer, bool waitForOwnFocus = true);
     // Our events run meanwhile, so the user's click back into the viewer
     // (or the system's activation) can arrive.
     void WaitForOwnFocus();

@@ -206,6 +206,34 @@ TEST(FillLogbookInput, PastTheFocusWaitsBoundTheFrontStepGoesAhead) {
                                                               u"HAMLOG コードチェック Alt+T"}));
 }
 
+TEST(FillLogbookInput, TheCodeChecksSecondFrontStepFollowsTheFillWithoutWaiting) {
+    // The fill's own front step gave the focus to the logbook; its check
+    // window comes up at once, with no wait for the viewer's focus (which
+    // would run our events and cost its whole bound on every transfer).
+    platform::headless::HeadlessPlatform hp;
+    const platform::WindowHandle own = hp.windows.RegisterWindow(u"ThunderRT6FormDC", u"Zelk");
+    const platform::WindowHandle input = hp.windows.RegisterWindow(u"TThinput", u"HAMLOG 入力");
+    const platform::WindowHandle check = hp.windows.RegisterWindow(u"TTcode", u"HAMLOG コードチェック");
+    bool eventsRanBeforeTheCheckKey = false;
+    const platform::WindowHandle main = hp.windows.RegisterWindow(
+        u"TThwin", u"Turbo HAMLOG/Win", [&](const platform::WindowMessage& m) -> std::optional<std::int64_t> {
+            if (m.kind != platform::WindowMessage::Kind::CopyData) return std::nullopt;
+            if (m.copyData.tag != 19) return static_cast<std::int64_t>(input);
+            hp.windows.SetProgramHoldsFocus(false);
+            hp.queue.Post([&] { eventsRanBeforeTheCheckKey = hp.windows.Keystrokes().size() < 3; });
+            return static_cast<std::int64_t>(check);
+        });
+    viewer::ModeNameTable modes;
+    viewer::RoadsideData roadside{hp.shell};
+    viewer::LogbookFiller filler{hp.windows, hp.shell, std::chrono::seconds(10)};
+    const viewer::PreparedSpot spot = viewer::PrepareSpot({u"7025", u"JA1ZZZ", u"1001", u"CW", u""}, modes, roadside, false);
+    EXPECT_EQ(filler.FillLogbookInput(own, main, 5, FillSettings{true, 1}, spot), FillOutcome::Finished);
+    ASSERT_EQ(hp.windows.Keystrokes().size(), 3u);
+    EXPECT_EQ(hp.windows.WindowTitle(hp.windows.Keystrokes().back().front), u"HAMLOG コードチェック");
+    hp.shell.DoEvents();
+    EXPECT_FALSE(eventsRanBeforeTheCheckKey);
+}
+
 TEST(FillLogbookInput, EveryMessageCarriesTheViewerWindowAndTravelsAsCopyDataText) {
     TransferFixture f;
     f.Transfer({u"7025", u"JA1ZZZ/1", u"1001", u"CW", u""}, 5);
