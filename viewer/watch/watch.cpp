@@ -50,7 +50,11 @@ void Watch::RunOne(const std::vector<NewSpot>& batch) {
         return;
     }
     HitReport report;
-    MatchCondition(single_, PreparedBatch(batch), report);
+    // The dialog keeps its QTH as typed; a list record's is upper-cased and
+    // read through the code page already.
+    WatchCondition condition = single_;
+    condition.qth = QthMatchKey(condition.qth);
+    MatchCondition(condition, PreparedBatch(batch), report);
     report_ = report;
     DeliverAlert(std::move(report));
 }

@@ -41,7 +41,7 @@ public:
 
     // One batch of new spots, newest first: list or single condition. A
     // batch that arrives while a run lets events in waits until that run has
-    // delivered, then runs in its turn (a list run skips it: the list-run mark).
+    // delivered, then runs in its turn (in list mode too: never two list runs at once).
     void RunWatch(const std::vector<NewSpot>& batch) override;
     // Every record of the watch list into one report, delivered once.
     void RunWatchList(const std::vector<NewSpot>& batch);

@@ -1,5 +1,6 @@
 #include "viewer/watch/watch_condition.h"
 
+#include "common/cp932.h"
 #include "common/text.h"
 
 namespace viewer {
@@ -79,10 +80,15 @@ bool CodeMatches(std::u16string_view condition, std::u16string_view spotCode) {
     }
 }
 
+std::u16string QthMatchKey(std::u16string_view text) {
+    return common::DecodeCp932(common::EncodeCp932(common::UCase(text)));
+}
+
 PreparedBatch::PreparedBatch(const std::vector<NewSpot>& batch) {
     entries_.reserve(batch.size());
     for (const NewSpot& spot : batch) {
-        entries_.push_back({&spot, WholeMhzText(spot.Freq), HitLineMhz(spot.Freq), common::Right(spot.DateTime, 5)});
+        entries_.push_back({&spot, WholeMhzText(spot.Freq), HitLineMhz(spot.Freq), common::Right(spot.DateTime, 5),
+                            QthMatchKey(spot.QthName)});
     }
 }
 
@@ -109,7 +115,7 @@ void MatchCondition(const WatchCondition& condition, const PreparedBatch& batch,
         const NewSpot& spot = *entry.spot;
         if (!condition.band.empty() && entry.wholeMhz != condition.band) continue;
         if (!condition.call.empty() && !Contains(spot.CallSignTo, condition.call)) continue;
-        if (!condition.qth.empty() && !Contains(spot.QthName, condition.qth)) continue;
+        if (!condition.qth.empty() && !Contains(entry.qthKey, condition.qth)) continue;
         if (!condition.code.empty() && !CodeMatches(condition.code, spot.Qth)) continue;
         AppendLine(report, entry.time + u' ' + spot.CallSignTo + u' ' + entry.mhz + u' ' + spot.Mode + u' ' +
                                spot.QthName + u' ' + spot.Qth);

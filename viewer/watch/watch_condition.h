@@ -54,6 +54,12 @@ bool CodeMatches(std::u16string_view condition, std::u16string_view spotCode);
 
 // A batch with what every condition compares it by worked out once, so a
 // long watch list costs one pass of plain comparisons per record.
+// A location name as watch conditions are compared with it: ASCII letters in
+// upper case (the grid shows the page upper-cased, and the user may turn a
+// cell to lower case), and in the characters the code page reads back (the
+// page engine and the list file disagree on forms such as the wave dash).
+std::u16string QthMatchKey(std::u16string_view text);
+
 class PreparedBatch {
 public:
     explicit PreparedBatch(const std::vector<NewSpot>& batch);
@@ -62,6 +68,7 @@ public:
         std::u16string wholeMhz;
         std::u16string mhz;
         std::u16string time;  // the last five characters of the date and time
+        std::u16string qthKey;  // the location name as a condition's QTH is compared with it
     };
     const std::vector<Entry>& Entries() const { return entries_; }
 

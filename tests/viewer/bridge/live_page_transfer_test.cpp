@@ -16,6 +16,7 @@
 #include "viewer/bridge/logbook_bridge.h"
 #include "viewer/feed/announcements.h"
 #include "viewer/feed/last_n_grid.h"
+#include "viewer/watch/watch.h"
 
 namespace {
 
@@ -141,6 +142,34 @@ TEST_F(LivePageTransfer, TheWatchBatchGetsTheCodeOfEveryStationName) {
     ASSERT_EQ(batch.size(), kStations.size());
     for (std::size_t i = 0; i < kStations.size(); ++i) {
         EXPECT_EQ(common::EncodeCp932(batch[i].Qth), kStations[i].code) << common::EncodeCp932(kStations[i].nameOnPage);
+    }
+}
+
+TEST_F(LivePageTransfer, AWatchedPlaceTypedInMixedCaseOrFromTheListFindsTheUpperCasedPage) {
+    // The dialog keeps its QTH as typed and the list file's wave dash is the
+    // code page's; the page shows "Tokyo" upper-cased and its own wave dash.
+    std::vector<std::u16string> rows;
+    for (long long serial = 100; serial > 75; --serial) rows.push_back(Row(serial, u"CW", u"1001"));
+    StartOn(Table(rows));
+    Browse(shell_test::kClusterPage);
+    const struct {
+        const char* what;
+        std::u16string place;
+        viewer::WatchCondition condition;
+    } cases[] = {
+        {"dialog, Latin letters", u"Tokyo Chiyoda", viewer::ConditionFromDialog(u"", u"", u"", u"Tokyo")},
+        {"list, wave dash", u"富士見\u301C台", viewer::ConditionFromList(u"", u"", u"", u"富士見\uFF5E台")},
+    };
+    long long serial = 101;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rows.insert(rows.begin(), Row(serial++, u"CW", u"1001", c.place));
+        rows.pop_back();
+        ServePage(shell_test::kClusterPage, Table(rows));
+        app->SpotWatcher().SingleCondition() = c.condition;
+        Browse(shell_test::kClusterPage);
+        ASSERT_EQ(app->LastN().LastBatch().size(), 1u);
+        EXPECT_NE(app->SpotWatcher().LastReport().hitText.find(u"JA1ZZZ"), std::u16string::npos);
     }
 }
 
