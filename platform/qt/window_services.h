@@ -12,10 +12,12 @@
 // ProgramVersion, Minimized, TopMost and the methods CopyData, Close,
 // Activate, Minimize, SetTopMost, SendKeys.
 //
-// A dedicated thread answers the bus, so a program whose window is busy is
-// still found and its title read (as Windows reads a hung window's title);
-// copy-data and keystrokes reach the window on its own thread, and a program
-// that waits for its own send handles them at once, nested.
+// The bus connection's own thread answers the bus, so a program whose window
+// is busy is still found and its title read (as Windows reads a hung window's
+// title); copy-data and keystrokes reach the window on its own thread, and a
+// program that waits for its own send handles them at once, nested. Every
+// message the bus brings in is read and released on the connection's thread:
+// the window's thread gets copies of what they carry and hands back answers.
 
 #include <cstdint>
 #include <map>
