@@ -313,6 +313,10 @@ public:
             }
             if (member == QStringLiteral("CopyData") && args.size() == 3) {
                 const QByteArray bytes = args[2].toByteArray();
+                if (static_cast<std::size_t>(bytes.size()) > kMaxCopyDataBytes) {
+                    connection.send(message.createReply(QVariant::fromValue<qlonglong>(0)));
+                    return true;
+                }
                 item.kind = Incoming::Kind::CopyData;
                 item.copyData.from = args[0].toULongLong();
                 item.copyData.tag = args[1].toULongLong();

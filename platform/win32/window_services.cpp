@@ -343,6 +343,7 @@ LRESULT CALLBACK Win32WindowServices::HookProc(HWND window, UINT message, WPARAM
         switch (message) {
         case WM_COPYDATA: {
             const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+            if (data != nullptr && data->cbData > kMaxCopyDataBytes) return 0;  // refused unread
             seen.kind = WindowMessage::Kind::CopyData;
             seen.copyData.from = static_cast<WindowHandle>(wParam);
             if (data != nullptr) {

@@ -226,4 +226,28 @@ TEST_F(WindowBusTest, AFloodWhileOurWindowIsBusyLeavesItAnsweringOnTheBus) {
     EXPECT_EQ(flooder.WaitForExit(10s), 0);
 }
 
+// Texts above the limit are refused unread with the answer 0 of a window
+// that does not handle them, on the bus's side of our window: the hook sees
+// the ordinary texts around them only.
+TEST_F(WindowBusTest, ACopyDataAboveTheLimitIsRefusedUnreadAndTheNextOneAnswered) {
+    std::vector<std::size_t> seen;
+    ASSERT_TRUE(windows->InstallMessageHook(OwnHandle(), [&](const WindowMessage& m) -> std::optional<std::int64_t> {
+        if (m.kind != WindowMessage::Kind::CopyData) return std::nullopt;
+        seen.push_back(m.copyData.bytes.size());
+        return 42;
+    }));
+    const std::string record = Record("huge.txt");
+    const std::string limit = std::to_string(platform::kMaxCopyDataBytes);
+    const std::string above = std::to_string(platform::kMaxCopyDataBytes + 1);
+    bus_test::ChildProcess peer(COPY_DATA_FLOOD_PATH,
+                                {"--title", "Bus test window", "--record", record, "--ask", above, "--ask", "8388608", "--ask", limit, "--ask", "5"},
+                                Record("huge.log"));
+    ASSERT_TRUE(peer.Started());
+    qt_test::WaitUntil([&] { return bus_test::ReadFile(record).find("answer 5 ") != std::string::npos; }, 30000);
+    EXPECT_EQ(bus_test::ReadFile(record),
+              "found\nanswer " + above + " 0\nanswer 8388608 0\nanswer " + limit + " 42\nanswer 5 42\n");
+    EXPECT_EQ(seen, (std::vector<std::size_t>{platform::kMaxCopyDataBytes, 5}));
+    EXPECT_EQ(peer.WaitForExit(10s), 0);
+}
+
 }  // namespace
