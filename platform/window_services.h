@@ -89,8 +89,9 @@ public:
     virtual bool IsMinimized(WindowHandle window) = 0;
     virtual bool Minimize(WindowHandle window) = 0;
     // Sends a copy-data message and waits for the result; messages sent to
-    // our own windows meanwhile are handled at once, nested. nullopt: no
-    // such window, or no answer in time (a hung peer never freezes us).
+    // our own windows meanwhile are handled at once, nested, and our windows
+    // repaint (nothing else of ours runs). nullopt: no such window, or no
+    // answer in time (a hung peer never freezes us).
     virtual std::optional<std::int64_t> SendCopyData(WindowHandle to, const CopyDataMessage& message) = 0;
     // Posts the close message; no waiting. False when there is no window.
     virtual bool PostClose(WindowHandle window) = 0;

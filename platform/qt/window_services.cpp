@@ -29,6 +29,7 @@
 
 #include "platform/forms.h"
 #include "platform/qt/convert.h"
+#include "platform/qt/http_client_wait.h"
 #include "platform/qt/shell.h"
 
 namespace platform::qt {
@@ -633,6 +634,8 @@ std::optional<std::int64_t> QtWindowServices::Deliver(WindowHandle window, const
 }
 
 void QtWindowServices::HandleIncoming(bool sentOnly) {
+    // Inside a send's wait only what is sent to us is handled, as on Windows.
+    if (holdingPosted_ > 0) sentOnly = true;
     for (;;) {
         Incoming item;
         {
@@ -775,26 +778,35 @@ std::optional<std::int64_t> QtWindowServices::CallAndWait(WindowHandle to, const
     // this thread waits, taking in the messages sent to our windows meanwhile.
     const std::shared_ptr<Answer> waiting = bus_->Start(call, kSendTimeoutMs);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSendTimeoutMs + 1000);
-    std::unique_lock lock(shared_->mutex);
-    while (!waiting->done) {
-        const bool sent = std::any_of(shared_->incoming.begin(), shared_->incoming.end(), [](const Incoming& i) { return i.Sent(); });
-        if (sent) {
-            lock.unlock();
-            HandleIncoming(true);
-            lock.lock();
-            continue;
-        }
-        if (runOwnEvents) {
-            lock.unlock();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            lock.lock();
-            if (waiting->done) break;
-            if (std::chrono::steady_clock::now() > deadline) break;
+    // One step of the wait: what others sent to our windows is handled at
+    // once, nested; true once the answer is in or the time is up.
+    const auto settled = [&] {
+        std::unique_lock lock(shared_->mutex);
+        for (;;) {
+            if (waiting->done || std::chrono::steady_clock::now() > deadline) return true;
+            if (std::any_of(shared_->incoming.begin(), shared_->incoming.end(), [](const Incoming& i) { return i.Sent(); })) {
+                lock.unlock();
+                HandleIncoming(true);
+                lock.lock();
+                continue;
+            }
             shared_->changed.wait_for(lock, std::chrono::milliseconds(10));
-            continue;
+            return waiting->done;
         }
-        if (shared_->changed.wait_until(lock, deadline) == std::cv_status::timeout) break;
+    };
+    if (runOwnEvents) {
+        while (!settled()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    } else {
+        // The window repaints meanwhile and nothing else of ours runs: input,
+        // the forms' timers and what others posted to our windows wait.
+        ++holdingPosted_;
+        QtWindowWait().WaitPainting(settled, [] {});
+        if (--holdingPosted_ == 0) {
+            std::lock_guard lock(shared_->mutex);
+            if (!shared_->incoming.empty()) shared_->wakeGui();
+        }
     }
+    std::unique_lock lock(shared_->mutex);
     if (!waiting->done) {
         failure_ = WindowFailure::NoAnswer;
         return std::nullopt;

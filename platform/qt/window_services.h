@@ -93,8 +93,9 @@ private:
     // data, keys) when `sentOnly`, as a send that waits nests them.
     void HandleIncoming(bool sentOnly);
     // Sends a call to another program and waits for its answer, handling
-    // what is sent to us meanwhile (and every event of ours when
-    // `runOwnEvents`); nullopt, with the failure noted, when none came.
+    // what is sent to us meanwhile, and every event of ours when
+    // `runOwnEvents`, else only repaints; nullopt, with the failure noted,
+    // when none came.
     std::optional<std::int64_t> CallAndWait(WindowHandle to, const char* method, const std::vector<std::int64_t>& words,
                                             const std::string& bytes, bool runOwnEvents);
     bool IsOurs(WindowHandle window) const;
@@ -106,6 +107,7 @@ private:
     std::unique_ptr<Bus> bus_;
     std::map<WindowHandle, QWidget*> widgets_;  // our windows (GUI thread only)
     std::map<WindowHandle, MessageHook> hooks_;
+    int holdingPosted_ = 0;  // sends waiting now that hold back what others posted to us
     WindowFailure failure_ = WindowFailure::None;
 };
 

@@ -116,7 +116,7 @@ std::optional<std::int64_t> frmLogbook::Receive(const platform::WindowMessage& m
     if (message.kind != platform::WindowMessage::Kind::CopyData) return std::nullopt;
     const platform::CopyDataMessage& data = message.copyData;
     record_.CopyData(data.tag, data.bytes);
-    if (options_.hangSeconds > 0) {
+    if (options_.hangSeconds > 0 && (!options_.hangTag || *options_.hangTag == data.tag)) {
         // The hang switch: the program stops answering, as a hung logbook does.
         std::this_thread::sleep_for(std::chrono::seconds(options_.hangSeconds));
     }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ struct LogbookOptions {
     std::string recordPath;
     std::vector<std::pair<int, std::u16string>> presets;  // field number, text
     int hangSeconds = 0;  // > 0: every copy-data message blocks the program that long
+    std::optional<std::uint64_t> hangTag;  // only the messages with this tag block
     std::string switches; // the command line it was started with, for the record
 };
 
