@@ -2,8 +2,8 @@
 
 // The stand-in logbook's two windows: the main window (class "TThwin") and
 // the input window that shows the fields as they arrive. Both take the same
-// messages: a field message puts its text into the field and answers with
-// the input window's handle; a request (100 + field) is answered, before it
+// messages: a field message puts its text into the field, exactly the bytes
+// that came, and answers with the input window's handle; a request (100 + field) is answered, before it
 // returns, by a copy-data text of that field to the window that asked.
 
 #include <array>
@@ -14,6 +14,7 @@
 
 #include "platform/forms.h"
 #include "platform/platform.h"
+#include "tools/standins/kit/key_label.h"
 #include "tools/standins/kit/message_record.h"
 
 namespace standins {
@@ -36,6 +37,7 @@ public:
     std::vector<std::unique_ptr<platform::Label>> lblField;
     std::vector<std::unique_ptr<platform::TextBox>> txtField;
     platform::Label lblKeys;
+    KeyLabel keys;  // what lblKeys shows
     platform::TextBox* FieldBox(int field);
 };
 
@@ -45,6 +47,8 @@ public:
     ~frmLogbook() override;
     platform::Label lblVersion;
     platform::Label lblLast;
+    // The input window (a test presses keys in it and reads its fields).
+    frmInput& Input() { return input_; }
 
 private:
     std::optional<std::int64_t> Receive(const platform::WindowMessage& message);
