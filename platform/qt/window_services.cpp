@@ -255,8 +255,14 @@ public:
         connection_.send(it->second.createReply(value));
         waiting_.erase(it);
     }
-    // Drops the calls still waiting (connection's thread).
-    void Release() { waiting_.clear(); }
+    // The program ends: the calls still waiting learn at once that the
+    // window is gone (connection's thread).
+    void Release() {
+        for (const auto& [id, call] : waiting_) {
+            connection_.send(call.createErrorReply(QDBusError::UnknownObject, QStringLiteral("no such window")));
+        }
+        waiting_.clear();
+    }
     // Sends a call to another program; `read` takes what `answer` keeps out
     // of the reply (connection's thread).
     void Ask(const QDBusMessage& call, int timeoutMs, const ReadReply& read, const std::shared_ptr<Answer>& answer) {
@@ -461,12 +467,13 @@ public:
     }
     ~Bus() {
         if (object != nullptr) {
-            connection.unregisterService(ServiceOf(static_cast<quint32>(getpid())));
+            // No call reaches the object from here on (nor wakes our window).
             connection.unregisterObject(kRootPath, QDBusConnection::UnregisterTree);
             // The calls it still holds are released on the connection's
-            // thread; the object itself comes back to be deleted here (the
-            // bus waits for the connection's thread to forget it), and no
-            // call reaches it, nor wakes our window, afterwards.
+            // thread first: while they hold the bus's limit the connection
+            // reads nothing, not even the answer to the name's release. The
+            // object then comes back to be deleted here (the bus waits for
+            // the connection's thread to forget it).
             BusObject* gone = object;
             QThread* here = QThread::currentThread();
             QObject* daemon = connection.interface();
@@ -479,6 +486,7 @@ public:
                     },
                     Qt::BlockingQueuedConnection);
             }
+            connection.unregisterService(ServiceOf(static_cast<quint32>(getpid())));
             delete gone;
         }
         QDBusConnection::disconnectFromBus(name_);
