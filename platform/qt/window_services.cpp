@@ -270,14 +270,14 @@ public:
         std::shared_ptr<QtWindowServices::Shared> shared = shared_;
         QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [shared, watcher, read, answer] {
             const QDBusMessage reply = watcher->reply();
-            Answer read_out;
-            read_out.done = true;
-            read_out.replied = reply.type() == QDBusMessage::ReplyMessage;
-            if (read_out.replied) read_out.values = read(reply);
-            else read_out.error = reply.errorName();
+            Answer got;
+            got.done = true;
+            got.replied = reply.type() == QDBusMessage::ReplyMessage;
+            if (got.replied) got.values = read(reply);
+            else got.error = reply.errorName();
             {
                 std::lock_guard lock(shared->mutex);
-                *answer = std::move(read_out);
+                *answer = std::move(got);
             }
             shared->changed.notify_all();
             watcher->deleteLater();
