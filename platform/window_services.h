@@ -6,6 +6,7 @@
 // member to the real call; Linux puts our windows on the user's session bus;
 // the headless bus is an in-process registry for tests.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -21,6 +22,12 @@ using WindowHandle = std::uint64_t;
 // How long a copy-data send (or keystrokes to another program) waits for the
 // peer before it counts as no answer: a hung peer never freezes us for longer.
 inline constexpr int kSendTimeoutMs = 5000;
+
+// The largest copy-data a window of ours reads. The texts peers send are a
+// few hundred bytes; a larger one is refused unread, with the answer of a
+// window that does not handle the message (0), so no peer keeps our window
+// busy with it.
+inline constexpr std::size_t kMaxCopyDataBytes = 64 * 1024;
 
 // A copy-data message: the sender's window, the data tag, and the bytes as
 // they travel (the CopyDataText form builds them).
@@ -82,8 +89,9 @@ public:
     virtual bool IsMinimized(WindowHandle window) = 0;
     virtual bool Minimize(WindowHandle window) = 0;
     // Sends a copy-data message and waits for the result; messages sent to
-    // our own windows meanwhile are handled at once, nested. nullopt: no
-    // such window, or no answer in time (a hung peer never freezes us).
+    // our own windows meanwhile are handled at once, nested, and our windows
+    // repaint (nothing else of ours runs). nullopt: no such window, or no
+    // answer in time (a hung peer never freezes us).
     virtual std::optional<std::int64_t> SendCopyData(WindowHandle to, const CopyDataMessage& message) = 0;
     // Posts the close message; no waiting. False when there is no window.
     virtual bool PostClose(WindowHandle window) = 0;

@@ -27,12 +27,17 @@ void LogbookReceiver::ImportFromLogbook() {
         state_.pendingKey = std::u16string(field.key);
         const std::optional<std::int64_t> result =
             windows_.SendCopyData(logbook_.window, platform::CopyDataMessage{own, field.requestTag, {}});
-        // No answer from a logbook that still runs leaves the field as it
-        // was; a logbook that went away ends the import.
-        if (!result && !windows_.WindowTitle(logbook_.window)) {
+        if (result) continue;
+        // No answer ends the import, the fields filled so far kept: a logbook
+        // that went away with the read error; one that still runs but did not
+        // answer in time silently, since every further request would wait as
+        // long. An answer that comes late finds the key of the last request
+        // ("Dummy") and fills nothing.
+        state_.pendingKey = std::u16string(requests.back().key);
+        if (!windows_.WindowTitle(logbook_.window)) {
             dialogs_.ShowMessage({std::u16string(kImportErrorText), std::u16string(posting::kMessageTitle)});
-            return;
         }
+        return;
     }
     form_.Text1.SetSelStart(common::Trim(form_.Text1.Text()).size());
     form_.Text1.SetFocus();

@@ -100,6 +100,12 @@ std::optional<std::int64_t> HeadlessWindowBus::SendCopyData(WindowHandle to, con
         failure_ = WindowFailure::NoAnswer;
         return std::nullopt;
     }
+    failure_ = WindowFailure::None;
+    if (message.bytes.size() > kMaxCopyDataBytes) {
+        // Refused unread, as every window of ours does.
+        sent_[record].result = 0;
+        return 0;
+    }
     ++depth_;
     WindowMessage wrapped;
     wrapped.kind = WindowMessage::Kind::CopyData;

@@ -6,7 +6,6 @@
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
-#include <QDBusReply>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QEvent>
@@ -31,6 +30,7 @@
 
 #include "platform/forms.h"
 #include "platform/qt/convert.h"
+#include "platform/qt/http_client_wait.h"
 #include "platform/qt/shell.h"
 
 namespace platform::qt {
@@ -124,9 +124,22 @@ struct Incoming {
     CopyDataMessage copyData;
     std::vector<KeyStroke> keys;
     bool flag = false;
-    QDBusMessage call;  // copy data and keys: the call that waits for the answer
+    quint64 call = 0;  // copy data and keys: the call that waits for the answer (see BusObject)
     bool Sent() const { return kind == Kind::CopyData || kind == Kind::Keys; }
 };
+
+// What a call to another program (or to the bus daemon) came to, read out of
+// its reply on the connection's thread.
+struct Answer {
+    bool done = false;     // answered, refused or timed out
+    bool replied = false;  // a reply, not an error
+    QString error;         // the error's name when not replied
+    QVariantList values;   // the reply's arguments, in plain types
+};
+// Reads a reply's arguments into plain types (a QDBusArgument still reads
+// from the message it came in).
+using ReadReply = std::function<QVariantList(const QDBusMessage&)>;
+QVariantList PlainArguments(const QDBusMessage& reply) { return reply.arguments(); }
 
 const char* kProgramIntrospection =
     "  <interface name=\"org.zelk.Windows\">\n"
@@ -224,10 +237,53 @@ struct QtWindowServices::Listed {
 
 namespace {
 
-// Our program's objects on the bus; runs on the bus thread.
+// Our program's objects on the bus. It lives on the bus connection's own
+// thread, and every message the bus brings in is read and released there:
+// the bus library counts the memory of messages not yet released, stops
+// reading when they pass its limit and starts again from whichever thread
+// releases the one that brings them below it, which only works on the
+// connection's thread. So a call that waits for our window's answer is
+// held here, and the window's thread hands back only the answer.
 class BusObject : public QDBusVirtualObject {
 public:
-    explicit BusObject(std::shared_ptr<QtWindowServices::Shared> shared) : shared_(std::move(shared)) {}
+    BusObject(std::shared_ptr<QtWindowServices::Shared> shared, QDBusConnection connection)
+        : shared_(std::move(shared)), connection_(std::move(connection)) {}
+
+    // The window's answer to a held call (connection's thread).
+    void Reply(quint64 call, const QVariant& value) {
+        const auto it = waiting_.find(call);
+        if (it == waiting_.end()) return;
+        connection_.send(it->second.createReply(value));
+        waiting_.erase(it);
+    }
+    // The program ends: the calls still waiting learn at once that the
+    // window is gone (connection's thread).
+    void Release() {
+        for (const auto& [id, call] : waiting_) {
+            connection_.send(call.createErrorReply(QDBusError::UnknownObject, QStringLiteral("no such window")));
+        }
+        waiting_.clear();
+    }
+    // Sends a call to another program; `read` takes what `answer` keeps out
+    // of the reply (connection's thread).
+    void Ask(const QDBusMessage& call, int timeoutMs, const ReadReply& read, const std::shared_ptr<Answer>& answer) {
+        auto* watcher = new QDBusPendingCallWatcher(connection_.asyncCall(call, timeoutMs));
+        std::shared_ptr<QtWindowServices::Shared> shared = shared_;
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [shared, watcher, read, answer] {
+            const QDBusMessage reply = watcher->reply();
+            Answer got;
+            got.done = true;
+            got.replied = reply.type() == QDBusMessage::ReplyMessage;
+            if (got.replied) got.values = read(reply);
+            else got.error = reply.errorName();
+            {
+                std::lock_guard lock(shared->mutex);
+                *answer = std::move(got);
+            }
+            shared->changed.notify_all();
+            watcher->deleteLater();
+        });
+    }
 
     QString introspect(const QString& path) const override {
         if (path == kRootPath) {
@@ -264,10 +320,15 @@ public:
                 return true;
             }
             if (member == QStringLiteral("CopyData") && args.size() == 3) {
+                const QByteArray bytes = args[2].toByteArray();
+                if (static_cast<std::size_t>(bytes.size()) > kMaxCopyDataBytes) {
+                    connection.send(message.createReply(QVariant::fromValue<qlonglong>(0)));
+                    return true;
+                }
                 item.kind = Incoming::Kind::CopyData;
                 item.copyData.from = args[0].toULongLong();
                 item.copyData.tag = args[1].toULongLong();
-                item.copyData.bytes = args[2].toByteArray().toStdString();
+                item.copyData.bytes = bytes.toStdString();
                 answerNow = false;
             } else if (member == QStringLiteral("SendKeys") && args.size() == 1) {
                 item.kind = Incoming::Kind::Keys;
@@ -291,7 +352,10 @@ public:
             } else {
                 return false;
             }
-            if (!answerNow) item.call = message;
+            if (!answerNow) {
+                item.call = nextCall_++;
+                waiting_.emplace(item.call, message);
+            }
             shared_->incoming.push_back(std::move(item));
         }
         shared_->changed.notify_all();
@@ -346,6 +410,9 @@ private:
     }
 
     std::shared_ptr<QtWindowServices::Shared> shared_;
+    QDBusConnection connection_;
+    std::map<quint64, QDBusMessage> waiting_;  // the calls our windows have not answered yet
+    quint64 nextCall_ = 1;
 };
 
 // Sees a window's activation and state changes for the bus.
@@ -380,61 +447,121 @@ private:
 
 }  // namespace
 
-// The connection to the session bus and the thread that answers it.
+// The connection to the session bus. Every message it brings in is handled
+// and released on the connection's own thread (see BusObject); the window's
+// thread only waits for what was read out of them there.
 class QtWindowServices::Bus {
 public:
     explicit Bus(const std::shared_ptr<Shared>& shared)
         : name_(QStringLiteral("zelk-windows-%1").arg(++connectionCount)),
-          connection(QDBusConnection::connectToBus(QDBusConnection::SessionBus, name_)) {
-        if (!connection.isConnected()) return;
-        object = new BusObject(shared);
+          connection(QDBusConnection::connectToBus(QDBusConnection::SessionBus, name_)),
+          shared_(shared) {
+        // The bus daemon's interface object is made on the connection's thread.
+        QDBusConnectionInterface* daemon = connection.isConnected() ? connection.interface() : nullptr;
+        if (daemon == nullptr) return;
+        object = new BusObject(shared, connection);
         // Registered first: the bus makes helpers of the object in this thread,
         // which then move with it to the thread that answers the calls.
         ok = connection.registerVirtualObject(kRootPath, object, QDBusConnection::SubPath);
-        thread.setObjectName(QStringLiteral("window bus"));
-        thread.start();
-        object->moveToThread(&thread);
+        object->moveToThread(daemon->thread());
         ok = ok && connection.registerService(ServiceOf(shared->process));
     }
     ~Bus() {
-        if (connection.isConnected()) {
-            connection.unregisterService(ServiceOf(static_cast<quint32>(getpid())));
+        if (object != nullptr) {
+            // No call reaches the object from here on (nor wakes our window).
             connection.unregisterObject(kRootPath, QDBusConnection::UnregisterTree);
+            // The calls it still holds are released on the connection's
+            // thread first: while they hold the bus's limit the connection
+            // reads nothing, not even the answer to the name's release. The
+            // object then comes back to be deleted here (the bus waits for
+            // the connection's thread to forget it).
+            BusObject* gone = object;
+            QThread* here = QThread::currentThread();
+            QObject* daemon = connection.interface();
+            if (daemon != nullptr && gone->thread() != here) {
+                QMetaObject::invokeMethod(
+                    daemon,
+                    [gone, here] {
+                        gone->Release();
+                        gone->moveToThread(here);
+                    },
+                    Qt::BlockingQueuedConnection);
+            }
+            connection.unregisterService(ServiceOf(static_cast<quint32>(getpid())));
+            delete gone;
         }
-        thread.quit();
-        thread.wait();
-        delete object;
         QDBusConnection::disconnectFromBus(name_);
     }
     Bus(const Bus&) = delete;
     Bus& operator=(const Bus&) = delete;
 
-    // A blocking query of another program (its bus thread answers at once).
-    QDBusMessage Query(const QString& service, const QString& path, const QString& interface, const QString& member,
-                       const QVariantList& args = {}) {
-        QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, member);
-        call.setArguments(args);
-        return connection.call(call, QDBus::Block, kQueryTimeoutMs);
+    // Sends a call on the connection's thread; the answer fills in when it came.
+    std::shared_ptr<Answer> Start(const QDBusMessage& call, int timeoutMs, const ReadReply& read = PlainArguments) {
+        auto answer = std::make_shared<Answer>();
+        BusObject* asker = object;
+        QMetaObject::invokeMethod(
+            asker, [asker, call, timeoutMs, read, answer] { asker->Ask(call, timeoutMs, read, answer); }, Qt::QueuedConnection);
+        return answer;
     }
+    // Blocking queries of other programs (their bus threads answer at once)
+    // or of the bus daemon, all sent at once.
+    std::vector<Answer> AskAll(const std::vector<QDBusMessage>& calls, const ReadReply& read = PlainArguments) {
+        std::vector<std::shared_ptr<Answer>> pending;
+        for (const QDBusMessage& call : calls) pending.push_back(Start(call, kQueryTimeoutMs, read));
+        // The bus ends every call by its time-out; the margin only guards against a lost one.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kQueryTimeoutMs + 1000);
+        std::unique_lock lock(shared_->mutex);
+        shared_->changed.wait_until(lock, deadline, [&] {
+            return std::all_of(pending.begin(), pending.end(), [](const std::shared_ptr<Answer>& a) { return a->done; });
+        });
+        std::vector<Answer> answers;
+        for (const std::shared_ptr<Answer>& answer : pending) answers.push_back(*answer);
+        return answers;
+    }
+    Answer Ask(const QDBusMessage& call, const ReadReply& read = PlainArguments) { return AskAll({call}, read).front(); }
+    // Our window's answer to a call the connection's thread holds.
+    void Reply(quint64 call, const QVariant& value) {
+        if (call == 0) return;
+        BusObject* holder = object;
+        QMetaObject::invokeMethod(holder, [holder, call, value] { holder->Reply(call, value); }, Qt::QueuedConnection);
+    }
+
     std::optional<QVariant> Property(WindowHandle window, const QString& name) {
-        const QDBusMessage reply = Query(ServiceOf(ProcessOf(window)), PathOf(window), kPropertiesInterface, QStringLiteral("Get"),
-                                         {kWindowInterface, name});
-        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return std::nullopt;
-        return qdbus_cast<QDBusVariant>(reply.arguments().at(0)).variant();
+        QDBusMessage call = QDBusMessage::createMethodCall(ServiceOf(ProcessOf(window)), PathOf(window), kPropertiesInterface,
+                                                           QStringLiteral("Get"));
+        call << kWindowInterface << name;
+        const Answer answer = Ask(call, [](const QDBusMessage& reply) -> QVariantList {
+            if (reply.arguments().isEmpty()) return {};
+            return {qdbus_cast<QDBusVariant>(reply.arguments().at(0)).variant()};
+        });
+        if (!answer.replied || answer.values.isEmpty()) return std::nullopt;
+        return answer.values.at(0);
     }
     bool Call(WindowHandle window, const QString& member, const QVariantList& args = {}) {
-        const QDBusMessage reply = Query(ServiceOf(ProcessOf(window)), PathOf(window), kWindowInterface, member, args);
-        return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() && reply.arguments().at(0).toBool();
+        QDBusMessage call = QDBusMessage::createMethodCall(ServiceOf(ProcessOf(window)), PathOf(window), kWindowInterface, member);
+        call.setArguments(args);
+        const Answer answer = Ask(call);
+        return answer.replied && !answer.values.isEmpty() && answer.values.at(0).toBool();
+    }
+    // A question to the bus daemon.
+    Answer AskDaemon(const QString& member, const QVariantList& args = {}) {
+        QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                                           QStringLiteral("org.freedesktop.DBus"), member);
+        call.setArguments(args);
+        return Ask(call, [](const QDBusMessage& reply) -> QVariantList {
+            if (reply.arguments().isEmpty()) return {};
+            const QVariant first = reply.arguments().at(0);
+            if (first.canConvert<QDBusArgument>()) return {qdbus_cast<QStringList>(first)};
+            return {first};
+        });
     }
     // The other programs on the bus with windows of ours.
     QStringList Peers() {
         QStringList peers;
-        QDBusConnectionInterface* daemon = connection.interface();
-        if (daemon == nullptr) return peers;
-        const QDBusReply<QStringList> names = daemon->registeredServiceNames();
-        if (!names.isValid()) return peers;
+        const Answer names = AskDaemon(QStringLiteral("ListNames"));
+        if (!names.replied || names.values.isEmpty()) return peers;
         const QString own = ServiceOf(static_cast<quint32>(getpid()));
-        for (const QString& name : names.value()) {
+        for (const QString& name : names.values.at(0).toStringList()) {
             if (name.startsWith(kServicePrefix) && name != own) peers << name;
         }
         peers.sort();
@@ -443,9 +570,11 @@ public:
 
     QString name_;
     QDBusConnection connection;
-    QThread thread;
     BusObject* object = nullptr;
     bool ok = false;
+
+private:
+    std::shared_ptr<Shared> shared_;
 };
 
 QtWindowServices::QtWindowServices() : shared_(std::make_shared<Shared>()), context_(std::make_unique<QObject>()) {
@@ -514,6 +643,8 @@ std::optional<std::int64_t> QtWindowServices::Deliver(WindowHandle window, const
 }
 
 void QtWindowServices::HandleIncoming(bool sentOnly) {
+    // Inside a send's wait only what is sent to us is handled, as on Windows.
+    if (holdingPosted_ > 0) sentOnly = true;
     for (;;) {
         Incoming item;
         {
@@ -533,16 +664,12 @@ void QtWindowServices::HandleIncoming(bool sentOnly) {
             message.copyData = item.copyData;
             // A window that does not handle the message answers 0, as the default handling does.
             const std::int64_t result = window ? Deliver(item.to, message).value_or(0) : 0;
-            if (bus_ && item.call.type() == QDBusMessage::MethodCallMessage) {
-                bus_->connection.send(item.call.createReply(QVariant::fromValue<qlonglong>(result)));
-            }
+            if (bus_) bus_->Reply(item.call, QVariant::fromValue<qlonglong>(result));
             break;
         }
         case Incoming::Kind::Keys:
             if (window) TypeInto(item.to, item.keys);
-            if (bus_ && item.call.type() == QDBusMessage::MethodCallMessage) {
-                bus_->connection.send(item.call.createReply(!window.isNull()));
-            }
+            if (bus_) bus_->Reply(item.call, !window.isNull());
             break;
         case Incoming::Kind::Close: {
             WindowMessage close;
@@ -578,19 +705,22 @@ std::vector<QtWindowServices::Listed> QtWindowServices::ListWindows() {
     }
     if (!OnBus()) return listed;
     // Every program at once; each answers from its bus thread.
-    std::vector<QDBusPendingCall> calls;
+    std::vector<QDBusMessage> calls;
     for (const QString& peer : bus_->Peers()) {
-        calls.push_back(bus_->connection.asyncCall(
-            QDBusMessage::createMethodCall(peer, kRootPath, kProgramInterface, QStringLiteral("List")), kQueryTimeoutMs));
+        calls.push_back(QDBusMessage::createMethodCall(peer, kRootPath, kProgramInterface, QStringLiteral("List")));
     }
-    for (QDBusPendingCall& call : calls) {
-        call.waitForFinished();
-        const QDBusMessage reply = call.reply();
-        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 4) continue;
-        const auto handles = qdbus_cast<QList<qulonglong>>(reply.arguments()[0]);
-        const auto classes = qdbus_cast<QStringList>(reply.arguments()[1]);
-        const auto titles = qdbus_cast<QStringList>(reply.arguments()[2]);
-        const auto activated = qdbus_cast<QList<qlonglong>>(reply.arguments()[3]);
+    const std::vector<Answer> answers = bus_->AskAll(calls, [](const QDBusMessage& reply) -> QVariantList {
+        const QVariantList args = reply.arguments();
+        if (args.size() != 4) return {};
+        return {QVariant::fromValue(qdbus_cast<QList<qulonglong>>(args[0])), qdbus_cast<QStringList>(args[1]),
+                qdbus_cast<QStringList>(args[2]), QVariant::fromValue(qdbus_cast<QList<qlonglong>>(args[3]))};
+    });
+    for (const Answer& answer : answers) {
+        if (!answer.replied || answer.values.size() != 4) continue;
+        const auto handles = answer.values[0].value<QList<qulonglong>>();
+        const auto classes = answer.values[1].toStringList();
+        const auto titles = answer.values[2].toStringList();
+        const auto activated = answer.values[3].value<QList<qlonglong>>();
         if (classes.size() != handles.size() || titles.size() != handles.size() || activated.size() != handles.size()) continue;
         for (qsizetype i = 0; i < handles.size(); ++i) {
             listed.push_back(Listed{handles[i], FromQString(classes[i]), FromQString(titles[i]), activated[i]});
@@ -653,72 +783,59 @@ std::optional<std::int64_t> QtWindowServices::CallAndWait(WindowHandle to, const
         for (std::int64_t word : words) list << static_cast<int>(word);
         call << QVariant::fromValue(list);
     }
-    struct Waiting {
-        bool done = false;
-        QDBusMessage reply;
-    };
-    auto waiting = std::make_shared<Waiting>();
-    std::shared_ptr<Shared> shared = shared_;
-    QDBusConnection connection = bus_->connection;
-    // The call goes out and its answer comes in on the bus thread; this thread
-    // waits, taking in the messages sent to our windows meanwhile.
-    QMetaObject::invokeMethod(
-        bus_->object,
-        [connection, call, waiting, shared] {
-            auto* watcher = new QDBusPendingCallWatcher(connection.asyncCall(call, kSendTimeoutMs));
-            QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [watcher, waiting, shared] {
-                {
-                    std::lock_guard lock(shared->mutex);
-                    waiting->reply = watcher->reply();
-                    waiting->done = true;
-                }
-                shared->changed.notify_all();
-                watcher->deleteLater();
-            });
-        },
-        Qt::QueuedConnection);
+    // The call goes out and its answer comes in on the connection's thread;
+    // this thread waits, taking in the messages sent to our windows meanwhile.
+    const std::shared_ptr<Answer> waiting = bus_->Start(call, kSendTimeoutMs);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSendTimeoutMs + 1000);
-    std::unique_lock lock(shared_->mutex);
-    while (!waiting->done) {
-        const bool sent = std::any_of(shared_->incoming.begin(), shared_->incoming.end(), [](const Incoming& i) { return i.Sent(); });
-        if (sent) {
-            lock.unlock();
-            HandleIncoming(true);
-            lock.lock();
-            continue;
-        }
-        if (runOwnEvents) {
-            lock.unlock();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            lock.lock();
-            if (waiting->done) break;
-            if (std::chrono::steady_clock::now() > deadline) break;
+    // One step of the wait: what others sent to our windows is handled at
+    // once, nested; true once the answer is in or the time is up.
+    const auto settled = [&] {
+        std::unique_lock lock(shared_->mutex);
+        for (;;) {
+            if (waiting->done || std::chrono::steady_clock::now() > deadline) return true;
+            if (std::any_of(shared_->incoming.begin(), shared_->incoming.end(), [](const Incoming& i) { return i.Sent(); })) {
+                lock.unlock();
+                HandleIncoming(true);
+                lock.lock();
+                continue;
+            }
             shared_->changed.wait_for(lock, std::chrono::milliseconds(10));
-            continue;
+            return waiting->done;
         }
-        if (shared_->changed.wait_until(lock, deadline) == std::cv_status::timeout) break;
+    };
+    if (runOwnEvents) {
+        while (!settled()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    } else {
+        // The window repaints meanwhile and nothing else of ours runs: input,
+        // the forms' timers and what others posted to our windows wait.
+        ++holdingPosted_;
+        QtWindowWait().WaitPainting(settled, [] {});
+        if (--holdingPosted_ == 0) {
+            std::lock_guard lock(shared_->mutex);
+            if (!shared_->incoming.empty()) shared_->wakeGui();
+        }
     }
+    std::unique_lock lock(shared_->mutex);
     if (!waiting->done) {
         failure_ = WindowFailure::NoAnswer;
         return std::nullopt;
     }
-    const QDBusMessage reply = waiting->reply;
+    const Answer answer = *waiting;
     lock.unlock();
-    if (reply.type() == QDBusMessage::ErrorMessage) {
+    if (!answer.replied) {
         // A peer that is gone or has no such window, or one that did not answer in time.
-        const QString error = reply.errorName();
-        const bool gone = error == QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown") ||
-                          error == QStringLiteral("org.freedesktop.DBus.Error.UnknownObject") ||
-                          error == QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner");
+        const bool gone = answer.error == QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown") ||
+                          answer.error == QStringLiteral("org.freedesktop.DBus.Error.UnknownObject") ||
+                          answer.error == QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner");
         failure_ = gone ? WindowFailure::NoWindow : WindowFailure::NoAnswer;
         return std::nullopt;
     }
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+    if (answer.values.isEmpty()) {
         failure_ = WindowFailure::NoAnswer;
         return std::nullopt;
     }
     failure_ = WindowFailure::None;
-    return reply.arguments().at(0).toLongLong();
+    return answer.values.at(0).toLongLong();
 }
 
 std::optional<std::int64_t> QtWindowServices::SendCopyData(WindowHandle to, const CopyDataMessage& message) {
@@ -853,12 +970,10 @@ std::optional<std::u16string> QtWindowServices::ModulePathOfWindow(WindowHandle 
     if (!published) return std::nullopt;  // no such window
     // The process that owns the name, as the bus daemon knows it, and its
     // executable as the system knows it; what the program published otherwise.
-    if (QDBusConnectionInterface* daemon = bus_->connection.interface()) {
-        const QDBusReply<uint> pid = daemon->servicePid(ServiceOf(ProcessOf(window)));
-        if (pid.isValid()) {
-            std::u16string path = ExecutableOf("/proc/" + std::to_string(pid.value()) + "/exe");
-            if (!path.empty()) return path;
-        }
+    const Answer pid = bus_->AskDaemon(QStringLiteral("GetConnectionUnixProcessID"), {ServiceOf(ProcessOf(window))});
+    if (pid.replied && !pid.values.isEmpty()) {
+        std::u16string path = ExecutableOf("/proc/" + std::to_string(pid.values.at(0).toUInt()) + "/exe");
+        if (!path.empty()) return path;
     }
     const std::u16string path = FromQString(published->toString());
     return path.empty() ? std::nullopt : std::optional(path);
@@ -871,9 +986,14 @@ std::optional<FileVersion> QtWindowServices::FileVersionOf(std::u16string_view p
     }
     if (!OnBus()) return std::nullopt;
     for (const QString& peer : bus_->Peers()) {
-        const QDBusMessage reply = bus_->Query(peer, kRootPath, kPropertiesInterface, QStringLiteral("GetAll"), {kProgramInterface});
-        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) continue;
-        const QVariantMap properties = qdbus_cast<QVariantMap>(reply.arguments().at(0));
+        QDBusMessage call = QDBusMessage::createMethodCall(peer, kRootPath, kPropertiesInterface, QStringLiteral("GetAll"));
+        call << kProgramInterface;
+        const Answer answer = bus_->Ask(call, [](const QDBusMessage& reply) -> QVariantList {
+            if (reply.arguments().isEmpty()) return {};
+            return {qdbus_cast<QVariantMap>(reply.arguments().at(0))};
+        });
+        if (!answer.replied || answer.values.isEmpty()) continue;
+        const QVariantMap properties = answer.values.at(0).toMap();
         if (!SamePath(path, FromQString(properties.value(QStringLiteral("ExecutablePath")).toString()))) continue;
         if (auto version = ParseVersion(properties.value(QStringLiteral("ProgramVersion")).toString())) return version;
     }

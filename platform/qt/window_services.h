@@ -12,10 +12,12 @@
 // ProgramVersion, Minimized, TopMost and the methods CopyData, Close,
 // Activate, Minimize, SetTopMost, SendKeys.
 //
-// A dedicated thread answers the bus, so a program whose window is busy is
-// still found and its title read (as Windows reads a hung window's title);
-// copy-data and keystrokes reach the window on its own thread, and a program
-// that waits for its own send handles them at once, nested.
+// The bus connection's own thread answers the bus, so a program whose window
+// is busy is still found and its title read (as Windows reads a hung window's
+// title); copy-data and keystrokes reach the window on its own thread, and a
+// program that waits for its own send handles them at once, nested. Every
+// message the bus brings in is read and released on the connection's thread:
+// the window's thread gets copies of what they carry and hands back answers.
 
 #include <cstdint>
 #include <map>
@@ -94,8 +96,9 @@ private:
     // data, keys) when `sentOnly`, as a send that waits nests them.
     void HandleIncoming(bool sentOnly);
     // Sends a call to another program and waits for its answer, handling
-    // what is sent to us meanwhile (and every event of ours when
-    // `runOwnEvents`); nullopt, with the failure noted, when none came.
+    // what is sent to us meanwhile, and every event of ours when
+    // `runOwnEvents`, else only repaints; nullopt, with the failure noted,
+    // when none came.
     std::optional<std::int64_t> CallAndWait(WindowHandle to, const char* method, const std::vector<std::int64_t>& words,
                                             const std::string& bytes, bool runOwnEvents);
     bool IsOurs(WindowHandle window) const;
@@ -107,6 +110,7 @@ private:
     std::unique_ptr<Bus> bus_;
     std::map<WindowHandle, QWidget*> widgets_;  // our windows (GUI thread only)
     std::map<WindowHandle, MessageHook> hooks_;
+    int holdingPosted_ = 0;  // sends waiting now that hold back what others posted to us
     WindowFailure failure_ = WindowFailure::None;
 };
 

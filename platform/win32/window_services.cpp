@@ -212,28 +212,67 @@ bool Win32WindowServices::Minimize(WindowHandle window) {
     return native != nullptr && IsWindow(native) && CloseWindow(native) != FALSE;
 }
 
+namespace {
+
+// One copy-data send on a thread of its own, so that the window's thread
+// repaints while it waits.
+struct CopyDataSend {
+    HWND target = nullptr;
+    WPARAM from = 0;
+    COPYDATASTRUCT data{};
+    DWORD_PTR result = 0;
+    BOOL answered = FALSE;
+    DWORD error = ERROR_SUCCESS;
+
+    // A peer that does not answer in time counts as no answer.
+    void Run() {
+        SetLastError(ERROR_SUCCESS);
+        answered = SendMessageTimeoutW(target, WM_COPYDATA, from, reinterpret_cast<LPARAM>(&data), SMTO_NORMAL | SMTO_ABORTIFHUNG,
+                                       static_cast<UINT>(kSendTimeoutMs), &result);
+        error = GetLastError();
+    }
+    static DWORD WINAPI Thread(void* send) {
+        static_cast<CopyDataSend*>(send)->Run();
+        return 0;
+    }
+};
+
+}  // namespace
+
 std::optional<std::int64_t> Win32WindowServices::SendCopyData(WindowHandle to, const CopyDataMessage& message) {
     HWND target = ToWindow(to);
     if (target == nullptr || !IsWindow(target)) {
         failure_ = WindowFailure::NoWindow;
         return std::nullopt;
     }
-    COPYDATASTRUCT data{};
-    data.dwData = static_cast<ULONG_PTR>(message.tag);
-    data.cbData = static_cast<DWORD>(message.bytes.size());
-    data.lpData = const_cast<char*>(message.bytes.data());
-    DWORD_PTR result = 0;
-    // While we wait, messages sent to our own windows are handled (nested);
-    // a peer that does not answer in time counts as no answer.
-    SetLastError(ERROR_SUCCESS);
-    if (!SendMessageTimeoutW(target, WM_COPYDATA, static_cast<WPARAM>(message.from), reinterpret_cast<LPARAM>(&data),
-                             SMTO_NORMAL | SMTO_ABORTIFHUNG, static_cast<UINT>(kSendTimeoutMs), &result)) {
+    CopyDataSend send;
+    send.target = target;
+    send.from = static_cast<WPARAM>(message.from);
+    send.data.dwData = static_cast<ULONG_PTR>(message.tag);
+    send.data.cbData = static_cast<DWORD>(message.bytes.size());
+    send.data.lpData = const_cast<char*>(message.bytes.data());
+    HANDLE thread = GetWindowThreadProcessId(target, nullptr) == GetCurrentThreadId()
+                        ? nullptr  // our own window answers at once
+                        : CreateThread(nullptr, 0, &CopyDataSend::Thread, &send, 0, nullptr);
+    if (thread == nullptr) {
+        send.Run();
+    } else {
+        // While the send waits, messages sent to our own windows are handled
+        // (nested, as SendMessage does) and our windows repaint; input,
+        // timers and posted messages wait for the end, as in a fetch.
+        while (MsgWaitForMultipleObjectsEx(1, &thread, 50, QS_PAINT | QS_SENDMESSAGE, 0) != WAIT_OBJECT_0) {
+            MSG pending;
+            while (PeekMessageW(&pending, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT)) DispatchMessageW(&pending);
+        }
+        CloseHandle(thread);
+    }
+    if (!send.answered) {
         // The message filter of a program with higher rights drops ours.
-        failure_ = GetLastError() == ERROR_ACCESS_DENIED ? WindowFailure::AccessDenied : WindowFailure::NoAnswer;
+        failure_ = send.error == ERROR_ACCESS_DENIED ? WindowFailure::AccessDenied : WindowFailure::NoAnswer;
         return std::nullopt;
     }
     failure_ = WindowFailure::None;
-    return static_cast<std::int64_t>(static_cast<LRESULT>(result));
+    return static_cast<std::int64_t>(static_cast<LRESULT>(send.result));
 }
 
 bool Win32WindowServices::PostClose(WindowHandle window) {
@@ -353,6 +392,7 @@ LRESULT CALLBACK Win32WindowServices::HookProc(HWND window, UINT message, WPARAM
         switch (message) {
         case WM_COPYDATA: {
             const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+            if (data != nullptr && data->cbData > kMaxCopyDataBytes) return 0;  // refused unread
             seen.kind = WindowMessage::Kind::CopyData;
             seen.copyData.from = static_cast<WindowHandle>(wParam);
             if (data != nullptr) {

@@ -70,6 +70,20 @@ TEST_F(NestedSendTest, WithoutAHookOurWindowAnswersZeroAndAHungPeerGivesNoAnswer
     EXPECT_FALSE(headless.windows.SendCopyData(0x7777, Text(own, 100, "request")).has_value());
 }
 
+TEST_F(NestedSendTest, ACopyDataAboveTheLimitIsRefusedUnreadWithTheAnswerZero) {
+    const WindowHandle own = headless.shell.WindowOf(quillet);
+    const struct {
+        std::size_t size;
+        bool read;
+    } cases[] = {{kMaxCopyDataBytes, true}, {kMaxCopyDataBytes + 1, false}, {8 * 1024 * 1024, false}, {5, true}};
+    for (const auto& c : cases) {
+        received.clear();
+        EXPECT_EQ(headless.windows.SendCopyData(own, Text(logbook, 0, std::string(c.size, 'Z'))), 0) << c.size;
+        EXPECT_EQ(headless.windows.LastFailure(), WindowFailure::None) << c.size;
+        EXPECT_EQ(received.size(), c.read ? 1u : 0u) << c.size;
+    }
+}
+
 TEST_F(NestedSendTest, FindsWindowsByClassAndExactTitleAndReadsTheirFacts) {
     EXPECT_EQ(headless.windows.FindWindowByTitle(u"Quillet for Zelk/Tolp"), headless.shell.WindowOf(quillet));
     EXPECT_EQ(headless.windows.FindWindowByTitle(u"Quillet for Zelk"), 0u);

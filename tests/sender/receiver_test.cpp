@@ -213,16 +213,43 @@ TEST_F(ImportTest, NoLogbookOrLinkOnAsksNothing) {
     EXPECT_TRUE(logbook->requests.empty());
 }
 
-TEST_F(ImportTest, HungLogbookLeavesFieldsAndTheRequestsGoOn) {
+// A logbook that stops answering costs one time-out: the import ends at the
+// first request without an answer, silently, the fields filled before it
+// kept, and an answer that comes late fills nothing.
+TEST_F(ImportTest, AHungLogbookEndsTheImportAtTheFirstRequestWithoutAnswer) {
     StartWithLogbook({5, 0, 1});
+    Form().Text1.SetText(u"14,025.0");
     Form().Text2.SetText(u"JA1AAA");
-    hp.windows.SetHung(logbook->Window(), true);
+    logbook->fields = {{kCall, u"JA1ZZZ"}, {kFreq, u"7.0250"}, {kCode, u"1001"}};
+    auto& bus = hp.windows;
+    const platform::WindowHandle window = logbook->Window();
+    // It answers the call and hangs from the frequency request on.
+    bus.InstallMessageHook(window, [&bus, window](const platform::WindowMessage& message) -> std::optional<std::int64_t> {
+        if (message.copyData.tag == 101) bus.SetHung(window, true);
+        return std::nullopt;
+    });
     Import();
-    EXPECT_EQ(Form().Text2.Text(), u"JA1AAA");
-    std::size_t asked = 0;
-    for (const auto& sent : hp.windows.Sent()) asked += sent.to == logbook->Window() ? 1 : 0;
-    EXPECT_EQ(asked, 8u);
+    std::vector<std::uint64_t> asked;
+    for (const auto& sent : hp.windows.Sent()) {
+        if (sent.to == window) asked.push_back(sent.message.tag);
+    }
+    EXPECT_EQ(asked, (std::vector<std::uint64_t>{101, 106}));
+    EXPECT_EQ(Form().Text2.Text(), u"JA1ZZZ");
+    EXPECT_EQ(Form().Text1.Text(), u"14,025.0");
+    EXPECT_EQ(Form().Text3.Text(), u"");
+    EXPECT_NE(Form().ActiveControl(), &Form().Text1);  // the caret step after the requests is skipped too
     EXPECT_TRUE(hp.dialogs.Messages().empty());
+    EXPECT_EQ(State().pendingKey, u"Dummy");
+    SendText(u"7.0250");  // the frequency's answer, too late
+    EXPECT_EQ(Form().Text1.Text(), u"14,025.0");
+
+    // Hung from the first request on: nothing is asked after it.
+    bus.SetHung(window, true);
+    Import();
+    std::size_t more = 0;
+    for (const auto& sent : hp.windows.Sent()) more += sent.to == window ? 1 : 0;
+    EXPECT_EQ(more, asked.size() + 1);
+    EXPECT_EQ(Form().Text2.Text(), u"JA1ZZZ");
 }
 
 TEST_F(ImportTest, LogbookClosingDuringTheImportShowsTheReadError) {

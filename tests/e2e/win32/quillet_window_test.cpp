@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/e2e/win32/program_in_folder.h"
+#include "tests/e2e/win32/sender_window.h"
 
 namespace {
 
@@ -63,6 +64,43 @@ TEST_F(QuilletProgram, WithoutACommandLineItShowsTheStartErrorAndEnds) {
     const HWND hidden = FindWindowW(nullptr, kTitle);
     EXPECT_TRUE(hidden == nullptr || !IsWindowVisible(hidden));  // the window never showed
     PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(ExitCode(process), 0);
+}
+
+// Another program's copy-data texts, as Meron sends them (the link flag is
+// "1", so a "MeronCall" text fills the call sign): one above the size a
+// peer's text can have is refused unread, with the answer 0; the texts
+// around it are taken, each answered within the send time-out. (Wine's
+// message transport takes longer than that to carry texts of many
+// megabytes, so the largest here is one.)
+TEST_F(QuilletProgram, ACopyDataAboveTheLimitIsRefusedUnreadAndTheNextOneTaken) {
+    const PROCESS_INFORMATION process = Start(L"http://127.0.0.1:9/orvane=6=1");
+    HWND window = MainWindow(process);
+    ASSERT_NE(window, nullptr);
+    const e2e_win32::SenderControls controls = e2e_win32::ControlsOfSender(window);
+    ASSERT_NE(controls.call, nullptr);
+    const struct {
+        std::string text;
+        std::size_t size;
+        std::wstring call;
+    } cases[] = {{"MeronCallJA1MAX", 64 * 1024, L"JA1MAX"},
+                 {"MeronCallJA1BIG", 64 * 1024 + 1, L"JA1MAX"},
+                 {"MeronCallJA1HUG", 1024 * 1024, L"JA1MAX"},
+                 {"MeronCallJA1ZZZ", 15, L"JA1ZZZ"}};
+    for (const auto& c : cases) {
+        std::string bytes = c.text;
+        bytes.resize(c.size, ' ');
+        COPYDATASTRUCT data{0, static_cast<DWORD>(bytes.size()), bytes.data()};
+        DWORD_PTR result = 99;
+        SetLastError(0);
+        const LRESULT sent = SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_NORMAL, 5000, &result);
+        EXPECT_NE(sent, 0) << c.size << " error " << GetLastError();
+        EXPECT_EQ(result, 0u) << c.size;
+        wchar_t call[64] = {};
+        SendMessageTimeoutW(controls.call, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(call), SMTO_NORMAL, 5000, nullptr);
+        EXPECT_EQ(std::wstring(call), c.call) << c.size;
+    }
+    PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(ExitCode(process), 0);
 }
 

@@ -10,7 +10,9 @@
 #include <QWidget>
 
 #include <chrono>
+#include <fstream>
 #include <memory>
+#include <thread>
 
 #include "platform/forms.h"
 #include "platform/qt/shell.h"
@@ -183,6 +185,69 @@ TEST_F(WindowBusTest, AHungPeerTimesOutWhileOurWindowKeepsAnsweringOthers) {
     EXPECT_EQ(windows->FindWindowByTitle(u"Hung peer"), window);
     EXPECT_EQ(windows->WindowTitle(window), u"Hung peer");
     EXPECT_NE(bus_test::ReadFile(Record("hung.txt")).find("copydata 101 7 72657175657374\n"), std::string::npos);
+}
+
+// A hostile program's burst of texts that arrives while our window is busy
+// (a long fetch, a long decode) waits on the bus: here some 78 MB, more than
+// the bus connection takes in before it waits for us to catch up. Once the
+// window has caught up it has had every text and still hears the next one.
+TEST_F(WindowBusTest, AFloodWhileOurWindowIsBusyLeavesItAnsweringOnTheBus) {
+    constexpr int kBurst = 1300;
+    const std::string flood = Record("flood.txt");
+    const std::string go = Record("go");
+    int flooded = 0;
+    std::vector<std::size_t> asked;
+    ASSERT_TRUE(windows->InstallMessageHook(OwnHandle(), [&](const WindowMessage& m) -> std::optional<std::int64_t> {
+        if (m.kind != WindowMessage::Kind::CopyData) return std::nullopt;
+        if (m.copyData.tag != 7) {
+            asked.push_back(m.copyData.bytes.size());
+            return 42;
+        }
+        if (flooded++ == 0) {
+            // Busy until the bus holds the whole burst, and a while longer
+            // so that our connection has taken in what it can.
+            while (bus_test::ReadFile(flood).find("flooded") == std::string::npos) std::this_thread::sleep_for(20ms);
+            std::this_thread::sleep_for(1s);
+        }
+        return 1;
+    }));
+    bus_test::ChildProcess flooder(COPY_DATA_FLOOD_PATH,
+                                   {"--title", "Bus test window", "--record", flood, "--burst", std::to_string(kBurst), "--size", "60000",
+                                    "--go", go, "--ask", "5"},
+                                   Record("flood.log"));
+    ASSERT_TRUE(flooder.Started());
+    qt_test::WaitUntil([&] { return flooded == kBurst; }, 20000);
+    EXPECT_EQ(flooded, kBurst) << "texts of the burst that reached the window";
+    std::ofstream(go).put('\n');
+    // The text asked after the burst gets our hook's answer within the send time-out.
+    qt_test::WaitUntil([&] { return bus_test::ReadFile(flood).find("answer 5 ") != std::string::npos; }, platform::kSendTimeoutMs + 5000);
+    EXPECT_NE(bus_test::ReadFile(flood).find("answer 5 42\n"), std::string::npos) << bus_test::ReadFile(flood);
+    EXPECT_EQ(asked, std::vector<std::size_t>{5});
+    EXPECT_EQ(flooder.WaitForExit(10s), 0);
+}
+
+// Texts above the limit are refused unread with the answer 0 of a window
+// that does not handle them, on the bus's side of our window: the hook sees
+// the ordinary texts around them only.
+TEST_F(WindowBusTest, ACopyDataAboveTheLimitIsRefusedUnreadAndTheNextOneAnswered) {
+    std::vector<std::size_t> seen;
+    ASSERT_TRUE(windows->InstallMessageHook(OwnHandle(), [&](const WindowMessage& m) -> std::optional<std::int64_t> {
+        if (m.kind != WindowMessage::Kind::CopyData) return std::nullopt;
+        seen.push_back(m.copyData.bytes.size());
+        return 42;
+    }));
+    const std::string record = Record("huge.txt");
+    const std::string limit = std::to_string(platform::kMaxCopyDataBytes);
+    const std::string above = std::to_string(platform::kMaxCopyDataBytes + 1);
+    bus_test::ChildProcess peer(COPY_DATA_FLOOD_PATH,
+                                {"--title", "Bus test window", "--record", record, "--ask", above, "--ask", "8388608", "--ask", limit, "--ask", "5"},
+                                Record("huge.log"));
+    ASSERT_TRUE(peer.Started());
+    qt_test::WaitUntil([&] { return bus_test::ReadFile(record).find("answer 5 ") != std::string::npos; }, 30000);
+    EXPECT_EQ(bus_test::ReadFile(record),
+              "found\nanswer " + above + " 0\nanswer 8388608 0\nanswer " + limit + " 42\nanswer 5 42\n");
+    EXPECT_EQ(seen, (std::vector<std::size_t>{platform::kMaxCopyDataBytes, 5}));
+    EXPECT_EQ(peer.WaitForExit(10s), 0);
 }
 
 }  // namespace

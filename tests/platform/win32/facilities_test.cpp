@@ -373,6 +373,21 @@ TEST_F(Win32WindowServicesTest, TheHookAnswersCopyDataAndSeesTheCloseThenTheWind
     EXPECT_EQ(seen.size(), 3u);
 }
 
+TEST_F(Win32WindowServicesTest, ACopyDataAboveTheLimitIsRefusedUnreadWithTheAnswerZero) {
+    std::vector<std::size_t> seen;
+    ASSERT_TRUE(services.InstallMessageHook(handle, [&](const WindowMessage& message) -> std::optional<std::int64_t> {
+        if (message.kind != WindowMessage::Kind::CopyData) return std::nullopt;
+        seen.push_back(message.copyData.bytes.size());
+        return 42;
+    }));
+    const struct {
+        std::size_t size;
+        std::int64_t answer;
+    } cases[] = {{platform::kMaxCopyDataBytes, 42}, {platform::kMaxCopyDataBytes + 1, 0}, {8 * 1024 * 1024, 0}, {5, 42}};
+    for (const auto& c : cases) EXPECT_EQ(services.SendCopyData(handle, CopyDataMessage{123, 7, std::string(c.size, 'Z')}), c.answer) << c.size;
+    EXPECT_EQ(seen, (std::vector<std::size_t>{platform::kMaxCopyDataBytes, 5}));
+}
+
 TEST_F(Win32WindowServicesTest, NoWindowNoSend) {
     DestroyWindow(peer);
     EXPECT_EQ(services.SendCopyData(handle, CopyDataMessage{}), std::nullopt);

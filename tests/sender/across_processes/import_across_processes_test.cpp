@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/logbook_access.h"
@@ -27,6 +29,7 @@
 #include "platform/headless/media_control.h"
 #include "sender/quillet_form.h"
 #include "sender/sender_app.h"
+#include "tools/standins/kit/message_record.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -37,6 +40,10 @@
 #else
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
 
 #include <cstdlib>
 
@@ -87,6 +94,24 @@ public:
         }
         children_.clear();
     }
+    // Runs `work` while another thread keeps asking the form's window to
+    // repaint (as an uncovered window would be); how often it repainted meanwhile.
+    int RepaintsDuring(platform::Form& form, const std::function<void()>& work) {
+        HWND window = reinterpret_cast<HWND>(static_cast<UINT_PTR>(shell_.WindowOf(form)));
+        std::atomic<bool> working = true;
+        std::atomic<int> repaints = 0;
+        std::thread asker([&] {
+            while (working) {
+                InvalidateRect(window, nullptr, FALSE);
+                for (int i = 0; i < 10 && working && GetUpdateRect(window, nullptr, FALSE); ++i) Sleep(10);
+                if (working && !GetUpdateRect(window, nullptr, FALSE)) ++repaints;
+            }
+        });
+        work();
+        working = false;
+        asker.join();
+        return repaints;
+    }
     static std::string TempFile(const std::string& name) {
         char temp[MAX_PATH] = {};
         GetTempPathA(MAX_PATH, temp);
@@ -100,6 +125,25 @@ private:
     std::vector<HANDLE> children_;
 };
 #else
+// Counts, while a flag is up, the repaints of a window: the update requests
+// on which a widget window paints what is dirty.
+class RepaintCounter : public QObject {
+public:
+    RepaintCounter(QWidget* window, const std::atomic<bool>& counting) : window_(window), counting_(counting) {}
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() == QEvent::UpdateRequest && counting_ && receiver->isWidgetType() &&
+            static_cast<QWidget*>(receiver)->window() == window_) {
+            ++repaints;
+        }
+        return false;
+    }
+    int repaints = 0;
+
+private:
+    QWidget* window_;
+    const std::atomic<bool>& counting_;
+};
+
 class Platform {
 public:
     Platform() {
@@ -122,6 +166,25 @@ public:
         ASSERT_TRUE(children_.back()->Started());
     }
     void EndAll() { children_.clear(); }
+    // Runs `work` while another thread keeps asking the form's window to
+    // repaint (as an uncovered window would be); how often it repainted meanwhile.
+    int RepaintsDuring(platform::Form& form, const std::function<void()>& work) {
+        QWidget* window = shell_->WindowWidget(form);
+        std::atomic<bool> working = true;
+        RepaintCounter counter(window, working);
+        QCoreApplication::instance()->installEventFilter(&counter);
+        std::thread asker([&] {
+            while (working) {
+                QMetaObject::invokeMethod(window, [window] { window->update(); }, Qt::QueuedConnection);
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        });
+        work();
+        working = false;
+        asker.join();
+        QCoreApplication::instance()->removeEventFilter(&counter);
+        return counter.repaints;
+    }
     static std::string TempFile(const std::string& name) {
         return "/tmp/quillet-import-" + std::to_string(getpid()) + "-" + name;
     }
@@ -152,10 +215,10 @@ protected:
     }
 
     // The stand-in logbook of this version with these fields, until its window is there.
-    void StartLogbook(bool older, const std::vector<Field>& fields) {
-        std::vector<std::string> arguments;
+    void StartLogbook(bool older, const std::vector<Field>& fields, const std::vector<std::string>& options = {}) {
+        std::vector<std::string> arguments = options;
 #if !defined(_WIN32)
-        arguments = {"--version", older ? "4.4.8" : "5.0.1"};
+        arguments.insert(arguments.end(), {"--version", older ? "4.4.8" : "5.0.1"});
 #endif
         for (const Field& field : fields) {
             arguments.push_back("--field");
@@ -245,6 +308,38 @@ INSTANTIATE_TEST_SUITE_P(
                       TargetCase{"board_3", u"3", "ws", u"144.2000", u"千代田区", u"1001", 0},
                       TargetCase{"board_10", u"10", "RTTY", u"", u"", u"1001", 5}),
     [](const ::testing::TestParamInfo<TargetCase>& tested) { return std::string(tested.param.name); });
+
+// A logbook that answers the call and then stops answering: the import ends
+// after one time-out, silently, with the call it filled; the window repaints
+// while it waits; and the frequency's answer, when the logbook wakes, fills
+// nothing.
+TEST_F(AcrossProcessesTest, AHungLogbookEndsTheImportAfterOneTimeOutAndTheWindowRepaintsMeanwhile) {
+    const std::string record = Platform::TempFile("hung-logbook.txt");
+    std::remove(record.c_str());
+    StartLogbook(false, {{1, "JA1ZZZ"}, {6, "7.0250"}, {8, "1001"}}, {"--record", record, "--hang", "7", "--hang-at", "106"});
+    StartSender(u"http://spot.test/orvane=6=0");
+    Form().Text1.SetText(u"14,025.0");
+    const int repaints = peers_.RepaintsDuring(Form(), [this] { Import(); });
+    EXPECT_GT(repaints, 0) << "repaints while the request waited";
+    EXPECT_EQ(Form().Text2.Text(), u"JA1ZZZ");
+    EXPECT_EQ(Form().Text1.Text(), u"14,025.0");
+    EXPECT_EQ(Form().Text3.Text(), u"");
+    EXPECT_TRUE(dialogs_.Messages().empty());
+    const auto sentLine = [&record] {
+        for (const standins::RecordLine& line : standins::ReadRecord(record)) {
+            if (line.kind == "sent" && line.Number(0) == 106) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(peers_.WaitUntil(sentLine, 20000)) << "the logbook never woke";
+    EXPECT_EQ(Form().Text1.Text(), u"14,025.0");
+    std::vector<std::int64_t> asked;
+    for (const standins::RecordLine& line : standins::ReadRecord(record)) {
+        if (line.kind == "copydata") asked.push_back(line.Number(0));
+    }
+    EXPECT_EQ(asked, (std::vector<std::int64_t>{101, 106}));
+    std::remove(record.c_str());
+}
 
 TEST_F(AcrossProcessesTest, MeronTextsFillTheFieldsOnlyWithTheLinkOn) {
     const std::string commands = Platform::TempFile("meron-commands.txt");

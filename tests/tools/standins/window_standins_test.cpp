@@ -246,4 +246,28 @@ TEST_F(WindowStandinsTest, TheNotificationToolWritesAcceptedMessagesToItsOutboxA
     EXPECT_NE(outbox.find("Subject: QRV!>JA1ZZZ 7025\n\nJA1ZZZ 7025 CW 東京都\n.\n"), std::string::npos) << outbox;
 }
 
+// What reaches a stand-in is exactly the bytes sent: a sender that counts the
+// buffer's blank padding and its NUL into the byte count (as the viewer's
+// mail once did) has them in the tool's mail and in the logbook's field.
+TEST_F(WindowStandinsTest, TheStandinsTakeTheBytesAsSentAndRepairNothing) {
+    Start(TOLP_STANDIN_PATH, {"--record", PathOf("tolp.txt"), "--outbox", PathOf("outbox.txt")}, "tolp.log");
+    const WindowHandle tool = WaitFor([this] { return windows->FindWindowByTitle(u"Tolpお知らせツール"); }, PathOf("tolp.txt"));
+    ASSERT_NE(tool, 0u);
+    const common::CopyDataText mail = common::BuildCopyDataText(0, u"JA1ZZZ 7025\\MAILTITLE\\QRV!>JA1ZZZ 7025", common::ByteCountRule::Bytes);
+    ASSERT_EQ(mail.lpData.size(), 257u);
+    EXPECT_EQ(windows->SendCopyData(tool, {Own(), 0, mail.lpData}), 1);
+    const std::string outbox = bus_test::ReadFile(PathOf("outbox.txt"));
+    const std::string subject = "Subject: QRV!>JA1ZZZ 7025" + std::string(256 - 38, ' ') + '\0' + "\n\nJA1ZZZ 7025\n.\n";
+    EXPECT_NE(outbox.find(subject), std::string::npos) << outbox;
+
+    const WindowHandle logbook = StartLogbook();
+    ASSERT_NE(logbook, 0u);
+    const std::string padded = common::EncodeCp932(u"東京都港区") + "  " + '\0';
+    ASSERT_TRUE(windows->SendCopyData(logbook, {Own(), 12, padded}).has_value());
+    SendText(logbook, 112, u"", common::ByteCountRule::Characters);
+    const auto sent = OfKind(standins::ReadRecord(PathOf("logbook.txt")), "sent");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Bytes(), padded);  // the field holds the text as it came
+}
+
 }  // namespace

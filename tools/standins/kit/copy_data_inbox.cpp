@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "common/copy_data.h"
-
 namespace standins {
 
 CopyDataInbox::CopyDataInbox(const platform::Platform& facilities, platform::Form& window, std::string recordPath)
@@ -26,7 +24,7 @@ std::optional<std::int64_t> CopyDataInbox::Receive(const platform::WindowMessage
     if (message.kind != platform::WindowMessage::Kind::CopyData) return std::nullopt;
     const std::string& bytes = message.copyData.bytes;
     record_.CopyData(message.copyData.tag, bytes);
-    return answer_(common::ReadCopyDataText(bytes, static_cast<std::uint32_t>(bytes.size())));
+    return answer_(TextAsReceived(bytes));
 }
 
 }  // namespace standins

@@ -2,8 +2,8 @@
 
 // What a stand-in's window does with the messages sent to it: each copy-data
 // text is recorded (tag and bytes as they travelled) and handed to the
-// stand-in, whose answer goes back to the sender; a close is recorded and the
-// window closes as usual.
+// stand-in as the real program reads it, whose answer goes back to the
+// sender; a close is recorded and the window closes as usual.
 
 #include <cstdint>
 #include <functional>
@@ -11,11 +11,18 @@
 #include <string>
 #include <string_view>
 
+#include "common/cp932.h"
 #include "platform/forms.h"
 #include "platform/platform.h"
 #include "tools/standins/kit/message_record.h"
 
 namespace standins {
+
+// A received text as the real program reads it: exactly the bytes handed
+// over (cbData of them), decoded from CP932, with nothing trimmed or taken
+// out, so the blanks or a NUL that a sender counted in show wherever the
+// stand-in shows or writes the text.
+inline std::u16string TextAsReceived(std::string_view bytes) { return common::DecodeCp932(bytes); }
 
 class CopyDataInbox {
 public:

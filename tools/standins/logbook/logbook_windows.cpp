@@ -5,6 +5,7 @@
 
 #include "common/copy_data.h"
 #include "common/text.h"
+#include "tools/standins/kit/copy_data_inbox.h"
 
 namespace standins {
 
@@ -33,7 +34,7 @@ std::string VersionText(const platform::FileVersion& v) {
 
 }  // namespace
 
-frmInput::frmInput(platform::Shell& shell) : Form(shell, u"frmInput"), lblKeys(*this, u"lblKeys", u"Keys:") {
+frmInput::frmInput(platform::Shell& shell) : Form(shell, u"frmInput"), lblKeys(*this, u"lblKeys"), keys(lblKeys) {
     SetCaption(u"HAMLOG 入力 (stand-in)");
     Move(600, 600, 7800, 5400);
     SetKeyPreview(true);
@@ -116,11 +117,11 @@ std::optional<std::int64_t> frmLogbook::Receive(const platform::WindowMessage& m
     if (message.kind != platform::WindowMessage::Kind::CopyData) return std::nullopt;
     const platform::CopyDataMessage& data = message.copyData;
     record_.CopyData(data.tag, data.bytes);
-    if (options_.hangSeconds > 0) {
+    if (options_.hangSeconds > 0 && (!options_.hangTag || *options_.hangTag == data.tag)) {
         // The hang switch: the program stops answering, as a hung logbook does.
         std::this_thread::sleep_for(std::chrono::seconds(options_.hangSeconds));
     }
-    const std::u16string text = common::ReadCopyDataText(data.bytes, static_cast<std::uint32_t>(data.bytes.size()));
+    const std::u16string text = TextAsReceived(data.bytes);
     const std::uint64_t tag = data.tag;
     if (tag >= kFirstRequest && tag <= kLastRequest) {
         const platform::TextBox* box = input_.FieldBox(static_cast<int>(tag - kFirstRequest));
@@ -146,7 +147,7 @@ std::optional<std::int64_t> frmLogbook::Receive(const platform::WindowMessage& m
 void frmLogbook::KeyDown(int keyCode, int shift) {
     if (keyCode == platform::keys::kMenu || keyCode == platform::keys::kShift || keyCode == platform::keys::kControl) return;
     record_.Key(keyCode, shift);
-    input_.lblKeys.SetCaption(input_.lblKeys.Caption() + u" " + KeyName(keyCode, shift));
+    input_.keys.Add(KeyName(keyCode, shift));
 }
 
 }  // namespace standins

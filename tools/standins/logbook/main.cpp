@@ -2,7 +2,7 @@
 // shows the fields it receives, answers to field messages and requests as
 // the logbook gives them, and a record file of every message for tests.
 //   HAMLOGW.EXE [--record FILE] [--version 4.4.8] [--field N=TEXT]...
-//               [--hang SECONDS] [-iforZelk]
+//               [--hang SECONDS [--hang-at TAG]] [-iforZelk]
 // Without --record the record goes to the file HAMLOG_STANDIN_RECORD names.
 // On Windows the version is the executable's version resource (each build
 // folder v448, v490, v501 holds one); --version counts on Linux only.
@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     // offer): the environment names the record file.
     if (const char* path = std::getenv("HAMLOG_STANDIN_RECORD"); options.recordPath.empty() && path != nullptr) options.recordPath = path;
     if (const std::string hang = standins::OptionValue(words, "--hang"); !hang.empty()) options.hangSeconds = std::atoi(hang.c_str());
+    if (const std::string tag = standins::OptionValue(words, "--hang-at"); !tag.empty()) options.hangTag = std::strtoull(tag.c_str(), nullptr, 10);
     for (const std::string& preset : standins::OptionValues(words, "--field")) {
         const std::size_t equals = preset.find('=');
         if (equals == std::string::npos) continue;

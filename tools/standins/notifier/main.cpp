@@ -12,6 +12,7 @@
 #include "platform/forms.h"
 #include "platform/program.h"
 #include "tools/standins/kit/copy_data_inbox.h"
+#include "tools/standins/kit/key_label.h"
 #include "tools/standins/kit/standin_options.h"
 
 namespace {
@@ -28,7 +29,7 @@ struct ToolOptions {
 class frmTolp : public platform::Form {
 public:
     frmTolp(const platform::Platform& facilities, const ToolOptions& options)
-        : Form(facilities.shell, u"frmTolp"), lblLast(*this, u"lblLast"), lblKeys(*this, u"lblKeys", u"Keys:"),
+        : Form(facilities.shell, u"frmTolp"), lblLast(*this, u"lblLast"), lblKeys(*this, u"lblKeys"), keys_(lblKeys),
           options_(options), inbox_(facilities, *this, options.recordPath) {
         SetCaption(std::u16string(kToolTitle));
         Move(1200, 1200, 6000, 1500);
@@ -39,7 +40,7 @@ public:
         onKeyDown = [this](int& keyCode, int shift) {
             if (keyCode == platform::keys::kMenu || keyCode == platform::keys::kShift || keyCode == platform::keys::kControl) return;
             inbox_.Record().Key(keyCode, shift);
-            lblKeys.SetCaption(lblKeys.Caption() + (shift & platform::kAltMask ? u" Alt+" : u" ") + static_cast<char16_t>(keyCode));
+            keys_.Add((shift & platform::kAltMask ? u"Alt+" : u"") + std::u16string(1, static_cast<char16_t>(keyCode)));
         };
         onUnload = [this](bool&) { inbox_.Shut(); };
     }
@@ -66,6 +67,7 @@ private:
         outbox << "Date: " << stamp << "\nSubject: " << common::ToUtf8(subject) << "\n\n" << common::ToUtf8(body) << "\n.\n";
     }
 
+    standins::KeyLabel keys_;  // what lblKeys shows
     const ToolOptions& options_;
     standins::CopyDataInbox inbox_;
 };
