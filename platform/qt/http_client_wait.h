@@ -2,7 +2,8 @@
 
 // How a Qt window waits for a fetch: it repaints (paints, exposes, moves and
 // sizes), holds user input back until the fetch has ended, lets no timer
-// fire, and turns a close request into a cancel whose close runs afterwards.
+// fire (one that came due ticks once after the wait), and turns a close
+// request into a cancel whose close runs afterwards.
 
 #include "platform/posix/http_client.h"
 

@@ -116,9 +116,13 @@ TEST_F(QtHttpWait, TheWindowRepaintsWhileAFetchWaitsButItsTimerDoesNotTick) {
     EXPECT_LT(took, std::chrono::milliseconds(4000));
     EXPECT_GT(counter.repaints, 0);
     EXPECT_EQ(ticksWhileWaiting, 0);
-    // The timer ticks again once the fetch is over.
+    // The tick that came due meanwhile is late, not lost: it is the first
+    // thing the timer does once the fetch is over, before its next interval.
     const int before = ticks;
-    EXPECT_TRUE(qt_test::WaitUntil([&] { return ticks > before; }, 5000));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(ticks, before + 1);
+    // And it goes on ticking.
+    EXPECT_TRUE(qt_test::WaitUntil([&] { return ticks > before + 1; }, 5000));
 }
 
 TEST_F(QtHttpWait, ClosingTheWindowCancelsTheFetchAndTheCloseRunsAfterIt) {
