@@ -516,9 +516,10 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         HandleCommand(wParam, lParam);
         return 0;
     case WM_DRAWITEM: {
+        // Our owner-drawn buttons and status-bar panels draw themselves.
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        if (item->CtlType == ODT_BUTTON) {
-            if (ControlView* view = ViewOfWindow(item->hwndItem)) view->Draw(*item);
+        if (ControlView* view = ViewOfWindow(item->hwndItem)) {
+            view->Draw(*item);
             return TRUE;
         }
         break;
