@@ -4,6 +4,7 @@
 #include "viewer/bridge/roadside_data.h"
 #include "viewer/bridge/viewer_logbook.h"
 #include "viewer/feed/announcements.h"
+#include "viewer/feed/feed_health.h"
 #include "viewer/feed/last_n_grid.h"
 #include "viewer/shell/frm_browser.h"
 #include "viewer/shell/sender_launch.h"
@@ -45,6 +46,7 @@ ViewerApp::ViewerApp(const platform::Platform& facilities, common::DeploymentSet
       lastN_(std::make_unique<LastNGrid>(*main_, main_->MSFlexGrid1, main_->Frame2, main_->NItems(), main_->hlwind,
                                          settings_, facilities_.clipboard, *announcements_, *main_,
                                          *sound_, *watcher_, *roadside_)),
+      health_(std::make_unique<FeedHealth>(*main_, main_->StatusBar1, *lastN_, facilities_.shell)),
       updateSound_(std::make_unique<UpdateSound>(
           UpdateSound::MenuItems{main_->beepoff, main_->sndon, main_->setSound5, main_->Sound_Test5,
                                  main_->Sound_TestStop},

@@ -16,6 +16,7 @@
 namespace viewer {
 
 class Announcements;
+class FeedHealth;
 class LastNGrid;
 class LogbookBridge;
 class MAILcfg;
@@ -72,6 +73,7 @@ public:
     subWindow_Zelk& SiteWindow() { return *site_; }
     Announcements& AnnouncementFeed() { return *announcements_; }
     LastNGrid& LastN() { return *lastN_; }
+    FeedHealth& Health() { return *health_; }
     SoundPlayer& Sound() { return *sound_; }
     TolpMSG& HitWindow() { return *hitWindow_; }
     viewer::Watch& SpotWatcher() { return *watcher_; }
@@ -96,6 +98,7 @@ private:
     std::unique_ptr<Announcements> announcements_;
     std::unique_ptr<RoadsideData> roadside_;
     std::unique_ptr<LastNGrid> lastN_;
+    std::unique_ptr<FeedHealth> health_;
     std::unique_ptr<UpdateSound> updateSound_;
     std::unique_ptr<ViewerLogbook> logbook_;
     std::unique_ptr<LogbookBridge> bridge_;
