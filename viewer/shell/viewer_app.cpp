@@ -9,6 +9,7 @@
 #include "viewer/shell/frm_browser.h"
 #include "viewer/shell/sender_launch.h"
 #include "viewer/shell/sub_window.h"
+#include "viewer/shell/viewer_diagnostics.h"
 #include "viewer/watch/mail_alert.h"
 #include "viewer/watch/mail_cfg.h"
 #include "viewer/watch/sound_player.h"
@@ -57,7 +58,9 @@ ViewerApp::ViewerApp(const platform::Platform& facilities, common::DeploymentSet
           facilities_, settings_, *main_, main_->MSFlexGrid1,
           BridgeMenuItems{main_->ModecfgShow, main_->CODECHKonoff, main_->setMICHIpos, main_->toRem1, main_->toRem2,
                           main_->Link_Meron},
-          *lastN_, *logbook_, *roadside_)) {}
+          *lastN_, *logbook_, *roadside_)),
+      diagnostics_(std::make_unique<ViewerDiagnostics>(ViewerDiagnostics::Collaborators{
+          facilities_, deployment_, state_, watch_, *health_, main_->brwWebBrowser, *main_, nullptr})) {}
 
 ViewerApp::~ViewerApp() = default;
 

@@ -25,6 +25,7 @@ class RoadsideData;
 class SoundPlayer;
 class TolpMSG;
 class UpdateSound;
+class ViewerDiagnostics;
 class ViewerLogbook;
 class Watch;
 class frmBrowser;
@@ -74,6 +75,7 @@ public:
     Announcements& AnnouncementFeed() { return *announcements_; }
     LastNGrid& LastN() { return *lastN_; }
     FeedHealth& Health() { return *health_; }
+    ViewerDiagnostics& Diagnostics() { return *diagnostics_; }
     SoundPlayer& Sound() { return *sound_; }
     TolpMSG& HitWindow() { return *hitWindow_; }
     viewer::Watch& SpotWatcher() { return *watcher_; }
@@ -102,6 +104,7 @@ private:
     std::unique_ptr<UpdateSound> updateSound_;
     std::unique_ptr<ViewerLogbook> logbook_;
     std::unique_ptr<LogbookBridge> bridge_;
+    std::unique_ptr<ViewerDiagnostics> diagnostics_;
 };
 
 // The viewer's program body for RunProgram: the viewer on these facilities,
