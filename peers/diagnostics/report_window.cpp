@@ -33,14 +33,15 @@ ReportWindow::ReportWindow(platform::Shell& shell, platform::Clipboard& clipboar
         Unload();
     };
     Command1.onClick = [this] {
-        if (clipboard_.PutText(Text1.Text())) Label1.SetCaption(std::u16string(kCopiedCaption));
+        if (clipboard_.PutText(Text1.Text())) Label1.SetCaption(std::u16string(kCopiedNote) + savedNote_);
     };
     Command2.onClick = [this] { Unload(); };
 }
 
 void ReportWindow::ShowReport(std::u16string text, std::u16string savedNote, platform::Form& owner) {
     Text1.SetText(std::move(text));
-    Label1.SetCaption(std::move(savedNote));
+    savedNote_ = std::move(savedNote);
+    Label1.SetCaption(savedNote_);
     CenterOnOwner();
     Show(platform::ShowMode::Modeless, &owner);
     if (Visible()) Command1.SetFocus();

@@ -15,7 +15,8 @@ namespace diagnostics {
 
 inline constexpr std::u16string_view kCopyCaption = u"コピー(&K)";
 inline constexpr std::u16string_view kCloseCaption = u"閉じる(&Q)";
-inline constexpr std::u16string_view kCopiedCaption = u"コピーしました";
+// Put before the line about the file once the report is on the clipboard.
+inline constexpr std::u16string_view kCopiedNote = u"コピーしました。";
 
 class ReportWindow : public platform::Form {
 public:
@@ -33,6 +34,7 @@ public:
 
 private:
     platform::Clipboard& clipboard_;
+    std::u16string savedNote_;
 };
 
 // "この内容は PATH にも保存しました。" or that it could not be saved there.

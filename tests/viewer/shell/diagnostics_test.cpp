@@ -54,7 +54,8 @@ TEST_F(ViewerDiagnosticsTest, TheHelpMenuItemOpensTheReportSavesItBesideTheProgr
     // The copy button puts the whole report on the clipboard.
     Window().Command1.DispatchClick();
     EXPECT_EQ(hp.clipboard.text, std::optional<std::u16string>(Report()));
-    EXPECT_EQ(Window().Label1.Caption(), diagnostics::kCopiedCaption);
+    EXPECT_EQ(common::InStr(Window().Label1.Caption(), diagnostics::kCopiedNote), 1u);
+    EXPECT_NE(common::InStr(Window().Label1.Caption(), u"保存しました"), 0u);
     // Its access keys are free: neither the menus' nor each other's.
     for (const platform::Control* control : Main().Controls()) {
         if (control->Kind() != platform::ControlKind::MenuItem) continue;
