@@ -1,9 +1,11 @@
 // The viewer on the Windows shell, in this process: the feed's panel at the
 // right of the native status bar, drawn in the warning colour while the
 // feed has stalled and with the Last-N caption dimmed, and in the bar's own
-// colours again after the next list page. (Wine's browser control shows no
+// colours again after the next list page (Wine's browser control shows no
 // documents, so the pages are reported to the feed's health here; the
-// stand-in site takes part in the Linux tests.)
+// stand-in site takes part in the Linux tests); and the diagnostics window
+// from the native Help menu, read-only, copied to the system clipboard and
+// saved beside the program.
 
 #include <windows.h>
 #include <commctrl.h>
@@ -14,7 +16,10 @@
 #include <string>
 
 #include "common/deployment.h"
+#include "common/text.h"
 #include "platform/win32/wide_text.h"
+#include "tests/platform/win32/win32_test_support.h"
+#include "viewer/shell/viewer_diagnostics.h"
 #include "tests/e2e/win32/viewer_in_process.h"
 #include "viewer/feed/feed_health.h"
 #include "viewer/feed/last_n_grid.h"
@@ -138,4 +143,61 @@ TEST_F(TrustOnWin32, TheFeedPanelShowsTheStallInTheWarningColourAndTheNextListPa
     EXPECT_GT(Painted(frame).Where(caption, StronglyBlue), 20);
 }
 
+// The whole text of a control of ours, however long.
+std::wstring WholeText(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+std::wstring ClipboardText() {
+    std::wstring text;
+    if (!OpenClipboard(nullptr)) return text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = chars;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+TEST_F(TrustOnWin32, TheHelpMenusDiagnosticsItemShowsCopiesAndSavesTheReport) {
+    using platform::win32::testing::PumpUntil;
+    using platform::win32::testing::TextOf;
+    HWND window = win32_.shell.NativeWindowOf(Main());
+    HMENU help = GetSubMenu(GetMenu(window), GetMenuItemCount(GetMenu(window)) - 1);
+    ASSERT_NE(help, nullptr);
+    const int last = GetMenuItemCount(help) - 1;
+    EXPECT_EQ(platform::win32::testing::MenuText(help, static_cast<UINT>(last)), L"診断情報");
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(GetMenuItemID(help, last), 0), 0);
+    diagnostics::ReportWindow& report = app_->Diagnostics().Window();
+    ASSERT_TRUE(PumpUntil(win32_.shell, [&] { return report.Visible(); }));
+    HWND shown = FindWindowW(nullptr, L"Zelk 診断情報");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown, win32_.shell.NativeWindowOf(report));
+    EXPECT_EQ(GetWindow(shown, GW_OWNER), window);
+    HWND text = Native(report.Text1);
+    EXPECT_NE(GetWindowLongW(text, GWL_STYLE) & ES_READONLY, 0);
+    EXPECT_EQ(FromWide(WholeText(text)), report.Text1.Text());
+    const std::u16string body = report.Text1.Text();
+    EXPECT_NE(body.find(u"OS: Microsoft Windows"), std::u16string::npos) << common::ToUtf8(body);
+    EXPECT_NE(body.find(u", Wine "), std::u16string::npos);
+    EXPECT_NE(body.find(u"ブラウザの文書モード: "), std::u16string::npos);  // the Windows lines
+    EXPECT_NE(body.find(u"HAMLOG の整合性レベル: (HAMLOG が見つからない)"), std::u16string::npos);
+    EXPECT_EQ(platform::win32::testing::ReadWholeFile(folder_ + L"\\Zelk診断.txt"), "\xEF\xBB\xBF" + common::ToUtf8(body));
+
+    SendMessageW(Native(report.Command1), BM_CLICK, 0, 0);
+    win32_.shell.DoEvents();
+    EXPECT_EQ(FromWide(ClipboardText()), body);
+    EXPECT_EQ(TextOf(Native(report.Command1)), L"コピー(&K)");
+    EXPECT_EQ(TextOf(Native(report.Command2)), L"閉じる(&Q)");
+    SendMessageW(Native(report.Command2), BM_CLICK, 0, 0);
+    win32_.shell.DoEvents();
+    EXPECT_FALSE(report.IsLoaded());
+    EXPECT_FALSE(IsWindow(shown));
+}
+
 }  // namespace
+
