@@ -33,6 +33,21 @@ std::optional<std::u16string> Browser::BodyInnerHtml() const {
     return engine_->BodyInnerHtml();
 }
 
+std::optional<std::u16string> Browser::RefreshDirective() const {
+    if (engine_ == nullptr) return std::nullopt;
+    return engine_->RefreshDirective();
+}
+
+std::optional<int> Browser::HttpStatus() const {
+    if (engine_ == nullptr) return std::nullopt;
+    return engine_->HttpStatus();
+}
+
+std::optional<std::u16string> Browser::DocumentMode() const {
+    if (engine_ == nullptr) return std::nullopt;
+    return engine_->DocumentMode();
+}
+
 void Browser::DispatchBeforeNavigate(const std::u16string& address) {
     if (onBeforeNavigate) onBeforeNavigate(address);
 }

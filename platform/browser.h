@@ -39,6 +39,16 @@ public:
     virtual void SetScriptsEnabled(bool enabled) = 0;
     // Keyboard focus into the page.
     virtual void Focus() = 0;
+
+    // What the engine tells of the shown document, for the feed's health and
+    // the diagnostics report; nullopt where it cannot tell.
+    // The content of the document's refresh directive (<META HTTP-EQUIV=
+    // "Refresh" CONTENT="30">), by which the page reloads itself.
+    virtual std::optional<std::u16string> RefreshDirective() { return std::nullopt; }
+    // The HTTP status of the shown document's answer.
+    virtual std::optional<int> HttpStatus() { return std::nullopt; }
+    // The document mode the engine shows the page in (Windows' browser control).
+    virtual std::optional<std::u16string> DocumentMode() { return std::nullopt; }
 };
 
 class Browser : public Control {
@@ -63,6 +73,11 @@ public:
     const std::u16string& LocationName() const { return title_; }
     // The body's inner HTML, nullopt when there is no document (or engine).
     std::optional<std::u16string> BodyInnerHtml() const;
+    // The engine's facts of the shown document (BrowserEngine), nullopt
+    // without an engine.
+    std::optional<std::u16string> RefreshDirective() const;
+    std::optional<int> HttpStatus() const;
+    std::optional<std::u16string> DocumentMode() const;
 
     // The four events: navigation start (target address), title change (new
     // title), status text change (new text), download complete.

@@ -23,6 +23,8 @@ struct MessageBoxRequest {
     MessageButtons buttons = MessageButtons::Ok;
     MessageIcon icon = MessageIcon::None;
     Form* owner = nullptr;  // the box is modal to this window (nullptr: the active one)
+    // A Yes/No box with No as its default button, so Enter alone answers No.
+    bool defaultNo = false;
 };
 
 struct FileOpenRequest {

@@ -1,6 +1,7 @@
 #include "platform/forms.h"
 
 #include <algorithm>
+#include <ctime>
 #include <utility>
 
 namespace platform {
@@ -489,6 +490,14 @@ void StatusBar::SetPanelWidth(int number, int width) {
     Notify(Property::Panels);
 }
 
+void StatusBar::SetPanelForeColor(int number, Color color) {
+    if (number < 1 || number > PanelCount()) return;
+    auto& panel = panels_[static_cast<std::size_t>(number - 1)];
+    if (panel.foreColor == color) return;
+    panel.foreColor = color;
+    Notify(Property::Panels);
+}
+
 void StatusBar::AddPanel(std::u16string text, int width) {
     panels_.push_back(Panel{std::move(text), true, std::max(0, width)});
     Notify(Property::Panels);
@@ -782,6 +791,22 @@ void Form::MoveFocus(Control* control, bool notifyRenderer) {
 
 void Form::NotifyForm(FormProperty property) {
     if (observer_) observer_(property);
+}
+
+WallTime Shell::WallClock() const {
+    const std::time_t now = std::time(nullptr);
+    // The programs run their forms on one thread, so the shared result is safe here.
+    const std::tm* found = std::localtime(&now);
+    WallTime time;
+    time.seconds = static_cast<std::int64_t>(now);
+    if (found == nullptr) return time;
+    time.year = found->tm_year + 1900;
+    time.month = found->tm_mon + 1;
+    time.day = found->tm_mday;
+    time.hour = found->tm_hour;
+    time.minute = found->tm_min;
+    time.second = found->tm_sec;
+    return time;
 }
 
 }  // namespace platform

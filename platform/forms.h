@@ -515,6 +515,7 @@ public:
         std::u16string text;
         bool visible = true;
         int width = 1440;  // twips
+        Color foreColor = kSystemButtonText;  // the bar's own text colour unless set
     };
     StatusBar(Form& form, std::u16string name, int panelCount = 1);
     int PanelCount() const { return static_cast<int>(panels_.size()); }
@@ -524,6 +525,8 @@ public:
     void SetPanelText(int number, std::u16string text);
     void SetPanelVisible(int number, bool visible);
     void SetPanelWidth(int number, int width);
+    // A panel's text colour, so a panel can warn apart from the others.
+    void SetPanelForeColor(int number, Color color);
     void AddPanel(std::u16string text = {}, int width = 1440);
 
 private:
@@ -687,6 +690,15 @@ private:
     std::function<void(FormProperty)> observer_;
 };
 
+// A moment of the wall clock: the local date and time to the second, and
+// the seconds since a fixed origin, so the difference of two moments is a
+// duration that midnight or a change of the local time does not disturb.
+struct WallTime {
+    int year = 0, month = 0, day = 0;
+    int hour = 0, minute = 0, second = 0;
+    std::int64_t seconds = 0;
+};
+
 // Screen size for placement checks.
 struct ScreenInfo {
     int width = 0;   // twips
@@ -718,6 +730,9 @@ public:
     // Let pending events run (input, paints, timers that are due) and return.
     virtual void DoEvents() = 0;
     virtual ScreenInfo Screen() const = 0;
+    // The wall clock that times shown to the user come from: the machine's
+    // local clock (the headless shell keeps one on its virtual clock).
+    virtual WallTime WallClock() const;
     // The window handle other programs (and our hook) know the form by; 0
     // while the form has no window.
     virtual WindowHandle WindowOf(const Form& form) const = 0;

@@ -13,6 +13,7 @@
 #include "platform/grid.h"
 #include "platform/http_client.h"
 #include "platform/media_control.h"
+#include "platform/system_facts.h"
 #include "platform/window_services.h"
 
 namespace platform {
@@ -26,6 +27,9 @@ struct Platform {
     MediaControl& media;
     CredentialStore& credentials;
     HttpClient& http;
+    // Asked by the diagnostics report only; a bundle that names none knows
+    // nothing of the system.
+    SystemFacts& facts = UnknownSystemFacts();
 };
 
 }  // namespace platform

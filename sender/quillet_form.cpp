@@ -9,6 +9,7 @@
 #include "sender/logbook_receiver.h"
 #include "sender/posting/spot_poster.h"
 #include "sender/sender_app.h"
+#include "sender/sender_diagnostics.h"
 #include "sender/settings_keys.h"
 #include "sender/site_password.h"
 #include "sender/spot_posting.h"
@@ -78,6 +79,7 @@ QuilletForm::QuilletForm(SenderApp& app)
     // Everything sits in Frame1; positions are inside it.
     Frame1.Move(60, 0, 10335, 2130);
     Frame1.SetBackColor(kSenderBackColor);
+    Frame1.SetToolTipText(std::u16string(kDiagnosticsKeyTip));
     for (platform::Control* c : Controls()) {
         if (c == &Frame1 || c == &Timer1) continue;
         c->SetContainer(c == &Text6 ? static_cast<platform::Control*>(&Frame2) : &Frame1);
@@ -337,6 +339,11 @@ void QuilletForm::Form_KeyDown(int& keyCode, int shift) {
         keyCode = 0;
         ToggleInsertMode();
         return;
+    case kDiagnosticsKey:
+        if (shift != 0) break;
+        keyCode = 0;
+        app_.Diagnostics().Open();
+        return;
     default:
         break;
     }
@@ -411,6 +418,8 @@ void QuilletForm::Form_Unload() {
     // "2" emptied the field itself, so the stored location stays.
     const TargetMode& target = state.targetMode;
     if (!target.Is(u"1") && !target.Is(u"10") && !target.Is(u"2")) settings.WriteSetting(keys::kMyInfo, keys::kMyQTH, state.ownLocation);
+    // The diagnostics window goes with the sender's.
+    app_.Diagnostics().Window().Unload();
 }
 
 void QuilletForm::EmergencyExit() {

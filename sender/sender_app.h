@@ -17,6 +17,7 @@ namespace sender {
 
 class LogbookReceiver;
 class QuilletForm;
+class SenderDiagnostics;
 class SitePassword;
 
 // What other programs and a second start know the sender by: its windows'
@@ -52,6 +53,7 @@ public:
     QuilletForm& MainWindow() { return *form_; }
     LogbookReceiver& Receiver() { return *receiver_; }
     SpotPosting& Posting() { return *posting_; }
+    SenderDiagnostics& Diagnostics() { return *diagnostics_; }
 
 private:
     platform::Platform facilities_;
@@ -63,6 +65,7 @@ private:
     std::unique_ptr<QuilletForm> form_;
     std::unique_ptr<LogbookReceiver> receiver_;
     std::unique_ptr<SpotPosting> posting_;
+    std::unique_ptr<SenderDiagnostics> diagnostics_;
 };
 
 // What a shell's main() runs: the sender on these facilities, then the

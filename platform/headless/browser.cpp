@@ -79,6 +79,8 @@ void ScriptedBrowserEngine::Deliver(std::uint64_t generation, const std::u16stri
     const std::u16string title = failed ? std::u16string(kFailedPageTitle) : page->title;
     const std::u16string finalStatus = failed ? std::u16string(kStatusPageShown) : page->finalStatus;
     body_ = failed ? std::optional<std::u16string>(std::u16string(kFailedPageBody)) : page->body;
+    refresh_ = failed ? std::nullopt : page->refresh;
+    httpStatus_ = failed ? std::nullopt : page->httpStatus;
     current_ = address;
     if (addToHistory) {
         history_.resize(static_cast<std::size_t>(historyIndex_ + 1));  // a new step drops the forward steps

@@ -26,6 +26,9 @@ struct ScriptedPage {
     bool fails = false;
     // The last status text; empty to leave the page waiting.
     std::u16string finalStatus = u"ページが表示されました";
+    // The page's refresh directive ("30"), and the status of its answer.
+    std::optional<std::u16string> refresh = std::nullopt;
+    std::optional<int> httpStatus = std::nullopt;
 };
 
 // The error page of a failed navigation; its address holds the target.
@@ -64,6 +67,8 @@ public:
     std::optional<std::u16string> BodyInnerHtml() override { return body_; }
     void SetScriptsEnabled(bool enabled) override { scriptsEnabled_ = enabled; }
     void Focus() override { ++focusCount_; }
+    std::optional<std::u16string> RefreshDirective() override { return refresh_; }
+    std::optional<int> HttpStatus() override { return httpStatus_; }
 
     const std::vector<std::u16string>& History() const { return history_; }
     int HistoryIndex() const { return historyIndex_; }
@@ -85,6 +90,8 @@ private:
     int historyIndex_ = -1;
     std::u16string current_;  // the address asked for last (the error page keeps it)
     std::optional<std::u16string> body_;
+    std::optional<std::u16string> refresh_;
+    std::optional<int> httpStatus_;
     bool scriptsEnabled_ = true;
     int focusCount_ = 0;
 };

@@ -14,6 +14,7 @@
 #include "platform/headless/http_client.h"
 #include "platform/headless/media_control.h"
 #include "platform/headless/shell.h"
+#include "platform/headless/system_facts.h"
 #include "platform/headless/window_bus.h"
 #include "platform/platform.h"
 
@@ -31,12 +32,13 @@ struct HeadlessPlatform {
     ScriptedHttpClient http;
     HeadlessDriver driver{shell, windows};
     HeadlessMedia media{[this] { return shell.Now(); }};
+    SetSystemFacts facts;
 
     HeadlessPlatform() = default;
     HeadlessPlatform(const HeadlessPlatform&) = delete;
     HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 
-    platform::Platform Bundle() { return platform::Platform{shell, dialogs, environment, clipboard, windows, media, credentials, http}; }
+    platform::Platform Bundle() { return platform::Platform{shell, dialogs, environment, clipboard, windows, media, credentials, http, facts}; }
 };
 
 }  // namespace platform::headless

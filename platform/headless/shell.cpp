@@ -9,6 +9,28 @@ namespace platform::headless {
 
 namespace {
 
+// Days since 1970-01-01 of a date of the proleptic Gregorian calendar, and back.
+std::int64_t DaysFromCivil(std::int64_t year, int month, int day) {
+    year -= month <= 2 ? 1 : 0;
+    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const std::int64_t yearOfEra = year - era * 400;
+    const std::int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+void CivilFromDays(std::int64_t days, WallTime& time) {
+    days += 719468;
+    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const std::int64_t dayOfEra = days - era * 146097;
+    const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const std::int64_t monthIndex = (5 * dayOfYear + 2) / 153;
+    time.day = static_cast<int>(dayOfYear - (153 * monthIndex + 2) / 5 + 1);
+    time.month = static_cast<int>(monthIndex < 10 ? monthIndex + 3 : monthIndex - 9);
+    time.year = static_cast<int>(yearOfEra + era * 400 + (time.month <= 2 ? 1 : 0));
+}
+
 // Frame borders, caption and menu bar, in twips at 15 twips a pixel.
 constexpr int kFrameWidth = 120;
 constexpr int kFrameHeight = 405;
@@ -26,6 +48,19 @@ HeadlessShell::~HeadlessShell() {
         }
         bus_->UnregisterWindow(window.handle);
     }
+}
+
+WallTime HeadlessShell::WallClock() const {
+    const std::int64_t startOfDay = DaysFromCivil(wallStart_.year, wallStart_.month, wallStart_.day) * 86400;
+    const std::int64_t local = startOfDay + wallStart_.hour * 3600 + wallStart_.minute * 60 + wallStart_.second + now_ / 1000;
+    WallTime time;
+    CivilFromDays(local >= 0 ? local / 86400 : (local - 86399) / 86400, time);
+    const std::int64_t secondOfDay = local - DaysFromCivil(time.year, time.month, time.day) * 86400;
+    time.hour = static_cast<int>(secondOfDay / 3600);
+    time.minute = static_cast<int>(secondOfDay / 60 % 60);
+    time.second = static_cast<int>(secondOfDay % 60);
+    time.seconds = wallStart_.seconds + now_ / 1000;
+    return time;
 }
 
 void HeadlessShell::AdvanceClock(std::int64_t ms) {

@@ -41,6 +41,9 @@ public:
     // Moves the clock on, firing each due timer at its own time (earliest
     // first) and letting pending events run after every tick.
     void AdvanceClock(std::int64_t ms);
+    // The wall clock reads `start` when the virtual clock is at 0 and moves
+    // on with it (by default 2026-12-20 12:00:00).
+    void SetWallClockStart(WallTime start) { wallStart_ = start; }
     // When the timer fires next; nullopt while it does not run.
     std::optional<std::int64_t> NextTick(const Timer& timer) const;
 
@@ -66,6 +69,7 @@ public:
     void TimerRemoved(Timer& timer) override;
     void DoEvents() override;
     ScreenInfo Screen() const override { return screen_; }
+    WallTime WallClock() const override;
     WindowHandle WindowOf(const Form& form) const override;
     void EndProgram() override;
 
@@ -85,6 +89,7 @@ private:
     ScreenInfo screen_{15360, 11520, 15, 15};  // 1024 × 768 pixels
     bool activateOnShow_ = true;
     std::int64_t now_ = 0;
+    WallTime wallStart_{2026, 12, 20, 12, 0, 0, 0};
     std::uint64_t timerSequence_ = 0;
     struct Due {
         std::int64_t at = 0;

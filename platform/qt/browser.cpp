@@ -10,6 +10,7 @@
 
 #include <QRandomGenerator>
 #include <QUrl>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -51,6 +52,15 @@ constexpr char16_t kSendBodyAtLoad[] = uR"((function () {
     });
 })();)";
 
+// Sends the content of the document's refresh directive (the META element
+// whose HTTP-EQUIV is "Refresh", in any letter case) once the document is
+// parsed, as a console message: the marker, then "1" and the content, or
+// "0" when there is none. MARKER becomes a secret of the page.
+constexpr char16_t kSendRefreshAtReady[] = uR"((function () {
+    var meta = document.querySelector('meta[http-equiv="refresh" i]');
+    console.log("MARKER" + (meta ? "1" + (meta.getAttribute("content") || "") : "0"));
+})();)";
+
 // 128 random bits in hex, unknown to the pages.
 QString NewSecret() {
     QString secret;
@@ -67,7 +77,16 @@ struct SentBody {
 
 class EnginePage : public QWebEnginePage {
 public:
-    explicit EnginePage(QObject* parent) : QWebEnginePage(parent), marker_(QStringLiteral("zelk-body:") + NewSecret() + QLatin1Char(':')) {
+    explicit EnginePage(QObject* parent)
+        : QWebEnginePage(parent), marker_(QStringLiteral("zelk-body:") + NewSecret() + QLatin1Char(':')),
+          refreshMarker_(QStringLiteral("zelk-refresh:") + NewSecret() + QLatin1Char(':')) {
+        QWebEngineScript sendRefresh;
+        sendRefresh.setName(QStringLiteral("zelk-send-refresh"));
+        sendRefresh.setWorldId(QWebEngineScript::ApplicationWorld);
+        sendRefresh.setInjectionPoint(QWebEngineScript::DocumentReady);
+        sendRefresh.setRunsOnSubFrames(false);
+        sendRefresh.setSourceCode(ToQString(kSendRefreshAtReady).replace(QStringLiteral("MARKER"), refreshMarker_));
+        scripts().insert(sendRefresh);
         QWebEngineScript sendBody;
         sendBody.setName(QStringLiteral("zelk-send-body"));
         sendBody.setWorldId(QWebEngineScript::ApplicationWorld);
@@ -79,6 +98,8 @@ public:
     std::function<void(const QUrl&)> onNavigationRequest;
     // Each report the page sends of its body; nullopt for one that came cut short.
     std::function<void(std::optional<SentBody>)> onBodySent;
+    // The page's refresh directive (nullopt: it has none).
+    std::function<void(std::optional<QString>)> onRefreshSent;
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
@@ -86,6 +107,11 @@ protected:
         return true;  // never cancelled
     }
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line, const QString& source) override {
+        if (message.startsWith(refreshMarker_)) {
+            const QStringView report = QStringView(message).sliced(refreshMarker_.size());
+            if (onRefreshSent) onRefreshSent(report.startsWith(QLatin1Char('1')) ? std::optional(report.sliced(1).toString()) : std::nullopt);
+            return;
+        }
         if (!message.startsWith(marker_)) return QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);
         if (onBodySent) onBodySent(Read(QStringView(message).sliced(marker_.size())));
     }
@@ -105,6 +131,7 @@ private:
     }
 
     const QString marker_;
+    const QString refreshMarker_;
 };
 
 // Addresses are URLs; a local file may come with the Windows separator.
@@ -128,9 +155,20 @@ public:
         };
         // A report that came cut short leaves none: the text is fetched then.
         page_->onBodySent = [this](std::optional<SentBody> sent) { sentBody_ = std::move(sent); };
+        page_->onRefreshSent = [this](std::optional<QString> content) {
+            refresh_ = content ? std::optional(FromQString(*content)) : std::nullopt;
+        };
+        // An answer with an error status is told as a failed load of its domain.
+        QObject::connect(page_, &QWebEnginePage::loadingChanged, Context(), [this](const QWebEngineLoadingInfo& info) {
+            if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) httpStatus_.reset();
+            if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
+                httpStatus_ = info.errorCode();
+            }
+        });
         QObject::connect(page_, &QWebEnginePage::loadStarted, Context(), [this] {
             ++generation_;  // a fetch still running belongs to the page before
             sentBody_.reset();
+            refresh_.reset();
             if (Live()) browser_.DispatchLoadStarted();
         });
         QObject::connect(page_, &QWebEnginePage::titleChanged, Context(), [this](const QString& title) {
@@ -164,6 +202,7 @@ public:
         *alive_ = false;
         page_->onNavigationRequest = nullptr;  // the page may outlive this renderer
         page_->onBodySent = nullptr;
+        page_->onRefreshSent = nullptr;
     }
 
     void Navigate(const std::u16string& address) override { view_->setUrl(ToUrl(address)); }
@@ -180,6 +219,8 @@ public:
         return true;
     }
     std::optional<std::u16string> BodyInnerHtml() override { return html_; }
+    std::optional<std::u16string> RefreshDirective() override { return refresh_; }
+    std::optional<int> HttpStatus() override { return httpStatus_; }
     void SetScriptsEnabled(bool enabled) override { page_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, enabled); }
     void Focus() override { view_->setFocus(Qt::OtherFocusReason); }
 
@@ -210,6 +251,8 @@ private:
     EnginePage* page_;
     std::shared_ptr<bool> alive_;
     std::optional<std::u16string> html_;
+    std::optional<std::u16string> refresh_;
+    std::optional<int> httpStatus_;
     // The page's last report of its body since its load started.
     std::optional<SentBody> sentBody_;
     int generation_ = 0;

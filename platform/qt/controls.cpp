@@ -325,6 +325,9 @@ protected:
             QLabel* panel = panels_[static_cast<std::size_t>(number - 1)];
             const StatusBar::Panel model = bar_.PanelAt(number);
             panel->setText(ToQString(model.text));
+            // A panel of its own colour says so; the others keep the bar's.
+            panel->setStyleSheet(model.foreColor == kSystemButtonText ? QString()
+                                                                       : QStringLiteral("QLabel { color: %1; }").arg(ColorName(model.foreColor)));
             panel->setVisible(number <= bar_.PanelCount() && model.visible);
             const int width = window_.Scale().ToPixelsX(model.width);
             if (number == 1) {

@@ -246,6 +246,53 @@ public:
     }
     bool GoBack() override { return web_ != nullptr && canGoBack_ && SUCCEEDED(web_->GoBack()); }
     bool GoForward() override { return web_ != nullptr && canGoForward_ && SUCCEEDED(web_->GoForward()); }
+    std::optional<std::u16string> RefreshDirective() override {
+        std::optional<std::u16string> content;
+        WithDocument([&content](IHTMLDocument2* document) {
+            IHTMLDocument3* tree = nullptr;
+            if (FAILED(document->QueryInterface(IID_IHTMLDocument3, reinterpret_cast<void**>(&tree))) || tree == nullptr) return;
+            IHTMLElementCollection* metas = nullptr;
+            BSTR tag = SysAllocString(L"META");
+            if (SUCCEEDED(tree->getElementsByTagName(tag, &metas)) && metas) {
+                long count = 0;
+                metas->get_length(&count);
+                for (long i = 0; i < count && !content; ++i) {
+                    VARIANT index;
+                    VariantInit(&index);
+                    V_VT(&index) = VT_I4;
+                    V_I4(&index) = i;
+                    IDispatch* item = nullptr;
+                    if (FAILED(metas->item(index, index, &item)) || item == nullptr) continue;
+                    IHTMLMetaElement* meta = nullptr;
+                    if (SUCCEEDED(item->QueryInterface(IID_IHTMLMetaElement, reinterpret_cast<void**>(&meta))) && meta) {
+                        BSTR equiv = nullptr;
+                        BSTR value = nullptr;
+                        if (SUCCEEDED(meta->get_httpEquiv(&equiv)) && equiv &&
+                            CompareStringOrdinal(equiv, -1, L"refresh", -1, TRUE) == CSTR_EQUAL && SUCCEEDED(meta->get_content(&value))) {
+                            content = FromBstr(value);
+                        }
+                        SysFreeString(equiv);
+                        SysFreeString(value);
+                        meta->Release();
+                    }
+                    item->Release();
+                }
+                metas->Release();
+            }
+            SysFreeString(tag);
+            tree->Release();
+        });
+        return content;
+    }
+    std::optional<int> HttpStatus() override { return httpStatus_; }
+    std::optional<std::u16string> DocumentMode() override {
+        std::optional<std::u16string> mode;
+        WithDocument([&mode](IHTMLDocument2* document) {
+            const double number = DocumentModeOf(document);
+            if (number > 0) mode = FromWide(std::to_wstring(static_cast<int>(number)));
+        });
+        return mode;
+    }
     std::optional<std::u16string> BodyInnerHtml() override {
         if (web_ == nullptr) return std::nullopt;
         std::optional<std::u16string> html;
@@ -431,6 +478,20 @@ public:
     }
 
 private:
+    // Runs `use` on the shown HTML document, when there is one.
+    template <class Use>
+    void WithDocument(Use use) {
+        if (web_ == nullptr) return;
+        IDispatch* dispatch = nullptr;
+        if (FAILED(web_->get_Document(&dispatch)) || dispatch == nullptr) return;
+        IHTMLDocument2* document = nullptr;
+        if (SUCCEEDED(dispatch->QueryInterface(IID_IHTMLDocument2, reinterpret_cast<void**>(&document))) && document) {
+            use(document);
+            document->Release();
+        }
+        dispatch->Release();
+    }
+
     void ApplyZoom() {
         if (web_ == nullptr || zoom_ == 100) return;
         VARIANT zoom;
@@ -450,9 +511,18 @@ private:
         case DISPID_BEFORENAVIGATE2:
             browser_->DispatchBeforeNavigate(FromVariant(arg(1)));
             break;
+        case DISPID_NAVIGATEERROR:
+            // The status of an answer the control shows its error page for
+            // (a failed connection reports an error code instead).
+            if (VARIANT* status = arg(3); status && IsOurs(arg(0))) {
+                VARIANT* code = V_VT(status) == (VT_BYREF | VT_VARIANT) ? V_VARIANTREF(status) : status;
+                if (V_VT(code) == VT_I4 && V_I4(code) >= 100 && V_I4(code) <= 999) httpStatus_ = V_I4(code);
+            }
+            break;
         case DISPID_DOWNLOADBEGIN:
             // Navigations and reloads alike (a reload has no navigation start).
             if (!navigating_) {
+                httpStatus_.reset();
                 navigating_ = true;
                 browser_->DispatchLoadStarted();
             }
@@ -517,6 +587,7 @@ private:
     IOleObject* object_ = nullptr;
     IWebBrowser2* web_ = nullptr;
     IConnectionPoint* events_ = nullptr;
+    std::optional<int> httpStatus_;
     DWORD cookie_ = 0;
     bool scriptsOff_ = false;
     bool navigating_ = false;

@@ -541,6 +541,7 @@ private:
     void ApplyPanels() {
         std::vector<int> edges;
         std::vector<std::u16string> texts;
+        std::vector<Color> colors;
         int right = 0;
         for (int number = 1; number <= bar_.PanelCount(); ++number) {
             const StatusBar::Panel panel = bar_.PanelAt(number);
@@ -548,19 +549,46 @@ private:
             right += form_.Scale().ToPixelsX(panel.width);
             edges.push_back(right);
             texts.push_back(panel.text);
+            colors.push_back(panel.foreColor);
         }
         if (!edges.empty()) edges.back() = -1;  // the last panel takes the rest of the bar
         if (edges.empty()) {
             edges.push_back(-1);
             texts.emplace_back();
+            colors.push_back(kSystemButtonText);
         }
         SendMessageW(window_, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            SendMessageW(window_, SB_SETTEXTW, i, reinterpret_cast<LPARAM>(WidePtr(texts[i])));
+        texts_ = std::move(texts);
+        colors_ = std::move(colors);
+        for (std::size_t i = 0; i < texts_.size(); ++i) {
+            // A panel of its own colour is drawn by us (WM_DRAWITEM); the
+            // others show their text as the bar draws it.
+            if (colors_[i] != kSystemButtonText) {
+                SendMessageW(window_, SB_SETTEXTW, i | SBT_OWNERDRAW, static_cast<LPARAM>(i));
+            } else {
+                SendMessageW(window_, SB_SETTEXTW, i, reinterpret_cast<LPARAM>(WidePtr(texts_[i])));
+            }
         }
     }
 
+public:
+    void Draw(const DRAWITEMSTRUCT& item) override {
+        const std::size_t part = item.itemID;
+        if (part >= texts_.size()) return;
+        RECT area = item.rcItem;
+        area.left += 2;
+        const int oldMode = SetBkMode(item.hDC, TRANSPARENT);
+        const COLORREF oldColor = SetTextColor(item.hDC, ResolveColor(colors_[part]));
+        DrawTextW(item.hDC, WidePtr(texts_[part]), static_cast<int>(texts_[part].size()), &area,
+                  DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+        SetTextColor(item.hDC, oldColor);
+        SetBkMode(item.hDC, oldMode);
+    }
+
+private:
     StatusBar& bar_;
+    std::vector<std::u16string> texts_;  // of the visible panels, in the bar's order
+    std::vector<Color> colors_;
 };
 
 class PictureBoxView final : public ControlView {

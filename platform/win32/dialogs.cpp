@@ -10,6 +10,7 @@ namespace platform::win32 {
 
 UINT MessageBoxStyle(const MessageBoxRequest& request) {
     UINT style = request.buttons == MessageButtons::YesNo ? MB_YESNO : MB_OK;
+    if (request.buttons == MessageButtons::YesNo && request.defaultNo) style |= MB_DEFBUTTON2;
     switch (request.icon) {
     case MessageIcon::Information: style |= MB_ICONINFORMATION; break;
     case MessageIcon::Exclamation: style |= MB_ICONEXCLAMATION; break;

@@ -260,6 +260,14 @@ void FormWindow::CreateView(Control* control) {
     view.Create(parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kFirstControlId + controlIds_++)));
     views_.push_back(std::move(owned));
     if (view.Window() == nullptr) return;  // this control stays without a widget; the rest of the form works
+    // The page lies under the form's other controls, as the forms are
+    // designed (the viewer's Last-N frame over the browser's lower part);
+    // Windows puts each new child window under the ones made before it.
+    for (const auto& other : views_) {
+        if (other->Model().Kind() == ControlKind::Browser && other->Window() != nullptr && GetParent(other->Window()) == parent) {
+            SetWindowPos(other->Window(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
+    }
     view.ApplyAll();
     control->SetObserver([this, &view](Property property) {
         if (!destroying_) view.Update(property);
@@ -516,9 +524,10 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         HandleCommand(wParam, lParam);
         return 0;
     case WM_DRAWITEM: {
+        // Our owner-drawn buttons and status-bar panels draw themselves.
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        if (item->CtlType == ODT_BUTTON) {
-            if (ControlView* view = ViewOfWindow(item->hwndItem)) view->Draw(*item);
+        if (ControlView* view = ViewOfWindow(item->hwndItem)) {
+            view->Draw(*item);
             return TRUE;
         }
         break;

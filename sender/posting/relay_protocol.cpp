@@ -36,4 +36,9 @@ std::u16string RelayRequestUrl(std::u16string_view relayAddress, const RelayRepo
     return url;
 }
 
+std::u16string RelayFrequencyKhz(const RelayFrequency& frequency) {
+    const bool tenth = frequency.freq3.size() == 1 && frequency.freq3[0] >= u'0' && frequency.freq3[0] <= u'9';
+    return tenth ? frequency.freq1 + u'.' + frequency.freq3 : frequency.freq1;
+}
+
 }  // namespace sender::posting

@@ -32,6 +32,8 @@ struct RelayFrequency {
     bool operator==(const RelayFrequency&) const = default;
 };
 RelayFrequency SplitRelayFrequency(std::u16string_view frequency);
+// The frequency in kHz as the service reads the two parts ("7050.5").
+std::u16string RelayFrequencyKhz(const RelayFrequency& frequency);
 
 struct RelayReport {
     std::u16string call;

@@ -3,6 +3,7 @@
 #include "common/cp932.h"
 #include "common/text.h"
 #include "sender/posting/site_protocol.h"
+#include "sender/posting/spot_check.h"
 #include "sender/posting/spot_front.h"
 
 namespace sender::posting {
@@ -122,6 +123,8 @@ PostOutcome SpotPoster::PostToSite(const SpotInput& in, const std::u16string& si
     const LastPosted spot{common::Left(in.call, 10), common::Left(in.code, 9), siteFrequency,
                           modeText_,                 styleText_,               common::Left(in.remarks, 20)};
     if (spot == lastPosted_) return PostOutcome::Unchanged;
+    // Past the site's own checks, a doubtful spot leaves only on the user's Yes.
+    if (!ConfirmSpot(dialogs_, controls_.window, spot.frequency, spot.call)) return PostOutcome::NotConfirmed;
 
     const SiteRequest request{common::Trim(in.ownCallField), common::Trim(in.ownLocation), spot.call, spot.frequency,
                               spot.styleText, spot.modeText, spot.code, spot.remarks, common::Trim(in.password)};
@@ -144,6 +147,8 @@ PostOutcome SpotPoster::PostToSite(const SpotInput& in, const std::u16string& si
 }
 
 PostOutcome SpotPoster::PostToRelay(const RelayReport& report, bool& frequencyLock) {
+    // Before the buttons change: a No leaves them as they were.
+    if (!ConfirmSpot(dialogs_, controls_.window, RelayFrequencyKhz(report.frequency), report.call)) return PostOutcome::NotConfirmed;
     controls_.writeButton.SetEnabled(false);
     controls_.deleteButton.SetEnabled(false);
     const platform::HttpResult result = http_.Fetch(RelayRequestUrl(relayAddress_, report));

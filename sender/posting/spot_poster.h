@@ -72,6 +72,7 @@ enum class PostOutcome {
     TooLong,          // "文字数オーバーです （Max200文字）"
     Incomplete,       // "情報不足です"
     Unchanged,        // same spot as the last post: nothing sent
+    NotConfirmed,     // a doubtful frequency or call sign, and the user said No: nothing sent
     Posted,           // the site or the relay took it
     Refused,          // the site or relay answered without its success marker
     BoardPosted,      // a board post was started

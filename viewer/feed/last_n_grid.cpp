@@ -122,7 +122,17 @@ void LastNGrid::ReadLastN() {
 
 void LastNGrid::PaintFrame() {
     frame_.SetBackColor(state_.gridFocus ? kFocusFrameBack : kFrameBack);
-    frame_.SetForeColor(state_.gridFocus ? platform::kSystemWindowBackground : kOldRowText);
+    if (captionDimmed_) {
+        frame_.SetForeColor(state_.gridFocus ? kDimmedFocusCaption : kDimmedCaption);
+    } else {
+        frame_.SetForeColor(state_.gridFocus ? platform::kSystemWindowBackground : kOldRowText);
+    }
+}
+
+void LastNGrid::DimCaption(bool dimmed) {
+    if (captionDimmed_ == dimmed) return;
+    captionDimmed_ = dimmed;
+    PaintFrame();
 }
 
 void LastNGrid::SetFrameCaption(bool meronLink) {

@@ -31,6 +31,10 @@ inline constexpr platform::Color kOldRowText = platform::RgbColor(0x00, 0x00, 0x
 inline constexpr platform::Color kSelectedRowBack = platform::RgbColor(0xDD, 0xFF, 0xFF);
 inline constexpr platform::Color kFocusFrameBack = platform::RgbColor(0x00, 0x00, 0xBD);
 inline constexpr platform::Color kFrameBack = platform::RgbColor(0xE9, 0xE9, 0xE9);
+// The caption while the feed has stalled (see feed_health.h), at rest and
+// while the grid has the focus.
+inline constexpr platform::Color kDimmedCaption = platform::RgbColor(0x99, 0x99, 0xAA);
+inline constexpr platform::Color kDimmedFocusCaption = platform::RgbColor(0x70, 0x70, 0xC8);
 
 inline constexpr std::u16string_view kFrameCaptionHamlog = u"Orvane Last 25 for Hamlog (ALT+MH で on/off できます)";
 inline constexpr std::u16string_view kFrameCaptionMeron = u"Orvane Last 25 for Meron (ALT+MH で on/off できます)";
@@ -118,6 +122,9 @@ public:
     void ToggleFrame();
     // HLwindowon: the frame shows on cluster pages ("1" when missing).
     bool FrameShownOnClusterPages() const;
+    // The caption dims while the feed has stalled, so the list does not
+    // look fresh; false restores it.
+    void DimCaption(bool dimmed);
 
     // The batch of the last refresh that had new spots (what the watch got).
     const std::vector<NewSpot>& LastBatch() const { return lastBatch_; }
@@ -153,6 +160,7 @@ private:
     LastNSettings settings_;
     int n_ = 0;
     bool lowerCaseNext_ = true;
+    bool captionDimmed_ = false;
     std::vector<NewSpot> lastBatch_;
 };
 

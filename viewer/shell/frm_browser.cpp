@@ -11,6 +11,7 @@
 #include "viewer/shell/page_rules.h"
 #include "viewer/shell/sub_window.h"
 #include "viewer/shell/viewer_app.h"
+#include "viewer/shell/viewer_diagnostics.h"
 #include "viewer/watch/mail_cfg.h"
 #include "viewer/watch/sound_player.h"
 #include "viewer/shell/window_placement.h"
@@ -79,6 +80,7 @@ frmBrowser::frmBrowser(ViewerApp& app)
       Guideline(*this, u"Guideline", u"Orvane使用ｶﾞｲﾄﾞﾗｲﾝ", &HLPMNU),
       VERDSP(*this, u"VERDSP", u"Zelkバージョン", &HLPMNU),
       HLP(*this, u"HLP", u"Ｚｅｌｋ-Ｈｅｌｐ", &HLPMNU),
+      SHINDAN(*this, u"SHINDAN", u"診断情報", &HLPMNU),
       app_(app) {
     SetCaption(u"Zelk");
     Move(kMainWindowDesigned.left, kMainWindowDesigned.top, kMainWindowDesigned.width, kMainWindowDesigned.height);
@@ -127,6 +129,7 @@ frmBrowser::frmBrowser(ViewerApp& app)
     VERDSP.onClick = [this] { VERDSP_Click(); };
     setMAIL.onClick = [this] { app_.WatchDialog().Open(*this); };
     HLP.onClick = [this] { HLP_Click(); };
+    SHINDAN.onClick = [this] { app_.Diagnostics().Open(); };
 }
 
 void frmBrowser::Form_Load() {
@@ -287,6 +290,7 @@ void frmBrowser::Form_Unload() {
     app_.WatchDialog().Unload();
     app_.Bridge().UnloadWindows();
     app_.SiteWindow().Unload();
+    app_.Diagnostics().Window().Unload();
     app_.AnnouncementFeed().CloseWindow();
     brwWebBrowser.Stop();
     RemoveMessageHook();

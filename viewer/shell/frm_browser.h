@@ -91,6 +91,7 @@ public:
     platform::MenuItem Guideline;
     platform::MenuItem VERDSP;
     platform::MenuItem HLP;
+    platform::MenuItem SHINDAN;  // "診断情報": the diagnostics report
 
     // The N items of the Last-N list, fwLast05 … fwLast25.
     std::array<platform::MenuItem*, 5> NItems() { return {&fwLast05, &fwLast10, &fwLast15, &fwLast20, &fwLast25}; }

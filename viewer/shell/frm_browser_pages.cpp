@@ -1,6 +1,7 @@
 #include "common/text.h"
 #include "platform/dialogs.h"
 #include "viewer/bridge/logbook_bridge.h"
+#include "viewer/feed/feed_health.h"
 #include "viewer/shell/frm_browser.h"
 #include "viewer/shell/page_rules.h"
 #include "viewer/shell/sub_window.h"
@@ -39,6 +40,7 @@ void frmBrowser::OnPageComplete() {
     LastNGrid& lastN = app_.LastN();
     RefreshState& refresh = lastN.State();
     if (!IsClusterPage(state.currentAddress)) {
+        app_.Health().PageCompleted(PageReport{});
         Frame2.SetVisible(false);
         CloseSender();
         sendDxspot.SetEnabled(false);
@@ -53,6 +55,7 @@ void frmBrowser::OnPageComplete() {
     // No document counts as an empty page.
     const std::u16string body = brwWebBrowser.BodyInnerHtml().value_or(u"");
     state.lastPageText = common::UCase(body);
+    app_.Health().PageCompleted(ListPageReport(state.lastPageText, brwWebBrowser.RefreshDirective()));
     if (common::InStr(state.lastPageText, u"NOT FOUND") > 0) return;
     app_.AnnouncementFeed().CaptureAnnouncement(body);
     lastN.RefreshLastN(state.lastPageText);

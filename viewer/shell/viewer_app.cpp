@@ -4,10 +4,12 @@
 #include "viewer/bridge/roadside_data.h"
 #include "viewer/bridge/viewer_logbook.h"
 #include "viewer/feed/announcements.h"
+#include "viewer/feed/feed_health.h"
 #include "viewer/feed/last_n_grid.h"
 #include "viewer/shell/frm_browser.h"
 #include "viewer/shell/sender_launch.h"
 #include "viewer/shell/sub_window.h"
+#include "viewer/shell/viewer_diagnostics.h"
 #include "viewer/watch/mail_alert.h"
 #include "viewer/watch/mail_cfg.h"
 #include "viewer/watch/sound_player.h"
@@ -45,6 +47,7 @@ ViewerApp::ViewerApp(const platform::Platform& facilities, common::DeploymentSet
       lastN_(std::make_unique<LastNGrid>(*main_, main_->MSFlexGrid1, main_->Frame2, main_->NItems(), main_->hlwind,
                                          settings_, facilities_.clipboard, *announcements_, *main_,
                                          *sound_, *watcher_, *roadside_)),
+      health_(std::make_unique<FeedHealth>(*main_, main_->StatusBar1, *lastN_, facilities_.shell)),
       updateSound_(std::make_unique<UpdateSound>(
           UpdateSound::MenuItems{main_->beepoff, main_->sndon, main_->setSound5, main_->Sound_Test5,
                                  main_->Sound_TestStop},
@@ -55,7 +58,9 @@ ViewerApp::ViewerApp(const platform::Platform& facilities, common::DeploymentSet
           facilities_, settings_, *main_, main_->MSFlexGrid1,
           BridgeMenuItems{main_->ModecfgShow, main_->CODECHKonoff, main_->setMICHIpos, main_->toRem1, main_->toRem2,
                           main_->Link_Meron},
-          *lastN_, *logbook_, *roadside_)) {}
+          *lastN_, *logbook_, *roadside_)),
+      diagnostics_(std::make_unique<ViewerDiagnostics>(ViewerDiagnostics::Collaborators{
+          facilities_, deployment_, state_, watch_, *health_, main_->brwWebBrowser, *main_, nullptr})) {}
 
 ViewerApp::~ViewerApp() = default;
 

@@ -16,6 +16,7 @@
 namespace viewer {
 
 class Announcements;
+class FeedHealth;
 class LastNGrid;
 class LogbookBridge;
 class MAILcfg;
@@ -24,6 +25,7 @@ class RoadsideData;
 class SoundPlayer;
 class TolpMSG;
 class UpdateSound;
+class ViewerDiagnostics;
 class ViewerLogbook;
 class Watch;
 class frmBrowser;
@@ -72,6 +74,8 @@ public:
     subWindow_Zelk& SiteWindow() { return *site_; }
     Announcements& AnnouncementFeed() { return *announcements_; }
     LastNGrid& LastN() { return *lastN_; }
+    FeedHealth& Health() { return *health_; }
+    ViewerDiagnostics& Diagnostics() { return *diagnostics_; }
     SoundPlayer& Sound() { return *sound_; }
     TolpMSG& HitWindow() { return *hitWindow_; }
     viewer::Watch& SpotWatcher() { return *watcher_; }
@@ -96,9 +100,11 @@ private:
     std::unique_ptr<Announcements> announcements_;
     std::unique_ptr<RoadsideData> roadside_;
     std::unique_ptr<LastNGrid> lastN_;
+    std::unique_ptr<FeedHealth> health_;
     std::unique_ptr<UpdateSound> updateSound_;
     std::unique_ptr<ViewerLogbook> logbook_;
     std::unique_ptr<LogbookBridge> bridge_;
+    std::unique_ptr<ViewerDiagnostics> diagnostics_;
 };
 
 // The viewer's program body for RunProgram: the viewer on these facilities,

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -571,6 +572,46 @@ TEST(Win32Browser, WithoutTheControlTheBrowserAreaStaysEmptyAndCommandsAreIgnore
     ASSERT_EQ(WaitForSingleObject(thread, 20000), WAIT_OBJECT_0);
     CloseHandle(thread);
     EXPECT_TRUE(ok);
+}
+
+// The browser lies under the form's other controls, as the forms are
+// designed: the viewer's Last-N frame covers the lower part of the page, not
+// the other way round.
+struct OverlapForm : Form {
+    explicit OverlapForm(platform::Shell& shell) : Form(shell, u"frmBrowser") {
+        brwWebBrowser.Move(0, 0, 4000, 3000);
+        Frame2.Move(0, 1500, 4000, 1500);
+        Label1.SetContainer(&Frame2);
+        Label1.Move(100, 300, 1000, 300);
+    }
+    Browser brwWebBrowser{*this, u"brwWebBrowser"};
+    Frame Frame2{*this, u"Frame2", u"Last-N"};
+    Label Label1{*this, u"Label1", u"grid"};
+};
+
+TEST(Win32Forms, TheBrowserLiesUnderTheControlsThatOverlapIt) {
+    Win32Shell shell;
+    OverlapForm form(shell);
+    form.Show();
+    HWND browser = shell.NativeControl(form.brwWebBrowser);
+    HWND frame = shell.NativeControl(form.Frame2);
+    ASSERT_NE(browser, nullptr);
+    ASSERT_NE(frame, nullptr);
+    // Top of the stack first.
+    std::vector<HWND> stack;
+    for (HWND child = GetWindow(shell.NativeWindowOf(form), GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        stack.push_back(child);
+    }
+    const auto position = [&stack](HWND window) { return std::find(stack.begin(), stack.end(), window) - stack.begin(); };
+    EXPECT_LT(position(frame), position(browser));
+    // Where both lie, the frame is what a click or a paint reaches.
+    RECT area{};
+    GetWindowRect(frame, &area);
+    shell.DoEvents();
+    EXPECT_EQ(GetAncestor(WindowFromPoint(POINT{area.left + 200, area.top + 60}), GA_ROOT), shell.NativeWindowOf(form));
+    HWND hit = WindowFromPoint(POINT{area.left + 200, area.top + 60});
+    EXPECT_TRUE(hit == frame || IsChild(frame, hit)) << "a window of the browser lies over the frame";
+    EXPECT_TRUE(form.Unload());
 }
 
 }  // namespace

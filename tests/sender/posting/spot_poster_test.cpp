@@ -356,12 +356,14 @@ TEST_F(SpotPosterTest, RelayChecksThePasswordFirstThenTheFrequency) {
 
 TEST_F(SpotPosterTest, RelayAnswersWithoutTheMarkerShowTheRelayErrorAndFailuresTheWriteError) {
     Use(u"1");
+    SpotInput spot = SiteSpot();
+    spot.frequency = u"7050.5";  // the relay's field is in kHz
     headless_.http.SetPage(std::u16string(kRelay), u"<P>Report not sent: wrong call or password.</P>");
-    EXPECT_EQ(Post(SiteSpot()), PostOutcome::Refused);
+    EXPECT_EQ(Post(spot), PostOutcome::Refused);
     EXPECT_TRUE(form_.Command1.Enabled());
     EXPECT_EQ(form_.Command1.BackColor(), platform::kSystemButtonFace);
     headless_.http.SetAnswer(std::u16string(kRelay), HttpFailure::NoAnswer);
-    EXPECT_EQ(Post(SiteSpot()), PostOutcome::Failed);
+    EXPECT_EQ(Post(spot), PostOutcome::Failed);
     EXPECT_EQ(Messages(), (std::vector<std::string>{"書き込みエラーでした", "書き込みエラーです。"}));
 }
 

@@ -230,3 +230,32 @@ TEST(StandinServerStart, RefusesBadOptions) {
 }
 
 }  // namespace
+
+namespace {
+
+// An outage: both list pages answer its status with a page of no records,
+// the rest of the site answers as before, and status 0 brings the lists back.
+TEST_F(StandinServer, AnOutageMakesTheListPagesAnswerItsStatusWithoutRecords) {
+  const std::size_t before = ListRecords().size();
+  ASSERT_GT(before, 0u);
+  EXPECT_EQ(Control("outage", {{"status", "503"}}), "out of service 503\n");
+  for (const char* list : {"/cluster/ORVANE.HTML", "/cluster/ORVANEENG.HTML"}) {
+    auto result = client->Get(list);
+    ASSERT_TRUE(result) << list;
+    EXPECT_EQ(result->status, 503) << list;
+    const std::u16string body = common::UCase(common::DecodeCp932(result->body));
+    EXPECT_TRUE(Contains(body, u"SERVICE UNAVAILABLE")) << list;
+    EXPECT_TRUE(viewer::ParseSpotPage(body).empty()) << list;
+    EXPECT_FALSE(Contains(body, u"<LINESTART>")) << list;
+  }
+  EXPECT_TRUE(Contains(Get("/cluster/INDEX.HTML"), u"<A"));
+  for (const char* bad : {"200", "399", "600", "x"}) {
+    auto refused = client->Post("/control/outage", httplib::Params{{"status", bad}});
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 400) << bad;
+  }
+  EXPECT_EQ(Control("outage", {{"status", "0"}}), "in service\n");
+  EXPECT_EQ(ListRecords().size(), before);
+}
+
+}  // namespace

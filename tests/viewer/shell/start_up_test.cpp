@@ -272,7 +272,8 @@ TEST_F(ViewerTest, MenuBarHoldsTheItemsInOrderWithTheirCaptions) {
 
     std::vector<std::u16string> help;
     for (const platform::MenuItem* item : Main().MenuChildren(&Main().HLPMNU)) help.push_back(item->Caption());
-    EXPECT_EQ(help, (std::vector<std::u16string>{u"Orvane使用ｶﾞｲﾄﾞﾗｲﾝ", u"Zelkバージョン", u"Ｚｅｌｋ-Ｈｅｌｐ"}));
+    // The three of the design, then the diagnostics report.
+    EXPECT_EQ(help, (std::vector<std::u16string>{u"Orvane使用ｶﾞｲﾄﾞﾗｲﾝ", u"Zelkバージョン", u"Ｚｅｌｋ-Ｈｅｌｐ", u"診断情報"}));
 }
 
 struct FrameAtStartCase {

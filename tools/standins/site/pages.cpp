@@ -192,4 +192,9 @@ std::u16string RenderNotFoundPage() {
   return RenderPage(u"Not Found", u"<H2>Not Found</H2>\n<P>ページが見つかりません。</P>\n");
 }
 
+std::u16string RenderOutagePage(int status) {
+  return RenderPage(u"Service Unavailable", u"<H2>" + common::ToText(status) +
+                                                u" Service Unavailable</H2>\n<P>ただいまメンテナンス中です。しばらくお待ちください。</P>\n");
+}
+
 }  // namespace standin

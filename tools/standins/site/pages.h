@@ -36,6 +36,9 @@ std::u16string RenderHelpPage();
 std::u16string RenderCoffeeBreakPage();
 std::u16string RenderBoardPage(const SiteState& state);
 std::u16string RenderNotFoundPage();
+// What the list pages answer while the site is out of service (control
+// "outage"): a page of the server's own, no records in it.
+std::u16string RenderOutagePage(int status);
 
 // A whole small page around a body.
 std::u16string RenderPage(std::u16string_view title, std::u16string_view body, int refreshSeconds = 0);

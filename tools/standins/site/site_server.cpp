@@ -123,12 +123,20 @@ void SiteServer::InstallRoutes() {
   };
 
   http.Get(paths::kTop, page([](const SiteState&) { return RenderTopPage(); }));
-  http.Get(paths::kJapaneseList, page([this](const SiteState& state) {
-             return RenderListPage(state, ListLanguage::Japanese, options_.refreshSeconds, options_.listRows);
-           }));
-  http.Get(paths::kEnglishList, page([this](const SiteState& state) {
-             return RenderListPage(state, ListLanguage::English, options_.refreshSeconds, options_.listRows);
-           }));
+  // The list pages, or the out-of-service page while an outage is set.
+  auto listPage = [this](ListLanguage language) {
+    return [this, language](const httplib::Request&, httplib::Response& response) {
+      std::lock_guard lock(mutex_);
+      if (outageStatus_ != 0) {
+        SendPage(response, RenderOutagePage(outageStatus_));
+        response.status = outageStatus_;
+        return;
+      }
+      SendPage(response, RenderListPage(state_, language, options_.refreshSeconds, options_.listRows));
+    };
+  };
+  http.Get(paths::kJapaneseList, listPage(ListLanguage::Japanese));
+  http.Get(paths::kEnglishList, listPage(ListLanguage::English));
   http.Get(paths::kIndex, page([](const SiteState&) { return RenderIndexPage(); }));
   http.Get(paths::kNotice, page([](const SiteState& state) { return RenderNoticePage(state); }));
   http.Get(paths::kHelp, page([](const SiteState&) { return RenderHelpPage(); }));
@@ -210,6 +218,15 @@ void SiteServer::InstallRoutes() {
     std::lock_guard lock(mutex_);
     for (long long i = 0; i < *count; ++i) traffic_.Step(state_, clock_);
     SendText(response, std::to_string(state_.NextSerial() - 1));
+  });
+  http.Post(control + "outage", [this](const httplib::Request& request, httplib::Response& response) {
+    const auto status = common::ToInteger(Field(request, "status"));
+    if (!status || (*status != 0 && (*status < 400 || *status > 599))) {
+      return SendText(response, "status must be 0 or 400 to 599", 400);
+    }
+    std::lock_guard lock(mutex_);
+    outageStatus_ = static_cast<int>(*status);
+    SendText(response, outageStatus_ == 0 ? "in service" : "out of service " + std::to_string(outageStatus_));
   });
   http.Post(control + "clock", [this](const httplib::Request& request, httplib::Response& response) {
     const auto minutes = common::ToInteger(Field(request, "minutes"));

@@ -67,6 +67,7 @@ class SiteServer {
   std::mutex mutex_;  // guards state_ and traffic_
   SiteState state_;
   TrafficGenerator traffic_;
+  int outageStatus_ = 0;  // while not 0 the list pages answer this status
 
   std::mutex trafficMutex_;
   std::condition_variable trafficWake_;
