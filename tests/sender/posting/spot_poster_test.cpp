@@ -392,6 +392,7 @@ TEST_F(SpotPosterTest, AFailedFetchEnablesTheWriteButtonAgainWithTheReset) {
         headless_.http.SetAnswer(c.address, HttpFailure::TimedOut);
         SpotInput changed = SiteSpot();
         changed.remarks = u"qsy";
+        if (c.target == u"1") changed.frequency = u"7050.5";  // the relay's field is in kHz
         EXPECT_EQ(Post(changed), PostOutcome::Failed);
         EXPECT_EQ(Messages(), std::vector<std::string>{"書き込みエラーです。"});
         EXPECT_EQ(Utf8(form_.Command1.Caption()), Utf8(kWriteCaption));
