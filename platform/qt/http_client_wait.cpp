@@ -8,6 +8,8 @@
 
 #include <vector>
 
+#include "platform/qt/shell.h"
+
 namespace platform::qt {
 namespace {
 
@@ -48,7 +50,10 @@ void QtWindowWait::WaitPainting(const std::function<bool()>& finished, const std
     // User input stays queued for after the wait, and so do calls that
     // arrive on sockets (other programs' messages to our windows).
     constexpr auto kFlags = QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers;
-    while (!finished()) QCoreApplication::processEvents(kFlags);
+    {
+        QtShell::NestedLoop nested(shell_);
+        while (!finished()) QCoreApplication::processEvents(kFlags);
+    }
     QCoreApplication::instance()->removeEventFilter(&filter);
     for (const QPointer<QWidget>& window : filter.Closed()) {
         if (window) QMetaObject::invokeMethod(window.data(), &QWidget::close, Qt::QueuedConnection);

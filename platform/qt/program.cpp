@@ -29,7 +29,7 @@ int RunProgram(ProgramArguments arguments, const ProgramIdentity& identity, cons
     posix::SecretServiceStore credentials;
     windows.Attach(shell);
     posix::PosixMediaControl media(posix::PosixMediaControl::OptionsFromEnvironment());
-    qt::QtWindowWait httpWait;
+    qt::QtWindowWait httpWait(shell);
     posix::CurlHttpClient http(httpWait);
     const Platform facilities{shell, dialogs, environment, clipboard, windows, media, credentials, http};
     return program(facilities, [&shell] { return shell.Run(); });
