@@ -1,7 +1,9 @@
 // RunWatchList with a 10,000-record MachiList.txt against a batch of 24 new
 // spots (read, parse and match, delivered to the "off" alert), and the
 // reading of the same file alone. The run must stay linear in records ×
-// spots; the target for this case is under 5 ms on one core.
+// spots; the target for this case is under 5 ms on one core. The last case
+// is the largest list a run reads (kMaxWatchListBytes), the longest pause a
+// batch can cost the window.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,10 +24,13 @@ namespace {
 
 // A watch list as operators keep them: bands, call prefixes, codes and
 // place names, mostly one or two fields a record, a few quoted.
+// records < 0: as many as stay within the size limit of a list.
 std::u16string WatchListText(int records) {
     static const char16_t* const kPlaces[] = {u"千代田", u"札幌", u"那覇", u"横浜", u"京都", u"長野"};
     std::u16string text;
-    for (int i = 0; i < records; ++i) {
+    std::size_t bytes = 0;
+    for (int i = 0; records < 0 || i < records; ++i) {
+        const std::size_t before = text.size();
         const std::u16string n = common::ToText(i);
         switch (i % 6) {
         case 0: text += common::ToText(1 + i % 430) + u",,,\r\n"; break;
@@ -34,6 +39,14 @@ std::u16string WatchListText(int records) {
         case 3: text += u",,,\"" + std::u16string(kPlaces[i % 6]) + n + u"\"\r\n"; break;
         case 4: text += u"14,JH" + n + u",,\r\n"; break;
         default: text += u"7,,1001" + common::ToText(i % 10) + u",千代田区\r\n"; break;
+        }
+        if (records < 0) {
+            const std::size_t added = common::Cp932Length(std::u16string_view(text).substr(before));
+            if (bytes + added > viewer::kMaxWatchListBytes) {
+                text.resize(before);
+                break;
+            }
+            bytes += added;
         }
     }
     return text;
@@ -76,11 +89,16 @@ void BM_RunWatchList(benchmark::State& state) {
         benchmark::DoNotOptimize(fixture.watch.LastReport().hitText.data());
     }
     state.counters["messages"] = static_cast<double>(fixture.hp.dialogs.Messages().size());
+    const auto bytes = common::ReadWholeFile(fixture.folder / "MachiList.txt");
+    std::size_t records = 0;
+    viewer::ForEachWatchListRecord(*bytes, [&records](const viewer::WatchCondition&) { ++records; });
+    state.counters["records"] = static_cast<double>(records);
+    state.counters["file_bytes"] = static_cast<double>(bytes->size());
     state.counters["hit_lines"] =
         static_cast<double>(std::count(fixture.watch.LastReport().hitText.begin(), fixture.watch.LastReport().hitText.end(), u'\n') + 1);
 }
 // Records × spots: the case of the target first, then halves of each.
-BENCHMARK(BM_RunWatchList)->Args({10000, 24})->Args({5000, 24})->Args({10000, 12})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunWatchList)->Args({10000, 24})->Args({5000, 24})->Args({10000, 12})->Args({-1, 24})->Unit(benchmark::kMillisecond);
 
 void BM_ReadWatchListFile(benchmark::State& state) {
     Fixture fixture(static_cast<int>(state.range(0)));

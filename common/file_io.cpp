@@ -1,6 +1,7 @@
 #include "common/file_io.h"
 
 #include <fstream>
+#include <limits>
 #include <system_error>
 
 namespace common {
@@ -39,6 +40,10 @@ bool CanOpenForReading(const fs::path& path) {
 }
 
 std::optional<std::string> ReadWholeFile(const fs::path& path) {
+    return ReadFileOfAtMost(path, std::numeric_limits<std::size_t>::max());
+}
+
+std::optional<std::string> ReadFileOfAtMost(const fs::path& path, std::size_t maxBytes) {
     std::error_code ec;
     if (fs::is_directory(path, ec)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
@@ -47,6 +52,7 @@ std::optional<std::string> ReadWholeFile(const fs::path& path) {
     char chunk[8192];
     while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
         bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+        if (bytes.size() > maxBytes) return std::nullopt;
         if (in.eof()) break;
     }
     if (in.bad()) return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,6 +26,9 @@ bool CanOpenForReading(const std::filesystem::path& path);
 
 // The whole file as bytes, or nothing when it cannot be opened or read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+// The same, for a file that may hold at most `maxBytes`: a longer one gives
+// nothing, and no more than `maxBytes` and one chunk of it is ever read.
+std::optional<std::string> ReadFileOfAtMost(const std::filesystem::path& path, std::size_t maxBytes);
 
 // The system steps a whole-file save is made of. A test substitutes a table
 // that fails on cue, to show that a failed save loses nothing.

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/window_services.h"
+
 namespace platform {
 
 // Window state for a started program (the classic numbers).
@@ -24,8 +26,10 @@ public:
     // Starts `executable` with the argument text. The executable is named
     // apart from the arguments, so a path with blanks is never guessed at.
     virtual bool StartProgram(std::u16string_view executable, std::u16string_view arguments, ProgramWindow window) = 0;
-    // Opens a document with the shell's "open" verb (its associated program).
-    virtual bool OpenDocument(std::u16string_view path) = 0;
+    // Opens a document with the shell's "open" verb (its associated program),
+    // started in `workingFolder` (empty: ours), with `owner` as the window
+    // that owns what the opening asks the user (0: none).
+    virtual bool OpenDocument(std::u16string_view path, WindowHandle owner, std::u16string_view workingFolder) = 0;
     // Opens the help file at a context number.
     virtual bool OpenHelp(std::u16string_view helpFile, int context) = 0;
 };

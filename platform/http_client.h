@@ -18,6 +18,10 @@ inline constexpr std::chrono::milliseconds kHttpTimeout{60000};
 // rather than fill the memory.
 inline constexpr std::size_t kMaxBody = 8 * 1024 * 1024;
 
+// The content type of a form body ("key=value&key=value", each value
+// percent-encoded): what a web server's form reader takes as a form.
+inline constexpr std::string_view kFormContentType = "application/x-www-form-urlencoded";
+
 // An answer of the server, whatever its status: an error status is an
 // answer like any other.
 struct HttpResponse {
@@ -44,9 +48,10 @@ public:
     // (the close itself then runs after it). A fetch started while another
     // waits fails at once with NoAnswer.
     virtual HttpResult Fetch(std::u16string_view url) = 0;
-    // POST of `body` to `url`, started and not waited for; the answer is
-    // never read. False when it could not even be started.
-    virtual bool Post(std::u16string_view url, std::string body) = 0;
+    // POST of `body` to `url` with the Content-Type `contentType`, started
+    // and not waited for; the answer is never read. False when it could not
+    // even be started.
+    virtual bool Post(std::u16string_view url, std::string body, std::string_view contentType) = 0;
     // Stops every transfer in progress (the close of the window does this).
     virtual void Cancel() = 0;
 };

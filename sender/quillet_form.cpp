@@ -354,6 +354,9 @@ void QuilletForm::Form_KeyDown(int& keyCode, int shift) {
     if (shift != kAltOnly) return;
     switch (keyCode) {
     case 'P':
+    case 'S':
+        // Alt+S as the frame's caption offers it; no control has S as its
+        // access key.
         keyCode = 0;
         CloseNormally();
         break;

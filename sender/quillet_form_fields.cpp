@@ -1,5 +1,6 @@
 #include "common/text.h"
 #include "sender/field_rules.h"
+#include "sender/posting/spot_poster.h"
 #include "sender/quillet_form.h"
 #include "sender/sender_app.h"
 #include "sender/settings_keys.h"
@@ -119,7 +120,13 @@ void QuilletForm::Text6_Change() {
     state.password = password;
     if (password.empty()) DisableWriteAndDelete();
     if (!state.loadedFlag) return;
-    app_.Password().Save(password);
+    // Without a store the password still posts until the program ends; the
+    // user hears so once, or he would expect it back at the next start.
+    if (!app_.Password().Save(password) && !state.passwordSessionOnlyTold) {
+        state.passwordSessionOnlyTold = true;
+        app_.Facilities().dialogs.ShowMessage({std::u16string(kPasswordSessionOnlyText), std::u16string(posting::kMessageTitle),
+                                               platform::MessageButtons::Ok, platform::MessageIcon::None, this});
+    }
     if (!password.empty()) Command1.SetEnabled(true);
 }
 

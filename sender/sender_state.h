@@ -53,6 +53,8 @@ struct SenderState {
     std::u16string pendingKey;
     // The last mode text Meron sent.
     std::u16string lastMeronMode;
+    // The user was told that the password could not be stored.
+    bool passwordSessionOnlyTold = false;
 
     bool LinkOn() const { return linkFlag == u"1"; }
 };

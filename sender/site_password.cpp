@@ -17,6 +17,6 @@ std::u16string SitePassword::Read() {
     return legacy;
 }
 
-void SitePassword::Save(std::u16string_view password) { store_.WriteCredential(kPasswordEntry, password); }
+bool SitePassword::Save(std::u16string_view password) { return store_.WriteCredential(kPasswordEntry, password); }
 
 }  // namespace sender

@@ -16,6 +16,10 @@ namespace sender {
 
 // The credential store's entry name.
 inline constexpr std::u16string_view kPasswordEntry = u"Quillet for Zelk/Tolp: site posting password";
+// Told once in a session, when a changed password could not be stored.
+inline constexpr std::u16string_view kPasswordSessionOnlyText =
+    u"パスワードの保管場所に接続出来ない為、パスワードを保存出来ませんでした。\r\n"
+    u"入力したパスワードは今回の起動中のみ有効です。";
 
 class SitePassword {
 public:
@@ -24,9 +28,9 @@ public:
     // The stored password: the store's entry, else the legacy value (moved
     // into the store when it takes it), else empty.
     std::u16string Read();
-    // Keeps the password (an empty one too) in the store; nothing else is
-    // written when the store cannot be reached.
-    void Save(std::u16string_view password);
+    // Keeps the password (an empty one too) in the store; false when the
+    // store cannot be reached, and then nothing else is written.
+    bool Save(std::u16string_view password);
 
 private:
     platform::CredentialStore& store_;

@@ -4,6 +4,7 @@ namespace platform::headless {
 
 MessageAnswer RecordedDialogs::ShowMessage(const MessageBoxRequest& request) {
     messages_.push_back(request);
+    messages_.back().text = MessageBoxText(request.text);
     const MessageAnswer closed = request.buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
     if (answers_.empty()) {
         ++unscripted_;

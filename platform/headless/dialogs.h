@@ -1,7 +1,8 @@
 #pragma once
 
 // Message boxes and file-open dialogs answered from a script; every box
-// shown is recorded with its text, title, buttons and icon.
+// shown is recorded with its text as the box shows it (MessageBoxText),
+// title, buttons and icon.
 
 #include <deque>
 #include <optional>

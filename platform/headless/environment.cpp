@@ -16,9 +16,9 @@ bool HeadlessEnvironment::StartProgram(std::u16string_view executable, std::u16s
     return true;
 }
 
-bool HeadlessEnvironment::OpenDocument(std::u16string_view path) {
+bool HeadlessEnvironment::OpenDocument(std::u16string_view path, WindowHandle owner, std::u16string_view workingFolder) {
     if (!startSucceeds) return false;
-    documents_.emplace_back(path);
+    documents_.push_back(OpenedDocument{std::u16string(path), owner, std::u16string(workingFolder)});
     return true;
 }
 

@@ -21,6 +21,11 @@ public:
         std::u16string arguments;
         ProgramWindow window = ProgramWindow::NormalFocus;
     };
+    struct OpenedDocument {
+        std::u16string path;
+        WindowHandle owner = 0;
+        std::u16string workingFolder;
+    };
     struct HelpRequest {
         std::u16string file;
         int context = 0;
@@ -37,19 +42,19 @@ public:
     std::function<void(const StartedProgram&)> onStart;
 
     const std::vector<StartedProgram>& Started() const { return started_; }
-    const std::vector<std::u16string>& OpenedDocuments() const { return documents_; }
+    const std::vector<OpenedDocument>& OpenedDocuments() const { return documents_; }
     const std::vector<HelpRequest>& HelpRequests() const { return helps_; }
 
     std::u16string ProgramFolder() override { return programFolder; }
     std::u16string CommandLine() override { return commandLine; }
     bool AnotherInstanceRunning(std::u16string_view instanceName) override;
     bool StartProgram(std::u16string_view executable, std::u16string_view arguments, ProgramWindow window) override;
-    bool OpenDocument(std::u16string_view path) override;
+    bool OpenDocument(std::u16string_view path, WindowHandle owner, std::u16string_view workingFolder) override;
     bool OpenHelp(std::u16string_view helpFile, int context) override;
 
 private:
     std::vector<StartedProgram> started_;
-    std::vector<std::u16string> documents_;
+    std::vector<OpenedDocument> documents_;
     std::vector<HelpRequest> helps_;
 };
 

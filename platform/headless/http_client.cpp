@@ -10,7 +10,7 @@ void ScriptedHttpClient::SetPage(std::u16string urlPrefix, std::u16string_view h
 
 HttpResult ScriptedHttpClient::Fetch(std::u16string_view url) {
     if (waiting_) return HttpFailure::NoAnswer;
-    requests_.push_back({false, std::u16string(url), {}});
+    requests_.push_back({false, std::u16string(url), {}, {}});
     if (!IsHttpAddress(url)) return HttpFailure::BadAddress;
     waiting_ = true;
     cancelled_ = false;
@@ -28,8 +28,8 @@ HttpResult ScriptedHttpClient::Fetch(std::u16string_view url) {
     return best != nullptr ? *best : HttpResult(HttpFailure::NoAnswer);
 }
 
-bool ScriptedHttpClient::Post(std::u16string_view url, std::string body) {
-    requests_.push_back({true, std::u16string(url), std::move(body)});
+bool ScriptedHttpClient::Post(std::u16string_view url, std::string body, std::string_view contentType) {
+    requests_.push_back({true, std::u16string(url), std::move(body), std::string(contentType)});
     return IsHttpAddress(url);
 }
 

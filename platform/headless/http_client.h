@@ -19,6 +19,7 @@ public:
         bool post = false;  // false: a fetch
         std::u16string url;
         std::string body;
+        std::string contentType;  // a post's
         bool operator==(const Request&) const = default;
     };
 
@@ -38,7 +39,7 @@ public:
     int CancelCount() const { return cancels_; }
 
     HttpResult Fetch(std::u16string_view url) override;
-    bool Post(std::u16string_view url, std::string body) override;
+    bool Post(std::u16string_view url, std::string body, std::string_view contentType) override;
     void Cancel() override;
 
 private:

@@ -161,17 +161,19 @@ bool PosixEnvironment::StartProgram(std::u16string_view executable, std::u16stri
     return Spawn(argv);
 }
 
-bool PosixEnvironment::OpenDocument(std::u16string_view path) {
+bool PosixEnvironment::OpenDocument(std::u16string_view path, WindowHandle, std::u16string_view workingFolder) {
+    // The desktop's handler has no owner window to take: the opened program
+    // comes up on its own.
     if (path.empty()) return false;
-    return Spawn({"xdg-open", AsOperand(NativePath(path))});
+    return Spawn({"xdg-open", AsOperand(NativePath(path))}, NativePath(workingFolder));
 }
 
 bool PosixEnvironment::OpenHelp(std::u16string_view helpFile, int) {
     // The desktop's handler opens the file; it has no idea of context numbers.
-    return OpenDocument(helpFile);
+    return OpenDocument(helpFile, 0, u"");
 }
 
-bool PosixEnvironment::Spawn(const std::vector<std::string>& argv) {
+bool PosixEnvironment::Spawn(const std::vector<std::string>& argv, const std::string& workingFolder) {
     ReapChildren();
     std::vector<char*> args;
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
@@ -188,10 +190,17 @@ bool PosixEnvironment::Spawn(const std::vector<std::string>& argv) {
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0) {
+        posix_spawnattr_destroy(&attributes);
+        return false;
+    }
+    if (!workingFolder.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
     pid_t pid = 0;
     const bool searchPath = argv[0].find('/') == std::string::npos;
-    const int rc = searchPath ? posix_spawnp(&pid, args[0], nullptr, &attributes, args.data(), environ)
-                              : posix_spawn(&pid, args[0], nullptr, &attributes, args.data(), environ);
+    const int rc = searchPath ? posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ)
+                              : posix_spawn(&pid, args[0], &actions, &attributes, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (rc != 0) return false;
     children_.push_back(pid);

@@ -34,11 +34,12 @@ public:
     std::u16string CommandLine() override;
     bool AnotherInstanceRunning(std::u16string_view instanceName) override;
     bool StartProgram(std::u16string_view executable, std::u16string_view arguments, ProgramWindow window) override;
-    bool OpenDocument(std::u16string_view path) override;
+    bool OpenDocument(std::u16string_view path, WindowHandle owner, std::u16string_view workingFolder) override;
     bool OpenHelp(std::u16string_view helpFile, int context) override;
 
 private:
-    bool Spawn(const std::vector<std::string>& argv);
+    // `workingFolder` empty: the child works where we do.
+    bool Spawn(const std::vector<std::string>& argv, const std::string& workingFolder = {});
     void ReapChildren();
 
     std::u16string commandLine_;

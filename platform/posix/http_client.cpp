@@ -35,6 +35,7 @@ struct CurlHttpClient::Transfer {
     std::string url;
     bool post = false;
     std::string body;  // sent for a post, received for a fetch
+    std::string contentType;  // a post's
     std::chrono::milliseconds timeout{0};
     std::atomic<bool> cancel{false};
 
@@ -80,8 +81,10 @@ void CurlHttpClient::Transfer::Run() {
         if (post) {
             curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
             curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-            // No "Expect: 100-continue" pause before the body.
+            // No "Expect: 100-continue" pause before the body; the content
+            // type is the caller's (an empty one sends none).
             headers = curl_slist_append(headers, "Expect:");
+            headers = curl_slist_append(headers, ("Content-Type:" + (contentType.empty() ? "" : " " + contentType)).c_str());
             curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
         } else {
             curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
@@ -113,12 +116,14 @@ CurlHttpClient::~CurlHttpClient() {
     }
 }
 
-std::shared_ptr<CurlHttpClient::Transfer> CurlHttpClient::Start(std::u16string_view url, const std::string* postBody) {
+std::shared_ptr<CurlHttpClient::Transfer> CurlHttpClient::Start(std::u16string_view url, const std::string* postBody,
+                                                                 std::string_view contentType) {
     ReapFinished();
     auto transfer = std::make_shared<Transfer>();
     transfer->url = common::ToUtf8(url);
     transfer->post = postBody != nullptr;
     if (postBody != nullptr) transfer->body = *postBody;
+    transfer->contentType = std::string(contentType);
     transfer->timeout = timeout_;
     transfer->worker = std::thread([t = transfer.get()] { t->Run(); });
     transfers_.push_back(transfer);
@@ -136,7 +141,7 @@ void CurlHttpClient::ReapFinished() {
 HttpResult CurlHttpClient::Fetch(std::u16string_view url) {
     if (fetching_) return HttpFailure::NoAnswer;
     if (!IsHttpAddress(url)) return HttpFailure::BadAddress;
-    const std::shared_ptr<Transfer> transfer = Start(url, nullptr);
+    const std::shared_ptr<Transfer> transfer = Start(url, nullptr, {});
     fetching_ = true;
     // libcurl keeps the time-out; this only guards against a transfer that
     // overruns it (a second of grace for the cancel to take).
@@ -164,9 +169,9 @@ HttpResult CurlHttpClient::Fetch(std::u16string_view url) {
     return HttpResponse{static_cast<int>(transfer->status), std::move(transfer->body)};
 }
 
-bool CurlHttpClient::Post(std::u16string_view url, std::string body) {
+bool CurlHttpClient::Post(std::u16string_view url, std::string body, std::string_view contentType) {
     if (!IsHttpAddress(url)) return false;
-    Start(url, &body);
+    Start(url, &body, contentType);
     return true;
 }
 

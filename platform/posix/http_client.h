@@ -44,12 +44,12 @@ public:
     CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
     HttpResult Fetch(std::u16string_view url) override;
-    bool Post(std::u16string_view url, std::string body) override;
+    bool Post(std::u16string_view url, std::string body, std::string_view contentType) override;
     void Cancel() override;
 
 private:
     struct Transfer;
-    std::shared_ptr<Transfer> Start(std::u16string_view url, const std::string* postBody);
+    std::shared_ptr<Transfer> Start(std::u16string_view url, const std::string* postBody, std::string_view contentType);
     void ReapFinished();
 
     WindowWait& wait_;

@@ -41,7 +41,7 @@ MessageAnswer QtDialogs::ShowMessage(const MessageBoxRequest& request) {
     if (shell_.Ended()) return request.buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
     QMessageBox box(OwnerWidget(shell_, request.owner));
     box.setWindowTitle(ToQString(request.title));
-    box.setText(ToQString(request.text));
+    box.setText(ToQString(MessageBoxText(request.text)));
     box.setTextFormat(Qt::PlainText);
     switch (request.icon) {
     case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;

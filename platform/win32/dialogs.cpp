@@ -34,7 +34,8 @@ HWND Win32Dialogs::OwnerWindow(const Form* owner) const {
 }
 
 MessageAnswer Win32Dialogs::ShowMessage(const MessageBoxRequest& request) {
-    const int result = MessageBoxW(OwnerWindow(request.owner), WidePtr(request.text), WidePtr(request.title), MessageBoxStyle(request));
+    const std::u16string text = MessageBoxText(request.text);
+    const int result = MessageBoxW(OwnerWindow(request.owner), WidePtr(text), WidePtr(request.title), MessageBoxStyle(request));
     return MessageBoxAnswer(request.buttons, result);
 }
 

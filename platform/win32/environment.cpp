@@ -104,10 +104,13 @@ bool Win32Environment::StartProgram(std::u16string_view executable, std::u16stri
     return true;
 }
 
-bool Win32Environment::OpenDocument(std::u16string_view path) {
+bool Win32Environment::OpenDocument(std::u16string_view path, WindowHandle owner, std::u16string_view workingFolder) {
     if (path.empty()) return false;
     const std::wstring file = ToWide(path);
-    const auto result = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    const std::wstring folder = ToWide(workingFolder);
+    HWND ownerWindow = reinterpret_cast<HWND>(static_cast<UINT_PTR>(owner));
+    const auto result = reinterpret_cast<INT_PTR>(ShellExecuteW(ownerWindow, L"open", file.c_str(), nullptr,
+                                                                folder.empty() ? nullptr : folder.c_str(), SW_SHOWNORMAL));
     return result > 32;
 }
 

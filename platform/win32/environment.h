@@ -24,7 +24,7 @@ public:
     std::u16string CommandLine() override;
     bool AnotherInstanceRunning(std::u16string_view instanceName) override;
     bool StartProgram(std::u16string_view executable, std::u16string_view arguments, ProgramWindow window) override;
-    bool OpenDocument(std::u16string_view path) override;
+    bool OpenDocument(std::u16string_view path, WindowHandle owner, std::u16string_view workingFolder) override;
     bool OpenHelp(std::u16string_view helpFile, int context) override;
 
 private:

@@ -70,6 +70,7 @@ struct WinHttpClient::Transfer {
     std::wstring url;
     bool post = false;
     std::string body;  // sent for a post, received for a fetch
+    std::wstring headers;  // a post's content type, as a header line
     DWORD timeoutMs = 0;
     HANDLE ended = CreateEventW(nullptr, TRUE, FALSE, nullptr);
 
@@ -144,7 +145,8 @@ bool WinHttpClient::Transfer::Perform() {
         WinHttpSetOption(opened, WINHTTP_OPTION_DISABLE_FEATURE, &feature, sizeof feature);
     }
     session->ApplyAutoProxy(opened, url);
-    if (WinHttpSendRequest(opened, WINHTTP_NO_ADDITIONAL_HEADERS, 0, post ? body.data() : WINHTTP_NO_REQUEST_DATA,
+    if (WinHttpSendRequest(opened, headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : headers.c_str(),
+                           static_cast<DWORD>(headers.size()), post ? body.data() : WINHTTP_NO_REQUEST_DATA,
                            static_cast<DWORD>(post ? body.size() : 0), static_cast<DWORD>(post ? body.size() : 0), 0) == FALSE ||
         WinHttpReceiveResponse(opened, nullptr) == FALSE) {
         timedOut = GetLastError() == ERROR_WINHTTP_TIMEOUT;
@@ -194,13 +196,15 @@ const std::shared_ptr<WinHttpClient::Session>& WinHttpClient::OpenSession() {
 
 WinHttpClient::~WinHttpClient() { Cancel(); }
 
-std::shared_ptr<WinHttpClient::Transfer> WinHttpClient::Start(std::u16string_view url, const std::string* postBody) {
+std::shared_ptr<WinHttpClient::Transfer> WinHttpClient::Start(std::u16string_view url, const std::string* postBody,
+                                                               std::string_view contentType) {
     std::erase_if(transfers_, [](const std::shared_ptr<Transfer>& t) { return WaitForSingleObject(t->ended, 0) == WAIT_OBJECT_0; });
     auto transfer = std::make_shared<Transfer>();
     transfer->session = OpenSession();
     transfer->url = ToWide(url);
     transfer->post = postBody != nullptr;
     if (postBody != nullptr) transfer->body = *postBody;
+    if (!contentType.empty()) transfer->headers = L"Content-Type: " + std::wstring(contentType.begin(), contentType.end()) + L"\r\n";
     transfer->timeoutMs = static_cast<DWORD>(timeout_.count());
     // The thread keeps its transfer alive; a cancelled one ends by itself.
     std::thread([transfer] { transfer->Run(); }).detach();
@@ -224,7 +228,7 @@ bool CloseRequested() {
 HttpResult WinHttpClient::Fetch(std::u16string_view url) {
     if (fetching_) return HttpFailure::NoAnswer;
     if (!IsHttpAddress(url)) return HttpFailure::BadAddress;
-    const std::shared_ptr<Transfer> transfer = Start(url, nullptr);
+    const std::shared_ptr<Transfer> transfer = Start(url, nullptr, {});
     fetching_ = true;
     // WinHTTP's time-outs count per step; this one counts the whole fetch.
     const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(timeout_.count());
@@ -259,9 +263,9 @@ HttpResult WinHttpClient::Fetch(std::u16string_view url) {
     return HttpResponse{transfer->status, std::move(transfer->body)};
 }
 
-bool WinHttpClient::Post(std::u16string_view url, std::string body) {
+bool WinHttpClient::Post(std::u16string_view url, std::string body, std::string_view contentType) {
     if (!IsHttpAddress(url) || OpenSession()->handle == nullptr) return false;
-    Start(url, &body);
+    Start(url, &body, contentType);
     return true;
 }
 

@@ -25,14 +25,14 @@ public:
     WinHttpClient& operator=(const WinHttpClient&) = delete;
 
     HttpResult Fetch(std::u16string_view url) override;
-    bool Post(std::u16string_view url, std::string body) override;
+    bool Post(std::u16string_view url, std::string body, std::string_view contentType) override;
     void Cancel() override;
 
     struct Transfer;
     struct Session;
 
 private:
-    std::shared_ptr<Transfer> Start(std::u16string_view url, const std::string* postBody);
+    std::shared_ptr<Transfer> Start(std::u16string_view url, const std::string* postBody, std::string_view contentType);
     const std::shared_ptr<Session>& OpenSession();
 
     std::chrono::milliseconds timeout_;

@@ -59,7 +59,7 @@ std::optional<std::u16string> SiteRefusalMessage(std::u16string_view answer) {
 }
 
 std::string BoardPostBody(std::u16string_view ownCall, std::u16string_view spotLine) {
-    return common::EncodeCp932(u"n=" + std::u16string(ownCall) + u"&m=" + std::u16string(spotLine));
+    return "n=" + common::PercentEncodeCp932(ownCall) + "&m=" + common::PercentEncodeCp932(spotLine);
 }
 
 std::string BoardDeleteBody() { return "u=ok"; }

@@ -47,7 +47,10 @@ inline constexpr std::u16string_view kWriteError = u"書き込みエラーです
 std::optional<std::u16string> SiteRefusalMessage(std::u16string_view upperAnswer);
 
 // A message board's bodies: "n=" own call "&m=" SpotLine, and "u=ok".
-// Plain CP932, nothing escaped.
+// They are form bodies (sent as platform::kFormContentType), read by the
+// board's web server as a form: each value is percent-encoded from CP932,
+// so a "+", "%" or "&" in it arrives as typed instead of as a blank, a
+// decoded byte or a new field.
 std::string BoardPostBody(std::u16string_view ownCall, std::u16string_view spotLine);
 std::string BoardDeleteBody();
 

@@ -48,8 +48,12 @@ void SpotPoster::StopResetTimer() {
 }
 
 PostOutcome SpotPoster::Fail(bool& frequencyLock, const platform::HttpResult* fetch) {
+    // The write button goes back to normal as ResetButtons puts it: with
+    // Timer1 stopped nothing else would enable it again (the relay disabled
+    // it for its fetch, a site success for its 3 seconds).
     controls_.writeButton.SetCaption(std::u16string(kWriteCaption));
     controls_.writeButton.SetBackColor(platform::kSystemButtonFace);
+    controls_.writeButton.SetEnabled(true);
     controls_.deleteButton.SetEnabled(false);
     StopResetTimer();
     frequencyLock = false;
@@ -99,7 +103,7 @@ PostOutcome SpotPoster::PostSpot(const SpotInput& in, bool& frequencyLock) {
     } else if (target == u"1") {
         outcome = PostToRelay({call, relayFrequency, remarks, in.ownCall, relayPassword}, frequencyLock);
     } else if (IsBoardTarget(target)) {
-        http_.Post(in.baseAddress, BoardPostBody(in.ownCall, spotLine));
+        http_.Post(in.baseAddress, BoardPostBody(in.ownCall, spotLine), platform::kFormContentType);
         controls_.deleteButton.SetEnabled(true);
         outcome = PostOutcome::BoardPosted;
     }
@@ -164,7 +168,7 @@ DeleteOutcome SpotPoster::DeleteSpot(const SpotInput& in, bool& frequencyLock) {
     frequencyLock = false;
     const std::u16string& target = in.targetMode;
     if (IsBoardTarget(target)) {
-        http_.Post(in.baseAddress, BoardDeleteBody());
+        http_.Post(in.baseAddress, BoardDeleteBody(), platform::kFormContentType);
         return DeleteOutcome::BoardDeleteSent;
     }
     if (target != u"6") return DeleteOutcome::NothingSent;

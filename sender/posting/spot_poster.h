@@ -103,8 +103,9 @@ public:
 private:
     PostOutcome PostToSite(const SpotInput& input, const std::u16string& siteFrequency, bool& frequencyLock);
     PostOutcome PostToRelay(const RelayReport& report, bool& frequencyLock);
-    // The failure path: buttons back to normal, delete disabled, Timer1
-    // stopped, and "書き込みエラーです。" unless the user closed the window.
+    // The failure path: the write button back to normal and enabled, delete
+    // disabled, Timer1 stopped, and "書き込みエラーです。" unless the user
+    // closed the window.
     PostOutcome Fail(bool& frequencyLock, const platform::HttpResult* fetch = nullptr);
     void Show(std::u16string text);
     void StartResetTimer(int ms);

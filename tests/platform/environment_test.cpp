@@ -20,7 +20,7 @@ TEST(HeadlessEnvironment, StartedProgramsKeepExecutableAndArgumentsApart) {
 
     headless.environment.startSucceeds = false;
     EXPECT_FALSE(headless.environment.StartProgram(u"C:\\Tolp\\Ravazivu.EXE", u"", ProgramWindow::MinimizedNoFocus));
-    EXPECT_FALSE(headless.environment.OpenDocument(u"C:\\Zelk\\待ち受けリスト作成.XLS"));
+    EXPECT_FALSE(headless.environment.OpenDocument(u"C:\\Zelk\\待ち受けリスト作成.XLS", 0, u"C:\\Zelk"));
     EXPECT_EQ(headless.environment.Started().size(), 1u);
 }
 

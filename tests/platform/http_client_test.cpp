@@ -34,7 +34,7 @@ TEST(ScriptedHttpClient, AnswersByTheLongestPrefixAndRecordsEveryRequest) {
     EXPECT_EQ(platform::AnswerOf(http.Fetch(u"http://h/index"))->body, "top");
     EXPECT_EQ(std::get<HttpFailure>(http.Fetch(u"http://h/orvane/zelk.asp?Menu=SUBMIT")), HttpFailure::TimedOut);
     EXPECT_EQ(std::get<HttpFailure>(http.Fetch(u"http://other/")), HttpFailure::NoAnswer);
-    EXPECT_TRUE(http.Post(u"http://h/board", "u=ok"));
+    EXPECT_TRUE(http.Post(u"http://h/board", "u=ok", platform::kFormContentType));
 
     std::vector<HttpFailure> inner;
     http.onWait = [&] { inner.push_back(std::get<HttpFailure>(http.Fetch(u"http://h/"))); };
@@ -42,11 +42,11 @@ TEST(ScriptedHttpClient, AnswersByTheLongestPrefixAndRecordsEveryRequest) {
     EXPECT_EQ(inner, std::vector<HttpFailure>{HttpFailure::NoAnswer});
 
     using Request = platform::headless::ScriptedHttpClient::Request;
-    const std::vector<Request> expected = {{false, u"http://h/index", {}},
-                                           {false, u"http://h/orvane/zelk.asp?Menu=SUBMIT", {}},
-                                           {false, u"http://other/", {}},
-                                           {true, u"http://h/board", "u=ok"},
-                                           {false, u"http://h/", {}}};
+    const std::vector<Request> expected = {{false, u"http://h/index", {}, {}},
+                                           {false, u"http://h/orvane/zelk.asp?Menu=SUBMIT", {}, {}},
+                                           {false, u"http://other/", {}, {}},
+                                           {true, u"http://h/board", "u=ok", "application/x-www-form-urlencoded"},
+                                           {false, u"http://h/", {}, {}}};
     EXPECT_EQ(http.Requests(), expected);
 }
 

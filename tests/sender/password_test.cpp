@@ -50,13 +50,36 @@ TEST_F(PasswordTest, UnreachableStoreKeepsThePasswordForTheSessionOnly) {
     // Nothing is lost: the old copy stays where it was until a store takes it.
     EXPECT_EQ(Stored(u"MyInfo", u"Orvanew"), u"legacy1");
 
+    EXPECT_TRUE(hp.dialogs.Messages().empty()) << "reading keeps what it has and says nothing";
+
     Form().Text6.SetText(u"");
     TypeInto(Form().Text6, u"newpw9");
     EXPECT_EQ(State().password, u"newpw9");
+    EXPECT_EQ(Form().Text6.Text(), u"newpw9");
     EXPECT_TRUE(Form().Command1.Enabled());
+    // The user is told once in the session, at the first change not kept.
+    ASSERT_EQ(hp.dialogs.Messages().size(), 1u);
+    EXPECT_EQ(hp.dialogs.Messages()[0].text, sender::kPasswordSessionOnlyText);
+    EXPECT_EQ(hp.dialogs.Messages()[0].title, u"Quillet");
+    EXPECT_EQ(hp.dialogs.Messages()[0].buttons, platform::MessageButtons::Ok);
+    TypeInto(Form().Text6, u"x");
+    EXPECT_EQ(hp.dialogs.Messages().size(), 1u);
     Press(platform::keys::kEscape);
     EXPECT_EQ(SettingsFileBytes().find("newpw9"), std::string::npos);
     EXPECT_TRUE(hp.credentials.entries.empty());
+}
+
+TEST_F(PasswordTest, AStoreThatComesBackTakesTheNextChange) {
+    hp.credentials.entries[kEntry] = u"old1";
+    ASSERT_TRUE(StartSender());
+    hp.credentials.reachable = false;
+    TypeInto(Form().Text6, u"2");
+    EXPECT_EQ(hp.dialogs.Messages().size(), 1u);
+    hp.credentials.reachable = true;
+    TypeInto(Form().Text6, u"3");
+    EXPECT_NE(Form().Text6.Text(), u"old1");
+    EXPECT_EQ(hp.credentials.entries.at(kEntry), Form().Text6.Text());
+    EXPECT_EQ(hp.dialogs.Messages().size(), 1u);
 }
 
 TEST_F(PasswordTest, NoPasswordAnywhereStartsEmptyAndWritesNothing) {

@@ -276,6 +276,23 @@ TEST_F(SenderTest, AltPAndTheViewersCloseMessageCloseNormally) {
     EXPECT_EQ(Stored(u"QUILLETPOS", u"QUILLETPOSTop"), u"900");
 }
 
+TEST_F(SenderTest, AltSClosesNormallyAsTheFramesCaptionSays) {
+    StoreOwnData();
+    ASSERT_TRUE(StartSender());
+    // No control of the window has S as its access key: Alt+S is free.
+    ASSERT_EQ(Form().AccessKeyTarget('S'), nullptr);
+    Form().DispatchBounds(600, 450, Form().Width(), Form().Height(), Form().ScaleWidth(), Form().ScaleHeight());
+    TypeInto(Form().Text4, u"cq");
+    Form().Text5.UserEdit(u"ja1sss", 6, 0);
+    Press('S', platform::kAltMask);
+    EXPECT_FALSE(Form().IsLoaded());
+    EXPECT_EQ(Form().Text4.Text(), u"cq") << "nothing typed into the focused field";
+    EXPECT_EQ(postingInUse->cancels, 1);
+    EXPECT_EQ(Stored(u"MyInfo", u"MyCall"), u"JA1SSS");
+    EXPECT_EQ(Stored(u"QUILLETPOS", u"QUILLETPOSTop"), u"450");
+    EXPECT_EQ(Stored(u"QUILLETPOS", u"QUILLETPOSLeft"), u"600");
+}
+
 TEST_F(SenderTest, EmergencyExitWritesOnlyThePlacementAndEndsAtOnce) {
     StoreOwnData();
     ASSERT_TRUE(StartSender());

@@ -4,6 +4,7 @@
 
 #include "common/file_io.h"
 #include "common/text.h"
+#include "viewer/bridge/spot_transfer.h"
 #include "viewer/watch/tell_user.h"
 
 namespace viewer {
@@ -55,11 +56,8 @@ bool MailAlert::SendMailAlert(std::u16string_view hitText, std::u16string_view h
         TellToolMissing();
         return false;
     }
-    const common::CopyDataText data = MailCopyData(hitText, hitTitle);
-    platform::CopyDataMessage message;
-    message.from = shell_.WindowOf(mainWindow_);
-    message.tag = data.dwData;
-    message.bytes = data.lpData;
+    // The tool reads cbData bytes: the message travels as the transfer's do.
+    const platform::CopyDataMessage message = ToCopyDataMessage(shell_.WindowOf(mainWindow_), MailCopyData(hitText, hitTitle));
     // No answer in time counts as a refusal, like a negative result.
     const std::optional<std::int64_t> result = windows_.SendCopyData(window, message);
     if (!result || *result < 0) {

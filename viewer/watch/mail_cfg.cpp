@@ -168,7 +168,7 @@ MAILcfg::MAILcfg(Collaborators collaborators)
     Check9.onClick = [this] { Check9_Click(); };
     Check10.onClick = [this] { Check10_Click(); };
     Check11.onClick = [this] { Check11_Click(); };
-    Label8.onClick = [this] { CheckCd(); };
+    Label8.onClick = [this] { CheckCdForTrack(); };
     Command1.onClick = [this] {
         for (platform::TextBox* box : {&Text1, &Text2, &Text3, &Text4}) box->SetText(u"");
         Text1.SetFocus();
@@ -245,7 +245,21 @@ void MAILcfg::Form_Load() {
         Label8.SetCaption(std::u16string(kCdEmptyCaption));
     }
     std::u16string track = c_.settings.ReadStored(kWAVPOS, kCDTrack).value_or(u"1");
-    Text5.SetText(track.empty() ? u"1" : track);
+    PutTrack(track.empty() ? u"1" : track);
+}
+
+void MAILcfg::PutTrack(const std::u16string& track) {
+    // The box keeps its text while the dialog is closed, and setting the
+    // same text raises no Change: the rule must still meet the new count.
+    if (Text5.Text() == track) {
+        Text5_Change();
+    } else {
+        Text5.SetText(track);
+    }
+}
+
+void MAILcfg::CheckCdForTrack() {
+    if (CheckCd()) PutTrack(u"1");
 }
 
 bool MAILcfg::CheckCd() {
@@ -289,7 +303,7 @@ void MAILcfg::Check10_Click() {
     if (Check10.Value() == 1) {
         c_.alert.cdSound = true;
         Option1_1.SetValue(true);
-        if (CheckCd()) Text5.SetText(u"1");
+        CheckCdForTrack();
     } else {
         c_.alert.cdSound = false;
         Label8.SetCaption(u"");
@@ -345,7 +359,9 @@ void MAILcfg::TestSound_Click() {
 }
 
 void MAILcfg::MachiEdit_Click() {
-    if (c_.environment.OpenDocument(ProgramFile(kWatchListWorkbook))) return;
+    if (c_.environment.OpenDocument(ProgramFile(kWatchListWorkbook), c_.shell.WindowOf(*this), c_.environment.ProgramFolder())) {
+        return;
+    }
     TellUser(c_.dialogs, kWatchListWorkbookError, this);
 }
 

@@ -76,7 +76,6 @@ public:
     platform::OptionButton& Option1(int index);
     // Opens the dialog modeless, centred on the main window.
     void Open(platform::Form& owner);
-    // The track count of the last CD check; empty before the first.
 
 private:
     void Form_Load();
@@ -86,8 +85,12 @@ private:
     void Check10_Click();
     void Check11_Click();
     void Text5_Change();
+    // Puts a track into Text5 and applies the track rule to it.
+    void PutTrack(const std::u16string& track);
     // Counts the CD's tracks; false (CD use off) when there is no CD.
     bool CheckCd();
+    // The check of a ticked Check10 and of Label8: with a CD, track 1.
+    void CheckCdForTrack();
     void SetByCode(platform::CheckBox& box, int value);
     void MCend_Click();
     void CALLZelkMail_Click();
@@ -97,6 +100,7 @@ private:
     std::u16string ProgramFile(std::u16string_view name);
 
     Collaborators c_;
+    // The track count of the last CD check; empty before the first.
     std::u16string cdCount_;
     // Ticks the dialog sets itself are no user's choice.
     bool settingByCode_ = false;

@@ -21,18 +21,38 @@ Watch::Watch(Collaborators c)
       hitWindow_(c.hitWindow),
       folder_(std::move(c.programFolder)),
       logMode_(c.logMode),
-      clock_(c.clock ? std::move(c.clock) : std::function<LocalTime()>(CurrentLocalTime)) {}
+      clock_(c.clock ? std::move(c.clock) : std::function<LogTime()>(CurrentJapanTime)) {}
 
 void Watch::RunWatch(const std::vector<NewSpot>& batch) {
+    if (running_) {
+        // Another page completed while the alert let events run. Its batch
+        // waits for its own run once this one has delivered, so neither run
+        // touches the other's report, mail or log line, no second list run
+        // starts meanwhile, and no new spot goes unmatched.
+        waiting_.push_back(batch);
+        return;
+    }
+    running_ = true;
+    RunOne(batch);
+    while (!waiting_.empty()) {
+        const std::vector<NewSpot> next = std::move(waiting_.front());
+        waiting_.pop_front();
+        RunOne(next);
+    }
+    running_ = false;
+}
+
+void Watch::RunOne(const std::vector<NewSpot>& batch) {
     report_ = {};
     mail_.ClearSentMark();
     if (alert_.listChk == 1) {
         RunWatchList(batch);
         return;
     }
-    const PreparedBatch prepared(batch);
-    MatchCondition(single_, prepared, report_);
-    DeliverAlert(report_);
+    HitReport report;
+    MatchCondition(single_, PreparedBatch(batch), report);
+    report_ = report;
+    DeliverAlert(std::move(report));
 }
 
 void Watch::TellWatchListError() { TellUser(dialogs_, kWatchListError); }
@@ -41,8 +61,8 @@ void Watch::RunWatchList(const std::vector<NewSpot>& batch) {
     // A run that lets events in must not start a second one meanwhile.
     if (listRunning_) return;
     listRunning_ = true;
-    const std::optional<std::string> bytes =
-        common::ReadWholeFile(common::PathFromText(common::JoinFolderAndName(folder_, kWatchListFile)));
+    const std::optional<std::string> bytes = common::ReadFileOfAtMost(
+        common::PathFromText(common::JoinFolderAndName(folder_, kWatchListFile)), kMaxWatchListBytes);
     HitReport report;
     const PreparedBatch prepared(batch);
     const bool read = bytes && ForEachWatchListRecord(*bytes, [&](const WatchCondition& record) {
@@ -59,7 +79,7 @@ void Watch::RunWatchList(const std::vector<NewSpot>& batch) {
     single_ = {};
 }
 
-void Watch::DeliverAlert(const HitReport& report) {
+void Watch::DeliverAlert(HitReport report) {
     if (report.hitText.empty()) return;
     switch (alert_.alertMode) {
     case AlertMode::Mail:

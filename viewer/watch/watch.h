@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,16 +35,19 @@ public:
         TolpMSG& hitWindow;
         std::u16string programFolder;
         bool logMode;
-        std::function<LocalTime()> clock;
+        std::function<LogTime()> clock;
     };
     explicit Watch(Collaborators collaborators);
 
-    // One batch of new spots, newest first: list or single condition.
+    // One batch of new spots, newest first: list or single condition. A
+    // batch that arrives while a run lets events in waits until that run has
+    // delivered, then runs in its turn (a list run skips it: the list-run mark).
     void RunWatch(const std::vector<NewSpot>& batch) override;
     // Every record of the watch list into one report, delivered once.
     void RunWatchList(const std::vector<NewSpot>& batch);
-    // Mail, or sound and hit window, or nothing; then the log line.
-    void DeliverAlert(const HitReport& report);
+    // Mail, or sound and hit window, or nothing; then the log line. The
+    // report is the delivery's own: a run inside it cannot change it.
+    void DeliverAlert(HitReport report);
     // The hit window is open for an alert: the update sound waits.
     bool HitWindowOpen() const override { return hitWindow_.OpenForAlert(); }
 
@@ -53,6 +57,7 @@ public:
     const HitReport& LastReport() const { return report_; }
 
 private:
+    void RunOne(const std::vector<NewSpot>& batch);
     void TellWatchListError();
 
     WatchSettings& alert_;
@@ -63,10 +68,13 @@ private:
     TolpMSG& hitWindow_;
     std::u16string folder_;
     bool logMode_;
-    std::function<LocalTime()> clock_;
+    std::function<LogTime()> clock_;
     WatchCondition single_;
     HitReport report_;
+    bool running_ = false;
     bool listRunning_ = false;
+    // Batches that arrived while a run was delivering, oldest first.
+    std::deque<std::vector<NewSpot>> waiting_;
 };
 
 }  // namespace viewer

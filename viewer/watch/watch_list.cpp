@@ -15,8 +15,10 @@ class FieldReader {
 public:
     explicit FieldReader(std::u16string_view text) : text_(text) {}
 
-    // True when only blanks and line breaks are left.
+    // True when only blanks and line breaks are left and no comma has
+    // opened a further field.
     bool AtEnd() const {
+        if (afterComma_) return false;
         for (std::size_t i = pos_; i < text_.size(); ++i) {
             if (text_[i] != u' ' && text_[i] != u'\t' && !IsLineBreak(text_[i])) return false;
         }

@@ -72,6 +72,17 @@ TEST(ReadWholeFile, KeepsEveryByte) {
     EXPECT_EQ(common::ReadWholeFile(temp.Path() / "f.ini"), bytes);
 }
 
+TEST(ReadFileOfAtMost, ALongerFileGivesNothing) {
+    TempFolder temp;
+    const std::string bytes(20000, 'x');  // more than one chunk
+    WriteBytes(temp.Path() / "f.txt", bytes);
+    EXPECT_EQ(common::ReadFileOfAtMost(temp.Path() / "f.txt", 20000), bytes);
+    EXPECT_EQ(common::ReadFileOfAtMost(temp.Path() / "f.txt", 19999), std::nullopt);
+    EXPECT_EQ(common::ReadFileOfAtMost(temp.Path() / "f.txt", 0), std::nullopt);
+    EXPECT_EQ(common::ReadFileOfAtMost(temp.Path() / "missing.txt", 100), std::nullopt);
+    EXPECT_EQ(common::ReadFileOfAtMost(temp.Path(), 100), std::nullopt);  // a folder
+}
+
 TEST(CanOpenForReading, TrueOnlyForAReadableFile) {
     TempFolder temp;
     WriteBytes(temp.Path() / "here.MCSV", "x");

@@ -1,6 +1,7 @@
 // The real sender window on the Win32 shell, in process: the native window
 // and controls, typing through the field rules, a paste cut by the field's
-// limit, a copy-data text through the window's hook, and the close message.
+// limit, a copy-data text through the window's hook, the close message, and
+// Alt+S.
 
 #include <windows.h>
 
@@ -141,6 +142,16 @@ TEST_F(QuilletOnWin32, CopyDataReachesTheHookAndTheCloseMessageSavesTheSettings)
     common::SettingsStore settings(Folder(), u"QUILLETcfg.ini");
     EXPECT_EQ(settings.ReadSetting(u"MyInfo", u"MyCall"), u"JA1ZZZ");
     EXPECT_NE(settings.ReadSetting(u"QUILLETPOS", u"QUILLETPOSTop"), u"QUILLETPOS");
+}
+
+TEST_F(QuilletOnWin32, AltSClosesTheWindowAsTheFramesCaptionSays) {
+    Start(u"http://spot.orvane.test/orvane=6=0");
+    Form().Text4.SetFocus();
+    platform::win32::testing::PostKeyPress(Native(Form().Text4), 'S', true);
+    EXPECT_TRUE(PumpUntil(shell_, [this] { return !Form().IsLoaded(); }));
+    EXPECT_EQ(Form().Text4.Text(), u"");
+    common::SettingsStore settings(Folder(), u"QUILLETcfg.ini");
+    EXPECT_EQ(settings.ReadSetting(u"MyInfo", u"MyCall"), u"JA1ZZZ");
 }
 
 }  // namespace

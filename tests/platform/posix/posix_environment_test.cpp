@@ -155,6 +155,37 @@ TEST(PosixEnvironment, StartProgramKeepsTheExecutableApartFromItsArguments) {
     EXPECT_FALSE(environment.StartProgram(u"", u"x", platform::ProgramWindow::NormalFocus));
 }
 
+// The desktop's opener (an xdg-open of the test's own, first on PATH) gets
+// the document and works in the folder asked for.
+TEST(PosixEnvironment, OpenDocumentStartsTheOpenerInTheWorkingFolder) {
+    TempFolder temp;
+    const fs::path bin = temp.Path() / "bin";
+    const fs::path work = temp.Path() / "viewer folder";
+    fs::create_directory(bin);
+    fs::create_directory(work);
+    const fs::path out = temp.Path() / "opened.txt";
+    {
+        std::ofstream file(bin / "xdg-open");
+        file << "#!/bin/sh\n{ pwd; printf '%s\\n' \"$@\"; } > '" << out.string() << ".part'\nmv '" << out.string() << ".part' '"
+             << out.string() << "'\n";
+    }
+    chmod((bin / "xdg-open").c_str(), 0755);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
+    PosixEnvironment environment(0, nullptr);
+    std::u16string folder;
+    for (char ch : work.string()) folder.push_back(static_cast<char16_t>(ch));
+    const bool opened = environment.OpenDocument(folder + u"\\list.XLS", 0, folder);
+    setenv("PATH", oldPath.c_str(), 1);
+    ASSERT_TRUE(opened);
+    for (int i = 0; i < 500 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream result(out);
+    std::stringstream text;
+    text << result.rdbuf();
+    EXPECT_EQ(text.str(), work.string() + "\n" + work.string() + "/list.XLS\n");
+    EXPECT_FALSE(environment.OpenDocument(u"", 0, folder));
+}
+
 // Whatever the starting thread blocks, the started program must not inherit.
 TEST(PosixEnvironment, StartedProgramsGetAnUnblockedSignalMask) {
     TempFolder temp;

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -104,6 +105,37 @@ TEST_F(QtDialogsTest, MessageBoxesShowTheTextsAndAnswerWithTheButtonPressed) {
                                                 ? QStringList{QStringLiteral("はい(&Y)"), QStringLiteral("いいえ(&N)")}
                                                 : QStringList{QStringLiteral("OK")};
         EXPECT_EQ(buttons, expectedButtons);
+    }
+}
+
+TEST_F(QtDialogsTest, AHugeTextGivesABoxThatFitsOnTheScreenWithItsButton) {
+    // A site's refusal of thousands of lines, and one line without a blank,
+    // both ending in the write error.
+    std::u16string lines = u"<ERROR>";
+    for (int i = 0; i < 5000; ++i) lines += u"refused " + FromQString(QString::number(i)) + u"\r\n";
+    const std::u16string texts[] = {lines + u"\r\n書き込みエラーです。",
+                                    u"<ERROR>" + std::u16string(200000, u'X') + u"\r\n書き込みエラーです。"};
+    for (const std::u16string& text : texts) {
+        QRect screen, box, ok;
+        QString shownText;
+        WhenModalShows([&](QWidget* modal) {
+            auto* shown = qobject_cast<QMessageBox*>(modal);
+            if (shown == nullptr) return;
+            screen = shown->screen()->availableGeometry();
+            box = shown->frameGeometry();
+            shownText = shown->text();
+            for (QAbstractButton* button : shown->buttons()) {
+                ok = QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+                button->click();
+            }
+        });
+        dialogs_->ShowMessage({text, u"Quillet", MessageButtons::Ok, platform::MessageIcon::None, form_.get()});
+        ASSERT_FALSE(screen.isEmpty());
+        EXPECT_TRUE(screen.contains(box)) << box.width() << " x " << box.height() << " on a screen of " << screen.width()
+                                          << " x " << screen.height();
+        EXPECT_TRUE(screen.contains(ok));
+        EXPECT_EQ(FromQString(shownText), platform::MessageBoxText(text));
+        EXPECT_TRUE(shownText.endsWith(QStringLiteral("書き込みエラーです。")));
     }
 }
 

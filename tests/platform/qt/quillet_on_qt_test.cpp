@@ -1,6 +1,6 @@
 // The real sender window on the Qt shell: the native window and its
 // widgets, typing through the key rules, a paste cut to the field's maximum
-// length, and Esc closing it with its settings saved. One screenshot is kept
+// length, and Esc and Alt+S closing it with its settings saved. One screenshot is kept
 // in the build tree.
 
 #include <gtest/gtest.h>
@@ -162,6 +162,15 @@ TEST_F(QuilletOnQt, EscClosesTheWindowAndSavesTheSettings) {
     common::SettingsStore settings(folder_.u16string(), u"QUILLETcfg.ini");
     EXPECT_EQ(settings.ReadSetting(u"MyInfo", u"MyCall"), u"JA1ZZZ");
     EXPECT_NE(settings.ReadSetting(u"QUILLETPOS", u"QUILLETPOSTop"), u"QUILLETPOS");
+}
+
+TEST_F(QuilletOnQt, AltSClosesTheWindowAsTheFramesCaptionSays) {
+    FocusField(Form().Text4);
+    QTest::keyClick(shell_->ControlWidget(Form().Text4), Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(qt_test::WaitUntil([this] { return !Form().IsLoaded(); }, 5000));
+    EXPECT_EQ(Form().Text4.Text(), u"");
+    common::SettingsStore settings(folder_.u16string(), u"QUILLETcfg.ini");
+    EXPECT_EQ(settings.ReadSetting(u"MyInfo", u"MyCall"), u"JA1ZZZ");
 }
 
 }  // namespace

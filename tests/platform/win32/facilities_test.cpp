@@ -93,6 +93,51 @@ TEST(Win32Dialogs, MessageBoxesShowTheTextsAndGiveTheAnswerOfTheButtonPressed) {
     EXPECT_EQ(dialogs.ShowMessage(request), MessageAnswer::Ok);
 }
 
+// Where the message box that is up lies, with its OK button, and the work
+// area of its screen; then it is answered.
+struct BoxPlace {
+    static inline RECT box{}, ok{}, screen{};
+    static inline bool seen = false;
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
+        HWND dialog = FindWindowW(L"#32770", L"Quillet");
+        if (dialog == nullptr) return;
+        KillTimer(nullptr, id);
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoW(MonitorFromWindow(dialog, MONITOR_DEFAULTTONEAREST), &monitor);
+        screen = monitor.rcWork;
+        GetWindowRect(dialog, &box);
+        GetWindowRect(GetDlgItem(dialog, IDOK), &ok);
+        seen = true;
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+    }
+    static bool Inside(const RECT& r) {
+        return r.left >= screen.left && r.top >= screen.top && r.right <= screen.right && r.bottom <= screen.bottom;
+    }
+};
+
+TEST(Win32Dialogs, AHugeTextGivesABoxThatFitsOnTheScreenWithItsButton) {
+    Win32Shell shell;
+    Win32Dialogs dialogs(shell);
+    // A site's refusal of thousands of lines, and one line without a blank,
+    // both ending in the write error.
+    std::u16string lines = u"<ERROR>";
+    for (int i = 0; i < 5000; ++i) lines += u"refused " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) + u"\r\n";
+    const std::u16string texts[] = {lines + u"\r\n書き込みエラーです。",
+                                    u"<ERROR>" + std::u16string(200000, u'X') + u"\r\n書き込みエラーです。"};
+    for (const std::u16string& text : texts) {
+        BoxPlace::seen = false;
+        SetTimer(nullptr, 0, 50, &BoxPlace::Tick);
+        EXPECT_EQ(dialogs.ShowMessage({text, u"Quillet", MessageButtons::Ok, MessageIcon::None, nullptr}), MessageAnswer::Ok);
+        ASSERT_TRUE(BoxPlace::seen);
+        EXPECT_TRUE(BoxPlace::Inside(BoxPlace::box))
+            << BoxPlace::box.right - BoxPlace::box.left << " x " << BoxPlace::box.bottom - BoxPlace::box.top << " on a work area of "
+            << BoxPlace::screen.right - BoxPlace::screen.left << " x " << BoxPlace::screen.bottom - BoxPlace::screen.top;
+        EXPECT_TRUE(BoxPlace::Inside(BoxPlace::ok));
+        EXPECT_GT(BoxPlace::ok.bottom, BoxPlace::ok.top);
+    }
+}
+
 TEST(Win32Dialogs, TheOpenDialogGivesTheChosenPathOrNothingWhenCancelled) {
     Win32Shell shell;
     Win32Dialogs dialogs(shell);
@@ -140,7 +185,7 @@ TEST(Win32Environment, ProgramFolderSingleInstanceAndFailedStarts) {
 
     EXPECT_FALSE(environment.StartProgram(u"C:\\no such folder\\none.exe", u"-x", ProgramWindow::NormalFocus));
     EXPECT_FALSE(environment.StartProgram(u"", u"", ProgramWindow::NormalFocus));
-    EXPECT_FALSE(environment.OpenDocument(u""));
+    EXPECT_FALSE(environment.OpenDocument(u"", 0, u""));
 }
 
 TEST(Win32Environment, AProgramInAFolderWithBlanksStartsByItsOwnPath) {
@@ -177,6 +222,39 @@ std::string Dib(int width, int height, int bits, const std::vector<std::uint8_t>
 
 std::optional<Picture> Decode(const std::string& dib) {
     return DecodeDib(reinterpret_cast<const std::uint8_t*>(dib.data()), dib.size());
+}
+
+// The shell opens a document in the working folder it is given: a command
+// file, opened by its "open" verb, writes the folder it runs in.
+TEST(Win32Environment, ADocumentOpensInTheWorkingFolderGiven) {
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring base = std::wstring(temp) + L"zelk open " + std::to_wstring(GetCurrentProcessId());
+    const std::wstring work = base + L"\\work folder";
+    CreateDirectoryW(base.c_str(), nullptr);
+    CreateDirectoryW(work.c_str(), nullptr);
+    const std::wstring script = base + L"\\where.cmd";
+    ASSERT_TRUE(platform::win32::testing::WriteWholeFile(script, "@cd > where.txt\r\n"));
+    Win32Environment environment;
+    Win32Shell shell;
+    Form owner(shell, u"MAILcfg");
+    owner.Show();
+    ASSERT_TRUE(environment.OpenDocument(FromWide(script), shell.WindowOf(owner), FromWide(work)));
+    const std::wstring written = work + L"\\where.txt";
+    std::string folder;
+    for (int i = 0; i < 200; ++i) {
+        folder = platform::win32::testing::ReadWholeFile(written);
+        if (folder.find('\n') != std::string::npos) break;
+        Sleep(50);
+    }
+    while (!folder.empty() && (folder.back() == '\n' || folder.back() == '\r')) folder.pop_back();
+    const std::wstring shown(folder.begin(), folder.end());
+    EXPECT_EQ(lstrcmpiW(shown.c_str(), work.c_str()), 0) << folder;
+    owner.Unload();
+    for (int i = 0; i < 50 && !DeleteFileW(written.c_str()) && GetFileAttributesW(written.c_str()) != INVALID_FILE_ATTRIBUTES; ++i) Sleep(100);
+    DeleteFileW(script.c_str());
+    RemoveDirectoryW(work.c_str());
+    RemoveDirectoryW(base.c_str());
 }
 
 TEST(Win32ClipboardDib, LayoutsTheClipboardHolds) {

@@ -154,7 +154,7 @@ TEST_F(Win32HttpWait, AnAddressThatIsNoHttpAddressFailsAtOnce) {
         ASSERT_TRUE(std::holds_alternative<platform::HttpFailure>(result));
         EXPECT_EQ(std::get<platform::HttpFailure>(result), platform::HttpFailure::BadAddress);
     }
-    EXPECT_FALSE(http.Post(u"mailto:x", "n=a&m=b"));
+    EXPECT_FALSE(http.Post(u"mailto:x", "n=a&m=b", platform::kFormContentType));
 }
 
 }  // namespace

@@ -101,9 +101,10 @@ TEST_F(PostingOnStandin, ABoardPostAndItsDeleteReachTheBoard) {
     SpotPoster poster = MakePoster();
     SpotInput in = Spot(u"3", base_ + u"/board/bbs.cgi");
     in.ownCall = u"JA3BBS";
-    in.remarks = u"a&b=c 移動";
+    // "+" and "%" as a form reader would misread them unless encoded.
+    in.remarks = u"a&b=c 移動 +1 100% x%41";
     EXPECT_EQ(poster.PostSpot(in, frequencyLock_), PostOutcome::BoardPosted);
-    const std::string line = Utf8(u"7.05 JA2XYZ JCC#1001 a＆b＝c 移動");
+    const std::string line = Utf8(u"7.05 JA2XYZ JCC#1001 a＆b＝c 移動 +1 100% x%41");
     // The post is not waited for: the board shows it a moment later.
     std::string board;
     for (int i = 0; i < 100 && board.find(line) == std::string::npos; ++i) {

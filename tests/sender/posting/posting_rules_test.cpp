@@ -94,8 +94,9 @@ TEST(SiteAnswerText, DecodesCp932AndUpperCasesAsciiOnly) {
               Utf8(u"RECORD DELETED 投稿を書き込みました"));
 }
 
-TEST(BoardBodies, ArePlainCp932WithNothingEscaped) {
-    EXPECT_EQ(BoardPostBody(u"JA1ZLK", u"7.05 JA2X 移動 a＆b"), common::EncodeCp932(u"n=JA1ZLK&m=7.05 JA2X 移動 a＆b"));
+TEST(BoardBodies, AreFormBodiesWithEachValuePercentEncodedFromCp932) {
+    EXPECT_EQ(BoardPostBody(u"JA1ZLK/1", u"7.05 JA2X 移動 a＆b+c 100% x%41 &"),
+              "n=JA1ZLK%2F1&m=7.05%20JA2X%20%88%DA%93%AE%20a%81%95b%2Bc%20100%25%20x%2541%20%26");
     EXPECT_EQ(BoardDeleteBody(), "u=ok");
     for (std::u16string_view target : {u"3", u"4", u"5", u"10"}) EXPECT_TRUE(IsBoardTarget(target));
     for (std::u16string_view target : {u"1", u"2", u"6", u"", u"7"}) EXPECT_FALSE(IsBoardTarget(target));

@@ -1,13 +1,15 @@
 // The whole sender window with its real posting, against the real stand-in
 // site and relay service over this platform's real HTTP client: Alt+W posts
-// the typed spot once, Alt+D takes the newest back, and target "1" starts
-// with the relay password in the own-location field and posts through it.
+// the typed spot once, Alt+D takes the newest back, target "1" starts with
+// the relay password in the own-location field and posts through it, and a
+// board target's post reaches the board as typed.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/settings_store.h"
@@ -47,8 +49,8 @@ protected:
     }
     void TearDown() override { app_.reset(); }
 
-    bool Start(std::u16string_view target) {
-        hp_.environment.commandLine = base_ + u"/orvane=" + std::u16string(target) + u"=0";
+    bool Start(std::u16string_view target, std::u16string_view path = u"/orvane") {
+        hp_.environment.commandLine = base_ + std::u16string(path) + u"=" + std::u16string(target) + u"=0";
         const platform::Platform facilities{hp_.shell,   hp_.dialogs, hp_.environment, hp_.clipboard,
                                             hp_.windows, hp_.media,   hp_.credentials, *http_};
         app_ = std::make_unique<sender::SenderApp>(facilities, common::BuildVersion{1, 5, 10});
@@ -128,6 +130,27 @@ TEST_F(QuilletOnStandin, RelayTargetStartsWithTheRelayPasswordAndPostsThroughThe
     const auto listed = ListedSpots(u"JA1ZLK", u"JA2QRL");
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(Utf8(listed[0].Freq), "14025.5");
+}
+
+TEST_F(QuilletOnStandin, ABoardPostReachesTheBoardAsTyped) {
+    ASSERT_TRUE(Start(u"3", u"/board/bbs.cgi"));
+    TypeInto(Form().Text1, u"7.05");
+    TypeInto(Form().Text2, u"ja2bbs");
+    // What a form reader would turn into a blank, a decoded byte or a new field.
+    TypeInto(Form().Text4, u"a+b 100% x%41 & c");
+    PressAlt('W');
+    EXPECT_TRUE(Form().Command3.Enabled());
+    // The board's SpotLine, "&" made full-width by the SpotLine rule.
+    const std::string line = Utf8(u"7.05 JA2BBS a+b 100% x%41 ＆ c");
+    // The post is not waited for: the board shows it a moment later.
+    std::string board;
+    for (int i = 0; i < 100 && board.find(line) == std::string::npos; ++i) {
+        if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        board = Utf8(posting_test::SitePage(*http_, base_ + u"/board/bbs.cgi"));
+    }
+    EXPECT_NE(board.find(line), std::string::npos) << board;
+    EXPECT_NE(board.find("JA1ZLK"), std::string::npos) << board;
+    EXPECT_TRUE(Messages().empty()) << testing::PrintToString(Messages());
 }
 
 }  // namespace

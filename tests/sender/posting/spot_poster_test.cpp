@@ -204,6 +204,22 @@ TEST_F(SpotPosterTest, RefusalsShowTheSitesTextAndLeaveTheButtonsAndLastPostedAl
     EXPECT_EQ(headless_.http.Requests().size(), 2u);
 }
 
+TEST_F(SpotPosterTest, AHugeRefusalShowsABoxOfReadableLengthThatEndsInTheWriteError) {
+    // About a megabyte between the markers, in lines.
+    std::u16string page = u"<ERROR>投稿できません。<BR>";
+    for (int i = 0; i < 60000; ++i) page += u"reason of many words<BR>";
+    page += u"</ERROR>";
+    headless_.http.SetPage(std::u16string(kBase), page);
+    EXPECT_EQ(Post(SiteSpot()), PostOutcome::Refused);
+    const std::vector<std::string> shown = Messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_LE(common::FromUtf8(shown[0]).size(), platform::kMaxMessageChars + 4);
+    EXPECT_EQ(shown[0].rfind("投稿できません。\r\nREASON OF MANY WORDS\r\n", 0), 0u) << shown[0].substr(0, 200);
+    const std::string ending = "\r\n…\r\n書き込みエラーです。";
+    EXPECT_EQ(shown[0].substr(shown[0].size() - ending.size()), ending);
+    EXPECT_TRUE(form_.Command1.Enabled());
+}
+
 TEST_F(SpotPosterTest, AFetchThatFailsShowsTheWriteErrorAndOneTheCloseCancelsShowsNothing) {
     headless_.http.SetAnswer(std::u16string(kBase), HttpFailure::TimedOut);
     EXPECT_EQ(Post(SiteSpot()), PostOutcome::Failed);
@@ -273,14 +289,16 @@ TEST_F(SpotPosterTest, BoardTargetsPostTheirBodiesWithoutWaitingAndEnableDelete)
         form_.Command3.SetEnabled(false);
         SpotInput in = SiteSpot();
         in.code = u"01001A";
-        in.remarks = u"a&b=c";
+        in.remarks = u"a&b=c+1%";
         EXPECT_EQ(Post(in), PostOutcome::BoardPosted);
         EXPECT_TRUE(form_.Command3.Enabled());
         EXPECT_EQ(Delete(in), DeleteOutcome::BoardDeleteSent);
         using Request = platform::headless::ScriptedHttpClient::Request;
+        // SpotLine "7.05 JA2XYZ JCG#01001A a＆b＝c+1%", as a form value.
         const std::vector<Request> expected = {
-            {true, u"http://board.test/bbs.cgi", common::EncodeCp932(u"n=JA1ZLK&m=7.05 JA2XYZ JCG#01001A a＆b＝c")},
-            {true, u"http://board.test/bbs.cgi", "u=ok"},
+            {true, u"http://board.test/bbs.cgi", "n=JA1ZLK&m=7.05%20JA2XYZ%20JCG%2301001A%20a%81%95b%81%81c%2B1%25",
+             "application/x-www-form-urlencoded"},
+            {true, u"http://board.test/bbs.cgi", "u=ok", "application/x-www-form-urlencoded"},
         };
         EXPECT_EQ(headless_.http.Requests(), expected) << Utf8(target);
     }
@@ -345,6 +363,41 @@ TEST_F(SpotPosterTest, RelayAnswersWithoutTheMarkerShowTheRelayErrorAndFailuresT
     headless_.http.SetAnswer(std::u16string(kRelay), HttpFailure::NoAnswer);
     EXPECT_EQ(Post(SiteSpot()), PostOutcome::Failed);
     EXPECT_EQ(Messages(), (std::vector<std::string>{"書き込みエラーでした", "書き込みエラーです。"}));
+}
+
+TEST_F(SpotPosterTest, AFailedFetchEnablesTheWriteButtonAgainWithTheReset) {
+    // The relay disables the write button before it fetches; the site's
+    // button is disabled for the 3 seconds after a success, and Alt+W posts
+    // meanwhile. Either way the failure path stops Timer1, so nothing else
+    // would enable the button again.
+    const struct {
+        std::u16string target;
+        std::u16string address;
+        const char* what;
+    } cases[] = {
+        {u"1", std::u16string(kRelay), "relay"},
+        {u"6", std::u16string(kBase), "site, within the 3 seconds after a success"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearMessages();
+        Use(c.target);
+        headless_.http.SetPage(std::u16string(kBase), kPosted);
+        if (c.target == u"6") {
+            ASSERT_EQ(Post(SiteSpot()), PostOutcome::Posted);
+            ASSERT_FALSE(form_.Command1.Enabled());
+        }
+        headless_.http.SetAnswer(c.address, HttpFailure::TimedOut);
+        SpotInput changed = SiteSpot();
+        changed.remarks = u"qsy";
+        EXPECT_EQ(Post(changed), PostOutcome::Failed);
+        EXPECT_EQ(Messages(), std::vector<std::string>{"書き込みエラーです。"});
+        EXPECT_EQ(Utf8(form_.Command1.Caption()), Utf8(kWriteCaption));
+        EXPECT_EQ(form_.Command1.BackColor(), platform::kSystemButtonFace);
+        EXPECT_FALSE(form_.Timer1.Running());
+        EXPECT_TRUE(form_.Command1.Enabled());
+        EXPECT_FALSE(form_.Command3.Enabled());
+    }
 }
 
 TEST_F(SpotPosterTest, PrefillReadsTheRelayPageOrFailsTheStart) {

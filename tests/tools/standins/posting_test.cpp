@@ -2,6 +2,7 @@
 // raw queries and bodies a client sends.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -222,21 +223,51 @@ TEST(StandinRelay, ReportWithTheAccountsPasswordIsSentAndListed) {
   EXPECT_EQ(state.Spots().size(), 1u);
 }
 
-TEST(StandinBoard, PostsPlainCp932AndTakesTheNewestBack) {
+constexpr std::string_view kForm = "application/x-www-form-urlencoded";
+
+TEST(StandinBoard, ReadsItsBodyAsAWebServersFormReaderDoes) {
+  const struct {
+    const char* what;
+    std::string_view contentType;
+    std::string body;
+    std::map<std::string, std::u16string, std::less<>> fields;
+  } cases[] = {
+      {"percent-encoded CP932", kForm, "n=JA1ZLK&m=7050%20%88%DA%93%AE%2B1%25%26", {{"n", u"JA1ZLK"}, {"m", u"7050 移動+1%&"}}},
+      {"a plus is a blank", kForm, "m=a+b", {{"m", u"a b"}}},
+      {"an escape is decoded", kForm, "m=x%41%2b", {{"m", u"xA+"}}},
+      {"a percent without two hex digits stays", kForm, "m=100%&n=5%z", {{"m", u"100%"}, {"n", u"5%z"}}},
+      {"plain CP932 bytes are taken as they are", kForm, "m=" + common::EncodeCp932(u"移動"), {{"m", u"移動"}}},
+      {"the first of a name wins, a field without = is empty", kForm, "m=1&m=2&u", {{"m", u"1"}, {"u", u""}}},
+      {"any case, with parameters", "Application/X-WWW-Form-URLEncoded; charset=Shift_JIS", "u=ok", {{"u", u"ok"}}},
+      {"no content type: no form", "", "n=JA1ZLK&m=text", {}},
+      {"another content type: no form", "text/plain", "n=JA1ZLK&m=text", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadFormBody(c.contentType, c.body), c.fields) << c.what;
+}
+
+TEST(StandinBoard, PostsFormsAndTakesTheNewestBack) {
   SiteState state(1);
-  AnswerBoardPost("n=JA1ZLK&m=" + common::EncodeCp932(u"7050 JA2ABC JCC#1001 ＆ テスト"), state, kNow);
-  AnswerBoardPost("n=JH1AAA&m=second", state, kNow);
+  AnswerBoardPost(kForm, "n=JA1ZLK&m=" + common::PercentEncodeCp932(u"7050 JA2ABC JCC#1001 ＆ テスト+1"), state, kNow);
+  AnswerBoardPost(kForm, "m=second&n=JH1AAA", state, kNow);
   ASSERT_EQ(state.BoardMessages().size(), 2u);
   EXPECT_EQ(state.BoardMessages()[1].name, u"JA1ZLK");
-  EXPECT_EQ(state.BoardMessages()[1].message, u"7050 JA2ABC JCC#1001 ＆ テスト");
+  EXPECT_EQ(state.BoardMessages()[1].message, u"7050 JA2ABC JCC#1001 ＆ テスト+1");
+  EXPECT_EQ(state.BoardMessages()[0].name, u"JH1AAA");
 
-  AnswerBoardPost("u=ok", state, kNow);
-  ASSERT_EQ(state.BoardMessages().size(), 1u);
-  EXPECT_EQ(state.BoardMessages()[0].name, u"JA1ZLK");
+  // A "+" the sender did not encode is what a form reader makes of it.
+  AnswerBoardPost(kForm, "n=JA1ZLK&m=a+b", state, kNow);
+  ASSERT_EQ(state.BoardMessages().size(), 3u);
+  EXPECT_EQ(state.BoardMessages()[0].message, u"a b");
 
-  AnswerBoardPost("m=no name", state, kNow);
-  AnswerBoardPost("n=&m=", state, kNow);
-  EXPECT_EQ(state.BoardMessages().size(), 1u);
+  AnswerBoardPost(kForm, "u=ok", state, kNow);
+  ASSERT_EQ(state.BoardMessages().size(), 2u);
+  EXPECT_EQ(state.BoardMessages()[0].name, u"JH1AAA");
+
+  AnswerBoardPost("", "u=ok", state, kNow);
+  AnswerBoardPost("", "n=JA1ZLK&m=no content type", state, kNow);
+  AnswerBoardPost(kForm, "m=no name", state, kNow);
+  AnswerBoardPost(kForm, "n=&m=", state, kNow);
+  EXPECT_EQ(state.BoardMessages().size(), 2u);
 }
 
 }  // namespace

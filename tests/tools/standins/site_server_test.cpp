@@ -165,14 +165,17 @@ TEST_F(StandinServer, RelayFormCarriesThePasswordMarkerLayoutAndTakesReports) {
   EXPECT_EQ(records[0].Comments, u"こんにちは");
 }
 
-TEST_F(StandinServer, MessageBoardTakesPlainPostsAndTheUndo) {
-  auto post = [&](const std::string& body) {
-    auto result = client->Post("/board/bbs.cgi", body, "application/x-www-form-urlencoded");
+TEST_F(StandinServer, MessageBoardTakesFormPostsAndTheUndo) {
+  auto post = [&](const std::string& body, const char* contentType = "application/x-www-form-urlencoded") {
+    auto result = client->Post("/board/bbs.cgi", body, contentType);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 200);
   };
-  post("n=JA1ZLK&m=" + common::EncodeCp932(u"7050 JA2ABC JCC#1001 テスト"));
-  EXPECT_TRUE(Contains(Get("/board/bbs.cgi"), u"7050 JA2ABC JCC#1001 テスト"));
+  post("n=JA1ZLK&m=" + common::PercentEncodeCp932(u"7050 JA2ABC JCC#1001 テスト+1 100%"));
+  EXPECT_TRUE(Contains(Get("/board/bbs.cgi"), u"7050 JA2ABC JCC#1001 テスト+1 100%"));
+  // Not a form: the board reads no fields from it.
+  post("n=JA1ZLK&m=JA2TXT", "text/plain");
+  EXPECT_FALSE(Contains(Get("/board/bbs.cgi"), u"JA2TXT"));
   post("u=ok");
   EXPECT_FALSE(Contains(Get("/board/bbs.cgi"), u"JA2ABC"));
 }

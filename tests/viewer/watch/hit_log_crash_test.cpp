@@ -19,7 +19,7 @@ namespace {
 
 std::u16string Hits(int run) { return u"12:34 JA" + common::ToText(run) + u"ABC 7.0250 CW 千代田区 1001\r\n12:33 JH1XYZ"; }
 
-std::u16string Line(int run) { return viewer::HitLogLine(Hits(run), viewer::LocalTime{2026, 12, 20, 21, 7}); }
+std::u16string Line(int run) { return viewer::HitLogLine(Hits(run), viewer::LogTime{2026, 12, 20, 21, 7}); }
 
 std::size_t LinesIn(const std::filesystem::path& path) {
     const auto bytes = common::ReadWholeFile(path);
@@ -38,7 +38,7 @@ TEST(HitLogCrash, AKilledWriterLeavesEveryEarlierLineWhole) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        for (int run = 0;; ++run) viewer::AppendHitLog(log.u16string(), Hits(run), viewer::LocalTime{2026, 12, 20, 21, 7});
+        for (int run = 0;; ++run) viewer::AppendHitLog(log.u16string(), Hits(run), viewer::LogTime{2026, 12, 20, 21, 7});
     }
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (LinesIn(log) < 500 && std::chrono::steady_clock::now() < end) {
@@ -50,7 +50,7 @@ TEST(HitLogCrash, AKilledWriterLeavesEveryEarlierLineWhole) {
     ASSERT_TRUE(WIFSIGNALED(status));
 
     // The next start of the viewer writes its line after the others.
-    ASSERT_TRUE(viewer::AppendHitLog(log.u16string(), u"12:40 JA9NEXT", viewer::LocalTime{2026, 12, 20, 21, 8}));
+    ASSERT_TRUE(viewer::AppendHitLog(log.u16string(), u"12:40 JA9NEXT", viewer::LogTime{2026, 12, 20, 21, 8}));
 
     const std::u16string text = common::DecodeCp932(*common::ReadWholeFile(log));
     std::size_t pos = 0;
@@ -58,7 +58,7 @@ TEST(HitLogCrash, AKilledWriterLeavesEveryEarlierLineWhole) {
     while (text.compare(pos, Line(run).size(), Line(run)) == 0) pos += Line(run++).size();
     ASSERT_GE(run, 500);
     // Whatever the kill cut off is a start of the next line, never a damaged earlier one.
-    const std::u16string last = viewer::HitLogLine(u"12:40 JA9NEXT", viewer::LocalTime{2026, 12, 20, 21, 8});
+    const std::u16string last = viewer::HitLogLine(u"12:40 JA9NEXT", viewer::LogTime{2026, 12, 20, 21, 8});
     ASSERT_GE(text.size(), pos + last.size());
     EXPECT_EQ(text.substr(text.size() - last.size()), last);
     const std::u16string cut = text.substr(pos, text.size() - last.size() - pos);

@@ -65,7 +65,12 @@ TEST_F(MailTest, TheToolIsStartedGetsTheMessageAndAltX) {
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].from, hp.shell.WindowOf(mainWindow));
     EXPECT_EQ(received[0].tag, 0u);
-    EXPECT_EQ(received[0].bytes, viewer::MailCopyData(u"12:30 JA1ABC 7.0250 CW 千代田区 1001", u"JA1ABC 7.0250").lpData);
+    // Exactly the byte count the record gives: the tool reads cbData bytes,
+    // so no padding blank and no NUL may travel.
+    const std::string message = common::EncodeCp932(u"12:30 JA1ABC 7.0250 CW 千代田区 1001\\MAILTITLE\\QRV!>JA1ABC 7.0250");
+    EXPECT_EQ(received[0].bytes, message);
+    EXPECT_EQ(received[0].bytes.size(),
+              viewer::MailCopyData(u"12:30 JA1ABC 7.0250 CW 千代田区 1001", u"JA1ABC 7.0250").cbData);
     ASSERT_FALSE(hp.windows.FrontRequests().empty());
     EXPECT_EQ(hp.windows.FrontRequests().back().title, u"Tolpお知らせツール");
     ASSERT_EQ(keys.size(), 1u);
@@ -73,6 +78,15 @@ TEST_F(MailTest, TheToolIsStartedGetsTheMessageAndAltX) {
     EXPECT_TRUE(mail.MailSent());
     EXPECT_TRUE(Messages().empty());
     EXPECT_FALSE(hitWindow.IsLoaded());
+}
+
+TEST_F(MailTest, ALongMailTravelsAsItsFirst256CharactersInShiftJis) {
+    const std::u16string hits(250, u'千');
+    EXPECT_TRUE(mail.SendMailAlert(hits, u"JA1ABC 7.0250"));
+    ASSERT_EQ(received.size(), 1u);
+    // 256 characters, 250 of them double-byte: the subject is cut off.
+    EXPECT_EQ(received[0].bytes, common::EncodeCp932(hits + u"\\MAILT"));
+    EXPECT_EQ(received[0].bytes.size(), 506u);
 }
 
 TEST_F(MailTest, EveryRunWithHitsMailsAgainButARunMailsOnce) {

@@ -186,6 +186,45 @@ TEST_F(MailCfgTest, StoredCdUseIsCheckedAtLoad) {
     EXPECT_TRUE(d.Visible());
 }
 
+TEST_F(MailCfgTest, TheCdCheckLabelRunsTheTrackRuleAsATickedCdBoxDoes) {
+    alert.cdSound = true;
+    settings.WriteSetting(u"WAVPOS", u"CDTrack", u"5");
+    hp.media.SetCd(12);
+    MAILcfg& d = Open();
+    ASSERT_EQ(d.Text5.Text(), u"5");
+    hp.driver.Click(d.Label8);
+    EXPECT_EQ(d.Label8.Caption(), u"Max12");
+    EXPECT_EQ(d.Text5.Text(), u"1");
+    EXPECT_EQ(alert.cdTrack, u"1");
+    // With CD use off the check neither switches it on nor picks an option.
+    hp.driver.Click(d.Check10);
+    ASSERT_FALSE(alert.cdSound);
+    hp.driver.Click(d.Option1(2));
+    hp.driver.Click(d.Label8);
+    EXPECT_FALSE(alert.cdSound);
+    EXPECT_EQ(d.Check10.Value(), 0);
+    EXPECT_TRUE(d.Option1(2).Value());
+    EXPECT_EQ(d.Label8.Caption(), u"Max12");
+    EXPECT_EQ(d.Text5.Text(), u"1");
+}
+
+TEST_F(MailCfgTest, ReopeningAfterTheDiscChangedRunsTheTrackRuleOnTheStoredTrack) {
+    alert.cdSound = true;
+    settings.WriteSetting(u"WAVPOS", u"CDTrack", u"10");
+    hp.media.SetCd(12);
+    MAILcfg& d = Open();
+    ASSERT_EQ(d.Text5.Text(), u"10");
+    hp.driver.Close(d);
+    ASSERT_EQ(Stored(u"WAVPOS", u"CDTrack"), u"10");
+    // A disc of five tracks: track 10 is no track of it.
+    hp.media.SetCd(5);
+    d.Open(mainWindow);
+    hp.shell.DoEvents();
+    EXPECT_EQ(d.Label8.Caption(), u"Max5");
+    EXPECT_EQ(d.Text5.Text(), u"1");
+    EXPECT_EQ(alert.cdTrack, u"1");
+}
+
 TEST_F(MailCfgTest, TheSoundFileDialogPresetsAndStoresAtOnce) {
     settings.WriteSetting(u"WAVPOS", u"SpecialSound", u"C:\\Sound\\Gong.mp3");
     hp.dialogs.AnswerNextFileOpen(u"C:\\Sound\\Bell.wav");
@@ -233,7 +272,12 @@ TEST_F(MailCfgListTest, TheListIsOfferedAndTheWorkbookOpened) {
     EXPECT_TRUE(mainWindow.StatusBar1.PanelAt(5).visible);
     hp.driver.ClickMenu(d.MachiEdit);
     ASSERT_EQ(hp.environment.OpenedDocuments().size(), 1u);
-    EXPECT_EQ(hp.environment.OpenedDocuments()[0], common::JoinFolderAndName(Folder().u16string(), u"待ち受けリスト作成.XLS"));
+    const auto& opened = hp.environment.OpenedDocuments()[0];
+    EXPECT_EQ(opened.path, common::JoinFolderAndName(Folder().u16string(), u"待ち受けリスト作成.XLS"));
+    // The dialog owns what the spreadsheet asks; it works in the viewer's folder.
+    EXPECT_EQ(opened.owner, hp.shell.WindowOf(d));
+    EXPECT_NE(opened.owner, 0u);
+    EXPECT_EQ(opened.workingFolder, Folder().u16string());
     hp.environment.startSucceeds = false;
     hp.driver.ClickMenu(d.MachiEdit);
     EXPECT_EQ(Messages(), (std::vector<std::u16string>{u"待ち受けリスト作成.XLSが開けませんでした"}));

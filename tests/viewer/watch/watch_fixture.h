@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,13 @@ inline viewer::NewSpot Spot(std::u16string call, std::u16string freq = u"7025", 
     return viewer::NewSpot{std::move(time), std::move(freq), std::move(call), std::move(code), std::move(qthName), u"CW"};
 }
 
-// A folder of its own for each test, removed afterwards.
+// A folder of its own for each test, removed afterwards. The same tests run
+// in more than one binary at once (viewer_watch_asan_test), so the name is
+// also the process's own.
 inline std::filesystem::path FreshFolder(const char* prefix) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(prefix) + info->test_suite_name() + "_" + info->name();
+    static const unsigned process = std::random_device{}();
+    std::string name = std::string(prefix) + info->test_suite_name() + "_" + info->name() + "_" + std::to_string(process);
     for (char& ch : name) {
         if (ch == '/') ch = '_';
     }
@@ -52,7 +56,7 @@ protected:
           mail(hp.environment, hp.windows, hp.dialogs, hp.shell, mainWindow, std::chrono::milliseconds(0)),
           hitWindow(hp.shell, settings, alert, sound),
           watch({alert, hp.dialogs, hp.shell, mail, sound, hitWindow, folder_.u16string(),
-                 viewer::HitLogModeOf(commandLine), [] { return viewer::LocalTime{2026, 12, 20, 21, 7}; }}) {
+                 viewer::HitLogModeOf(commandLine), [] { return viewer::LogTime{2026, 12, 20, 21, 7}; }}) {
         hp.environment.programFolder = folder_.u16string();
         mainWindow.Show();
         hp.media.AddFile(u"C:\\Sound\\Hit.wav", u"C:\\Sound\\Hit.wav", 3000);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include "tests/viewer/watch/watch_fixture.h"
+#include "viewer/watch/watch_list.h"
 
 namespace {
 
@@ -47,7 +51,25 @@ TEST_F(ListRunTest, AListCutInsideARecordDeliversNothing) {
     EXPECT_TRUE(HitLog());
 }
 
-TEST_F(ListRunTest, ARunStartedWhileEventsRunInsideAListRunIsSkipped) {
+TEST_F(ListRunTest, AListAboveItsSizeLimitIsRefusedUnread) {
+    // One record, padded with blanks to the limit.
+    std::string list = "ALL,,,\r\n";
+    list.append(viewer::kMaxWatchListBytes - list.size(), ' ');
+    const auto write = [this](const std::string& bytes) {
+        std::ofstream(Folder() / "MachiList.txt", std::ios::binary) << bytes;
+    };
+    write(list);
+    watch.RunWatch({Spot(u"JA1ABC")});
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(HitLog(), u"12-20-2026 21:07JST--> 12:34 JA1ABC 7025 CW 千代田区 1001\r\n");
+    // One byte more: MachiList Error, nothing delivered.
+    write(list + " ");
+    watch.RunWatch({Spot(u"JA1XYZ")});
+    EXPECT_EQ(Messages(), (std::vector<std::u16string>{u"MachiList Error"}));
+    EXPECT_EQ(HitLog(), u"12-20-2026 21:07JST--> 12:34 JA1ABC 7025 CW 千代田区 1001\r\n");
+}
+
+TEST_F(ListRunTest, ARunStartedWhileEventsRunInsideAListRunWaitsForItsEnd) {
     WriteWatchList(u"ALL,,,\r\n");
     alert.alertMode = AlertMode::Sound;
     int nested = 0;
@@ -58,8 +80,11 @@ TEST_F(ListRunTest, ARunStartedWhileEventsRunInsideAListRunIsSkipped) {
     });
     watch.RunWatch({Spot(u"JA1ABC")});
     EXPECT_EQ(nested, 1);
-    EXPECT_EQ(HitLog(), u"12-20-2026 21:07JST--> 12:34 JA1ABC 7025 CW 千代田区 1001\r\n");
-    EXPECT_EQ(hitWindow.Text1.Text(), u"12:34 JA1ABC 7025 CW 千代田区 1001");
+    // The nested batch is matched once the first run has delivered: both
+    // hits logged, in order, and the hit window shows the later one.
+    EXPECT_EQ(HitLog(), u"12-20-2026 21:07JST--> 12:34 JA1ABC 7025 CW 千代田区 1001\r\n"
+                        u"12-20-2026 21:07JST--> 12:34 JA7NEST 7025 CW 千代田区 1001\r\n");
+    EXPECT_EQ(hitWindow.Text1.Text(), u"12:34 JA7NEST 7025 CW 千代田区 1001");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/cp932.h"
+#include "common/text.h"
 #include "viewer/watch/watch_list.h"
 
 namespace {
@@ -31,8 +32,10 @@ TEST(WatchListFile, QuotesKeepCommasAndFieldsFlowAcrossLines) {
 }
 
 TEST(WatchListFile, AFileEndingInsideARecordIsAnError) {
-    EXPECT_FALSE(ReadWatchList(Bytes(u"50,,,\r\n7,JA1\r\n")));
-    EXPECT_FALSE(ReadWatchList(Bytes(u"7")));
+    // A comma after the fourth field opens the first field of a next record.
+    for (std::u16string_view text : {u"50,,,\r\n7,JA1\r\n", u"7", u"50,,,,", u"50,,,,\r\n", u"50,,,\r\n,ja1,,東京,"}) {
+        EXPECT_FALSE(ReadWatchList(Bytes(text))) << common::ToUtf8(text);
+    }
 }
 
 TEST(WatchListFile, EmptyFileAndTrailingBlankLinesHoldNoRecord) {

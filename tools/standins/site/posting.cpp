@@ -233,17 +233,63 @@ std::u16string AnswerRelayReport(std::string_view query, SiteState& state, const
   return RenderPage(u"Spot relay", u"<P>Your report has been sent. Thank you.</P>\n");
 }
 
-std::u16string AnswerBoardPost(std::string_view body, SiteState& state, SiteTime now) {
+std::map<std::string, std::u16string, std::less<>> ReadFormBody(std::string_view contentType, std::string_view body) {
+  std::map<std::string, std::u16string, std::less<>> fields;
+  const std::u16string mediaType = common::UCase(common::Trim(common::FromUtf8(contentType.substr(0, contentType.find(';')))));
+  if (mediaType != u"APPLICATION/X-WWW-FORM-URLENCODED") return fields;
+  auto hex = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+  };
+  auto decode = [&](std::string_view text) {
+    std::string bytes;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '+') {
+        bytes.push_back(' ');
+      } else if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
+        bytes.push_back(static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2])));
+        i += 2;
+      } else {
+        bytes.push_back(text[i]);
+      }
+    }
+    return bytes;
+  };
+  std::size_t at = 0;
+  while (at <= body.size()) {
+    std::size_t end = body.find('&', at);
+    if (end == std::string_view::npos) end = body.size();
+    const std::string_view pair = body.substr(at, end - at);
+    const std::size_t equals = pair.find('=');
+    const std::string name = decode(pair.substr(0, equals));
+    if (!name.empty()) {
+      const std::string value = equals == std::string_view::npos ? std::string() : decode(pair.substr(equals + 1));
+      fields.emplace(name, common::DecodeCp932(value));
+    }
+    at = end + 1;
+  }
+  return fields;
+}
+
+std::u16string AnswerBoardPost(std::string_view contentType, std::string_view body, SiteState& state, SiteTime now) {
   auto done = [](std::u16string_view message) { return RenderPage(u"掲示板", u"<P>" + std::u16string(message) + u"</P>\n"); };
-  if (body == "u=ok") {
+  const auto fields = ReadFormBody(contentType, body);
+  auto field = [&](std::string_view name) -> const std::u16string* {
+    const auto found = fields.find(name);
+    return found == fields.end() ? nullptr : &found->second;
+  };
+  if (const std::u16string* undo = field("u"); undo != nullptr && *undo == u"ok") {
     return done(state.RemoveNewestBoardMessage() ? u"取り消しました。" : u"取り消す書き込みがありません。");
   }
-  const std::size_t separator = body.find("&m=");
-  if (body.substr(0, 2) != "n=" || separator == std::string_view::npos) return done(u"書き込めませんでした。");
+  const std::u16string* name = field("n");
+  const std::u16string* text = field("m");
+  if (name == nullptr || text == nullptr) return done(u"書き込めませんでした。");
   BoardMessage message;
   message.time = now;
-  message.name = common::Trim(common::DecodeCp932(body.substr(2, separator - 2)));
-  message.message = common::DecodeCp932(body.substr(separator + 3));
+  message.name = common::Trim(*name);
+  message.message = *text;
   if (message.name.empty() || message.message.empty()) return done(u"名前と本文を書いてください。");
   state.AddBoardMessage(std::move(message));
   return done(u"書き込みました。");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,8 +51,17 @@ std::u16string RenderRelayForm(const RelayAccount& account);
 std::u16string AnswerRelayReport(std::string_view query, SiteState& state, const RelayAccount& account,
                                  SiteTime now);
 
-// A message-board body: "n=<name>&m=<message>" posts, "u=ok" takes the newest
-// message back. Plain CP932, nothing escaped. Returns the answer page.
-std::u16string AnswerBoardPost(std::string_view body, SiteState& state, SiteTime now);
+// The fields of a request body as a web server's form reader gives them to
+// the board's script: only a body of the content type
+// "application/x-www-form-urlencoded" (any case, parameters allowed) is a
+// form; it is split at "&" and each name and value at its first "=", "+"
+// becomes a blank, "%XX" the byte it names (a "%" without two hex digits
+// stays), and the bytes are read as CP932. The first field of a name wins.
+// Anything else has no fields.
+std::map<std::string, std::u16string, std::less<>> ReadFormBody(std::string_view contentType, std::string_view body);
+
+// A message-board post, read as a form: "n" (name) and "m" (message) post,
+// "u" = "ok" takes the newest message back. Returns the answer page.
+std::u16string AnswerBoardPost(std::string_view contentType, std::string_view body, SiteState& state, SiteTime now);
 
 }  // namespace standin

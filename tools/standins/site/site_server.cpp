@@ -154,7 +154,7 @@ void SiteServer::InstallRoutes() {
   http.Get(paths::kBoard, page([](const SiteState& state) { return RenderBoardPage(state); }));
   http.Post(paths::kBoard, [this](const httplib::Request& request, httplib::Response& response) {
     std::lock_guard lock(mutex_);
-    SendPage(response, AnswerBoardPost(request.body, state_, clock_.Now()));
+    SendPage(response, AnswerBoardPost(request.get_header_value("Content-Type"), request.body, state_, clock_.Now()));
   });
 
   // Control, for tests and scripts: form fields in UTF-8, plain-text answers.
