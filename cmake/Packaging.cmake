@@ -1,6 +1,6 @@
 # What an installed copy holds, and the packages made from it.
 # Linux: a Debian package (CPack) with both programs, launchers, desktop
-# entries and icons. Windows: the two executables; scripts/package zips them
+# entries, icons and the Japanese guide. Windows: the two executables; scripts/package zips them
 # with the Japanese guide and the licence.
 if(WIN32)
   install(TARGETS zelk quillet RUNTIME DESTINATION .)
@@ -18,6 +18,10 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/zelk.desktop ${PROJECT_SOURC
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/icons/zelk.svg ${PROJECT_SOURCE_DIR}/packaging/icons/quillet.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+# The Japanese guide with its pictures, laid out as in the sources so its
+# picture links hold.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/ja/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/ja)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ja/images DESTINATION ${CMAKE_INSTALL_DOCDIR}/ja FILES_MATCHING PATTERN "*.png")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zelk)

@@ -36,6 +36,9 @@ QStringList ToNameFilters(std::u16string_view filter) {
 }
 
 MessageAnswer QtDialogs::ShowMessage(const MessageBoxRequest& request) {
+    // On the way out of an ended program no box shows: the answer is the one
+    // a box closed without a choice gives.
+    if (shell_.Ended()) return request.buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
     QMessageBox box(OwnerWidget(shell_, request.owner));
     box.setWindowTitle(ToQString(request.title));
     box.setText(ToQString(MessageBoxText(request.text)));
@@ -54,17 +57,20 @@ MessageAnswer QtDialogs::ShowMessage(const MessageBoxRequest& request) {
         QPushButton* no = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
         box.setDefaultButton(request.defaultNo ? no : yes);
         box.setEscapeButton(no);
+        QtShell::NestedLoop nested(shell_);
         box.exec();
         return box.clickedButton() == yes ? MessageAnswer::Yes : MessageAnswer::No;
     }
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
+    QtShell::NestedLoop nested(shell_);
     box.exec();
     return MessageAnswer::Ok;
 }
 
 std::optional<std::u16string> QtDialogs::ShowFileOpen(const FileOpenRequest& request) {
+    if (shell_.Ended()) return std::nullopt;
     QFileDialog dialog(OwnerWidget(shell_, request.owner), ToQString(request.title));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -76,6 +82,7 @@ std::optional<std::u16string> QtDialogs::ShowFileOpen(const FileOpenRequest& req
     if (request.filterIndex > 1 && request.filterIndex <= filters.size()) dialog.selectNameFilter(filters[request.filterIndex - 1]);
     if (!request.initialFolder.empty()) dialog.setDirectory(NativePath(request.initialFolder));
     if (!request.fileName.empty()) dialog.selectFile(NativePath(request.fileName));
+    QtShell::NestedLoop nested(shell_);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return FromQString(QDir::toNativeSeparators(dialog.selectedFiles().first()));
 }

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/qt/shell.h"
+
 namespace platform::qt {
 namespace {
 
@@ -59,7 +61,10 @@ void QtWindowWait::WaitPainting(const std::function<bool()>& finished, const std
     // User input stays queued for after the wait, and so do calls that
     // arrive on sockets (other programs' messages to our windows).
     constexpr auto kFlags = QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers;
-    while (!finished()) QCoreApplication::processEvents(kFlags);
+    {
+        QtShell::NestedLoop nested(shell_);
+        while (!finished()) QCoreApplication::processEvents(kFlags);
+    }
     QCoreApplication::instance()->removeEventFilter(&filter);
     for (const QPointer<QTimer>& timer : filter.Due()) {
         if (timer && timer->isActive()) QCoreApplication::postEvent(timer.data(), new QTimerEvent(timer->timerId()));

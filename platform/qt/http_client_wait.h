@@ -9,10 +9,16 @@
 
 namespace platform::qt {
 
+class QtShell;
+
 class QtWindowWait : public posix::WindowWait {
 public:
     // Needs a QApplication.
+    explicit QtWindowWait(QtShell& shell) : shell_(shell) {}
     void WaitPainting(const std::function<bool()>& finished, const std::function<void()>& onClose) override;
+
+private:
+    QtShell& shell_;  // the wait is a nested loop of its windows
 };
 
 }  // namespace platform::qt

@@ -30,7 +30,7 @@ int RunProgram(ProgramArguments arguments, const ProgramIdentity& identity, cons
     posix::SecretServiceStore credentials;
     windows.Attach(shell);
     posix::PosixMediaControl media(posix::PosixMediaControl::OptionsFromEnvironment());
-    qt::QtWindowWait httpWait;
+    qt::QtWindowWait httpWait(shell);
     posix::CurlHttpClient http(httpWait);
     posix::PosixSystemFacts facts;
     const Platform facilities{shell, dialogs, environment, clipboard, windows, media, credentials, http, facts};

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
@@ -18,6 +19,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "platform/grid.h"
 #include "platform/qt/form_window.h"
@@ -85,6 +87,12 @@ protected:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick: return Mouse(watched, static_cast<QMouseEvent*>(event));
+        case QEvent::Quit:
+            // The session manager's quit (and a platform's termination
+            // request) reach the application as this event.
+            if (watched != QCoreApplication::instance()) return false;
+            shell_.EndSession();
+            return true;
         case QEvent::DragEnter: {
             Control* control = nullptr;
             if (FormWindow* window = shell_.Locate(watched, &control); window != nullptr && !Seen(event, 0)) {
@@ -282,8 +290,12 @@ void QtShell::PrepareEnvironment() {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
-QtShell::QtShell() : filter_(std::make_unique<InputFilter>(*this)) {
+QtShell::QtShell() : context_(std::make_unique<QObject>()), filter_(std::make_unique<InputFilter>(*this)) {
     qApp->installEventFilter(filter_.get());
+    // The program ends with its last form or at the end of the session, never
+    // because no window happens to be visible (a start-up message box closed
+    // before the first window shows).
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     focusConnection_ = QObject::connect(qApp, &QApplication::focusChanged, qApp, [this](QWidget*, QWidget* now) {
         if (ended_ || now == nullptr) return;
         Control* control = nullptr;
@@ -311,7 +323,16 @@ QtShell::~QtShell() {
         delete raw->Window();
     }
     windows_.clear();
+    // Unloaded forms' windows that the event loop did not get to, the page
+    // engine's among them, go while the application still runs.
+    for (QPointer<QWidget>& window : std::exchange(leaving_, {})) delete window.data();
     timers_.clear();
+}
+
+QtShell::NestedLoop::NestedLoop(QtShell& shell) : shell_(shell) { ++shell_.nestedLoops_; }
+
+QtShell::NestedLoop::~NestedLoop() {
+    if (--shell_.nestedLoops_ == 0) shell_.ReleaseLeavingSoon();
 }
 
 FormWindow* QtShell::WindowFor(const Form& form) const {
@@ -365,6 +386,7 @@ void QtShell::ShowForm(Form& form, ShowMode mode, Form* owner) {
     // Modal: the toolkit runs until the form is hidden or unloaded.
     QEventLoop loop;
     modalLoops_[&form] = &loop;
+    NestedLoop nested(*this);
     loop.exec();
     modalLoops_.erase(&form);
 }
@@ -385,10 +407,12 @@ void QtShell::DestroyForm(Form& form) {
     if (listener_) listener_(*window->Window(), false);
     window->Detach();
     NativeWindow* native = window->Window();
-    // The window may be in the middle of its own event (the close box);
-    // it goes when the event loop next deletes what waits.
+    // The window may be in the middle of its own event (the close box), or
+    // of one that a nested loop runs inside (a page's load-finished report
+    // under a message box): it goes once the stack is back at the event loop.
     QObject::connect(native, &QObject::destroyed, [window] { delete window; });
-    native->deleteLater();
+    leaving_.emplace_back(native);
+    ReleaseLeavingSoon();
     // The program ends with its last form, as the original toolkit's did.
     if (windows_.empty() && !ended_ && running_) QCoreApplication::exit(0);
 }
@@ -411,8 +435,34 @@ void QtShell::TimerChanged(Timer& timer) {
 
 void QtShell::TimerRemoved(Timer& timer) { timers_.erase(&timer); }
 
+void QtShell::ReleaseLeavingSoon() {
+    if (leaving_.empty() || releaseQueued_) return;
+    releaseQueued_ = true;
+    QMetaObject::invokeMethod(
+        context_.get(),
+        [this] {
+            releaseQueued_ = false;
+            ReleaseLeaving();
+        },
+        Qt::QueuedConnection);
+}
+
+void QtShell::ReleaseLeaving() {
+    // The end of the outermost nested loop asks again.
+    if (nestedLoops_ > 0) return;
+    // A loop the toolkit runs by itself (a popup's): look again shortly.
+    if (QThread::currentThread()->loopLevel() > 1) {
+        QTimer::singleShot(100, context_.get(), [this] { ReleaseLeaving(); });
+        return;
+    }
+    for (QPointer<QWidget>& window : std::exchange(leaving_, {})) {
+        if (window) window->deleteLater();
+    }
+}
+
 void QtShell::DoEvents() {
     if (ended_) return;
+    NestedLoop nested(*this);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     FlushPaints();
 }
@@ -463,18 +513,25 @@ void QtShell::CloseOnTerminationSignals() {
         char bytes[16];
         while (read(terminationPipe[0], bytes, sizeof bytes) > 0) {
         }
-        std::vector<Form*> forms;
-        for (const auto& [form, window] : windows_) forms.push_back(const_cast<Form*>(form));
-        for (Form* form : forms) {
-            if (!ended_ && WindowFor(*form) != nullptr) form->DispatchClose(UnloadReason::SystemShutdown);
-        }
-        if (!ended_ && !windows_.empty()) EndProgram();
+        EndSession();
     });
     struct sigaction action {};
     action.sa_handler = OnTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+void QtShell::EndSession() {
+    if (ended_) return;
+    std::vector<Form*> forms;
+    for (const auto& [form, window] : windows_) forms.push_back(const_cast<Form*>(form));
+    for (Form* form : forms) {
+        if (!ended_ && WindowFor(*form) != nullptr) form->DispatchClose(UnloadReason::SystemShutdown);
+    }
+    // Also with a message box open inside an event: its loop ends, and
+    // nothing more is shown or run on the way out.
+    EndProgram();
 }
 
 int QtShell::Run() {

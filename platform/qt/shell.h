@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/forms.h"
 #include "platform/window_services.h"
@@ -65,9 +66,26 @@ public:
     int Run();
     // A termination signal (SIGTERM, SIGINT, SIGHUP) closes every form as a
     // system shutdown does, so the unload steps save what they save; what
-    // still stays open then ends with the program.
+    // still stays open then ends with the program. The session manager's
+    // quit (the application's Quit event) does the same, signals or not.
     void CloseOnTerminationSignals();
     bool Ended() const { return ended_; }
+
+    // Held while an event loop runs inside an event (a modal form or box,
+    // "let pending events run", a wait). A form unloaded meanwhile keeps its
+    // window until every such loop has ended: the event the loop runs in may
+    // belong to that window (a page's load-finished report under a message
+    // box), and it returns into the window's code.
+    class NestedLoop {
+    public:
+        explicit NestedLoop(QtShell& shell);
+        ~NestedLoop();
+        NestedLoop(const NestedLoop&) = delete;
+        NestedLoop& operator=(const NestedLoop&) = delete;
+
+    private:
+        QtShell& shell_;
+    };
 
     // The native window of a loaded form and the widget of a control;
     // nullptr when there is none (tests and screenshots look at them).
@@ -83,12 +101,23 @@ private:
     friend class FormWindow;
 
     FormWindow* WindowFor(const Form& form) const;
+    // Every form closes as at a system shutdown, then the program ends.
+    void EndSession();
+    // The windows of unloaded forms go once no nested loop runs and the
+    // stack is back at the event loop.
+    void ReleaseLeavingSoon();
+    void ReleaseLeaving();
     // The form window and control a widget belongs to (the nearest mapped ancestor).
     FormWindow* Locate(QObject* object, Control** control) const;
 
     std::map<const Form*, std::unique_ptr<FormWindow>> windows_;
     std::map<Timer*, std::unique_ptr<QTimer>> timers_;
     std::map<const Form*, QEventLoop*> modalLoops_;
+    // Windows of unloaded forms, hidden and detached, waiting to go.
+    std::vector<QPointer<QWidget>> leaving_;
+    int nestedLoops_ = 0;
+    bool releaseQueued_ = false;
+    std::unique_ptr<QObject> context_;  // receiver of the shell's queued calls
     std::unique_ptr<InputFilter> filter_;
     QMetaObject::Connection focusConnection_;
     QMetaObject::Connection idleConnection_;

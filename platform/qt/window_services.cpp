@@ -187,8 +187,15 @@ std::atomic<int> connectionCount{0};
 }  // namespace
 
 WindowHandle BusHandleOf(const QWidget& window) {
-    return (static_cast<WindowHandle>(static_cast<quint32>(getpid())) << 32) |
-           (static_cast<WindowHandle>(window.winId()) & 0xFFFFFFFFu);
+    // Qt makes a window's native window anew when the window's kind of
+    // surface changes (the page engine's first show does), and the window
+    // must stay the one others know: it keeps its first handle.
+    constexpr const char* kHandleProperty = "zelkBusHandle";
+    if (const QVariant kept = window.property(kHandleProperty); kept.isValid()) return kept.toULongLong();
+    const WindowHandle handle = (static_cast<WindowHandle>(static_cast<quint32>(getpid())) << 32) |
+                                (static_cast<WindowHandle>(window.winId()) & 0xFFFFFFFFu);
+    const_cast<QWidget&>(window).setProperty(kHandleProperty, QVariant::fromValue<qulonglong>(handle));
+    return handle;
 }
 
 struct QtWindowServices::Shared {

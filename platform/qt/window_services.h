@@ -35,7 +35,8 @@ namespace platform::qt {
 class QtShell;
 
 // The handle other programs know one of our windows by: the process id in
-// the high 32 bits, the native window id in the low 32.
+// the high 32 bits, the native window id it first had in the low 32 (it stays
+// the window's handle for the window's life).
 WindowHandle BusHandleOf(const QWidget& window);
 
 class QtWindowServices : public WindowServices {

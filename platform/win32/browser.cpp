@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/inner_html.h"
@@ -446,13 +447,16 @@ public:
         AddRef();
         ++callbackDepth_;
         HandleEvent(id, params);
-        --callbackDepth_;
+        // A close put off inside the call is asked for only now: a message
+        // box's own loop under the handler would have run it at once.
+        if (--callbackDepth_ == 0 && deferredHost_ != nullptr) PostMessageW(std::exchange(deferredHost_, nullptr), kDeferredCloseMessage, 0, 0);
         Release();
         return S_OK;
     }
 
     // Closes the control now, or, inside one of its callbacks, from the
-    // message loop once the callback has returned; the host window goes then too.
+    // message loop once the outermost callback has returned (not from a loop
+    // that a handler runs inside it); the host window goes then too.
     // True when the close has been put off; the host window then belongs to
     // the deferred close (FinishDeferredClose).
     bool CloseWhenIdle(HWND hostWindow) {
@@ -468,7 +472,7 @@ public:
         AddRef();
         SetPropW(hostWindow, kDeferredSiteProperty, static_cast<IOleClientSite*>(this));
         DeferredHosts().push_back(hostWindow);
-        PostMessageW(hostWindow, kDeferredCloseMessage, 0, 0);
+        deferredHost_ = hostWindow;
         return true;
     }
 
@@ -583,6 +587,7 @@ private:
     HWND window_;
     BrowserFrame frame_;
     int callbackDepth_ = 0;
+    HWND deferredHost_ = nullptr;  // its close is asked for when the callback returns
     int zoom_ = 100;
     IOleObject* object_ = nullptr;
     IWebBrowser2* web_ = nullptr;

@@ -35,6 +35,9 @@ HWND Win32Dialogs::OwnerWindow(const Form* owner) const {
 }
 
 MessageAnswer Win32Dialogs::ShowMessage(const MessageBoxRequest& request) {
+    // On the way out of an ended program no box shows: the answer is the one
+    // a box closed without a choice gives.
+    if (shell_.Ended()) return MessageBoxAnswer(request.buttons, 0);
     const std::u16string text = MessageBoxText(request.text);
     const int result = MessageBoxW(OwnerWindow(request.owner), WidePtr(text), WidePtr(request.title), MessageBoxStyle(request));
     return MessageBoxAnswer(request.buttons, result);
@@ -54,6 +57,7 @@ std::wstring NativeFileFilter(std::u16string_view filter) {
 }
 
 std::optional<std::u16string> Win32Dialogs::ShowFileOpen(const FileOpenRequest& request) {
+    if (shell_.Ended()) return std::nullopt;
     const std::wstring filter = NativeFileFilter(request.filter);
     const std::wstring title = ToWide(request.title);
     const std::wstring folder = ToWide(request.initialFolder);

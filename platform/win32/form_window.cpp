@@ -575,7 +575,9 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         // Only asked here: another program may still refuse, and the session go on.
         return form_.DispatchQueryEndSession() ? TRUE : FALSE;
     case WM_ENDSESSION:
-        if (wParam != FALSE) form_.DispatchEndSession();
+        // The first of our windows told ends the program; the session ends
+        // once every window has been told.
+        if (wParam != FALSE) shell_.EndSession();
         return 0;
     case WM_DPICHANGED: {
         const auto* suggested = reinterpret_cast<const RECT*>(lParam);

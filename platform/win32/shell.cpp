@@ -338,6 +338,16 @@ WindowHandle Win32Shell::WindowOf(const Form& form) const {
     return static_cast<WindowHandle>(reinterpret_cast<UINT_PTR>(NativeWindowOf(form)));
 }
 
+void Win32Shell::EndSession() {
+    if (ended_) return;
+    std::vector<Form*> forms;
+    for (auto& [form, window] : forms_) forms.push_back(const_cast<Form*>(form));
+    for (Form* form : forms) {
+        if (!ended_ && forms_.count(form) != 0) form->DispatchEndSession();
+    }
+    EndProgram();
+}
+
 void Win32Shell::EndProgram() {
     if (ended_) return;
     ended_ = true;

@@ -50,6 +50,10 @@ public:
     // One message from a queue: key preview and the browser's own keys first,
     // then the usual translation and dispatch.
     void ProcessMessage(MSG& message);
+    // The session ends (WM_ENDSESSION): every form unloads as at a system
+    // shutdown, then the program ends, also from inside a message box's
+    // own loop, which ends with it.
+    void EndSession();
 
     // ---- platform::Shell
     void CreateForm(Form& form) override;

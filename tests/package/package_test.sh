@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The two packages as a user gets them: the Windows zip holds exactly the two
 # programs, the Japanese guide in CP932 with CR LF and the licence; the Debian
-# package holds both programs, launchers, desktop entries and icons, names its
-# runtime libraries, and its zelk, unpacked into a scratch root, starts on the
-# display and saves its settings in the user's own folder.
+# package holds both programs, launchers, desktop entries, icons and the
+# Japanese guide with every picture it shows, names its runtime libraries,
+# and its zelk, unpacked into a scratch root, starts on the display and saves
+# its settings in the user's own folder. Both guides write menu items as the
+# user sees them ("Post Info(P)", not the access-key mark "&").
 #   package_test.sh SOURCE_DIR
 set -u
 root=$1
@@ -34,6 +36,8 @@ iconv -f CP932 -t UTF-8 "$guide" >"$scratch/guide.utf8" || fail "the guide is no
 grep -q 'zelk.exe' "$scratch/guide.utf8" && grep -q 'はじめにお読みください' "$scratch/guide.utf8" || fail "the guide lost its text"
 lines=$(wc -l <"$guide"); crlf=$(grep -c $'\r$' "$guide")
 [ "$lines" -gt 10 ] && [ "$lines" -eq "$crlf" ] || fail "the guide's lines do not all end in CR LF ($crlf of $lines)"
+grep -q 'Post Info(P)' "$scratch/guide.utf8" || fail "the guide does not name Post Info(P)"
+grep -q '(&' "$scratch/guide.utf8" && fail "the guide writes an access-key mark: $(grep '(&' "$scratch/guide.utf8")"
 grep -q $'^MIT License\r$' "$scratch/win/LICENSE.txt" || fail "the licence is missing or not CR LF"
 for exe in zelk.exe QUILLET.exe; do
   head -c 2 "$scratch/win/$exe" | grep -q MZ || fail "$exe is no Windows program"
@@ -53,6 +57,20 @@ for f in ./usr/bin/zelk ./usr/bin/quillet ./usr/lib/zelk/zelk ./usr/lib/zelk/qui
 done
 dpkg-deb -x "$deb" "$scratch/root" || fail "the package does not unpack"
 grep -q '^Exec=zelk' "$scratch/root/usr/share/applications/zelk.desktop" || fail "desktop entry without Exec=zelk"
+
+# The Japanese guide, as in the sources, and every picture it links to.
+doc="$scratch/root/usr/share/doc/zelk/ja"
+cmp -s "$doc/README.md" "$root/docs/ja/README.md" || fail "the package lacks the guide as in docs/ja/README.md"
+pictures=$(grep -oE '\]\(images/[^)]+\)' "$root/docs/ja/README.md" | sed -E 's/^\]\((.*)\)$/\1/' | sort -u)
+[ -n "$pictures" ] || fail "the guide links to no pictures"
+for picture in $pictures; do
+  cmp -s "$doc/$picture" "$root/docs/ja/$picture" || fail "the package lacks the guide's picture $picture"
+done
+for picture in "$root"/docs/ja/images/*.png; do
+  [ -f "$doc/images/$(basename "$picture")" ] || fail "the package lacks $(basename "$picture")"
+done
+grep -q 'Post Info(P)' "$doc/README.md" || fail "the guide does not name Post Info(P)"
+grep -q '(&' "$doc/README.md" && fail "the guide writes an access-key mark: $(grep '(&' "$doc/README.md")"
 
 # The installed launcher runs the user's copy in his own folder.
 home="$scratch/home"

@@ -114,4 +114,47 @@ TEST_F(QuilletProgram, SecondStartEndsSilently) {
     EXPECT_EQ(ExitCode(first), 0);
 }
 
+// A message box open in quillet when the program is asked to end: Alt+W
+// without a frequency raises "Freq ?", and while it is open the session ends
+// (the system's two messages) or the viewer's close message comes. The
+// normal close runs (the own call stored upper-cased, the placement saved)
+// and the program ends with exit code 0.
+enum class Ending { SessionEnd, CloseMessage };
+
+class QuilletEndingWithABox : public QuilletProgram, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(QuilletEndingWithABox, TheNormalCloseRunsAndTheProgramEnds) {
+    WriteIni("[MyInfo]\r\nMyCall=ja1zzz\r\nMyQTH=1001\r\n");
+    const PROCESS_INFORMATION process = Start(L"http://127.0.0.1:9/orvane=6=0");
+    HWND window = MainWindow(process);
+    ASSERT_NE(window, nullptr);
+    HWND focus = platform::win32::testing::FocusOf(window);
+    platform::win32::testing::PostKeyPress(focus != nullptr ? focus : window, 'W', true);
+    HWND box = MessageBoxOf(process);
+    ASSERT_NE(box, nullptr) << "Alt+W raised no box";
+    std::wstring texts;
+    EnumChildWindows(box, &CollectTexts, reinterpret_cast<LPARAM>(&texts));
+    EXPECT_NE(texts.find(L"Freq ?"), std::wstring::npos);
+    EXPECT_EQ(Ini().find("QUILLETPOSTop="), std::string::npos) << "the placement is written before the close";
+
+    if (GetParam() == Ending::SessionEnd) {
+        DWORD_PTR mayEnd = FALSE;
+        ASSERT_NE(SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 10000, &mayEnd), 0);
+        EXPECT_EQ(mayEnd, static_cast<DWORD_PTR>(TRUE)) << "quillet refused the session end";
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 10000, &ignored);
+    } else {
+        PostMessageW(window, WM_CLOSE, 0, 0);
+    }
+    EXPECT_EQ(ExitCode(process), 0);
+    const std::string saved = Ini();
+    EXPECT_NE(saved.find("MyCall=JA1ZZZ"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("QUILLETPOSTop="), std::string::npos) << saved;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, QuilletEndingWithABox, ::testing::Values(Ending::SessionEnd, Ending::CloseMessage),
+                         [](const ::testing::TestParamInfo<Ending>& way) {
+                             return std::string(way.param == Ending::SessionEnd ? "SessionEnd" : "CloseMessage");
+                         });
+
 }  // namespace

@@ -129,4 +129,91 @@ TEST(ViewerOnWin32Shell, MainWindowShowsTheMenuTreeGridAndStatusBarAndTheExitIte
     RemoveDirectoryW(folder.c_str());
 }
 
+// The session's end while a message box is open: "サウンド試聴" without a
+// sound file raises "ｻｳﾝﾄﾞﾌｧｲﾙの指定がありません", and while the box's own
+// loop runs the system sends the main window its two session-end messages.
+// The unload steps save the settings, the box goes and the program ends.
+struct SessionEndUnderBox {
+    HWND window = nullptr;
+    platform::win32::Win32Shell* shell = nullptr;
+    bool boxSeen = false;
+    LRESULT mayEnd = FALSE;
+    int ticks = 0;
+};
+SessionEndUnderBox* sessionEnd = nullptr;
+
+void CALLBACK EndTheSessionUnderTheBox(HWND, UINT, UINT_PTR timer, DWORD) {
+    SessionEndUnderBox& state = *sessionEnd;
+    HWND box = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL {
+            if (ClassOf(window) != L"#32770" || !IsWindowVisible(window)) return TRUE;
+            *reinterpret_cast<HWND*>(data) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&box));
+    if (box == nullptr) {
+        // A box that never comes ends the run, so the test reports it.
+        if (++state.ticks > 400) {
+            KillTimer(nullptr, timer);
+            state.shell->EndProgram();
+        }
+        return;
+    }
+    KillTimer(nullptr, timer);
+    state.boxSeen = true;
+    state.mayEnd = SendMessageW(state.window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+    SendMessageW(state.window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+}
+
+TEST(ViewerOnWin32Shell, ASessionEndWithAMessageBoxOpenRunsTheUnloadStepsAndEndsTheProgram) {
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder = std::wstring(temp) + L"zelk session end " + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring ini = folder + L"\\Zelk.INI";
+    ASSERT_TRUE(platform::win32::testing::WriteWholeFile(ini, "[Zelkcfg]\r\nLastURL=http://127.0.0.1:9/cluster/ORVANE.HTML\r\n"));
+
+    e2e_win32::Win32Facilities win32(viewer::kViewerIdentity.windowClass);
+    win32.environment.folder = FromWide(folder);
+    platform::win32::Win32Shell& shell = win32.shell;
+    SessionEndUnderBox state;
+    state.shell = &shell;
+    sessionEnd = &state;
+    int code = -1;
+    {
+        viewer::ViewerApp app(win32.Bundle(), common::BuiltInDeployment());
+        ASSERT_TRUE(app.Start());
+        shell.DoEvents();
+        std::vector<HWND> tops;
+        EnumWindows(&Collect, reinterpret_cast<LPARAM>(&tops));
+        for (HWND top : tops) {
+            DWORD process = 0;
+            GetWindowThreadProcessId(top, &process);
+            if (process == GetCurrentProcessId() && ClassOf(top) == platform::win32::ToWide(viewer::kViewerIdentity.windowClass) &&
+                IsWindowVisible(top)) {
+                state.window = top;
+            }
+        }
+        ASSERT_NE(state.window, nullptr);
+        HMENU settings = GetSubMenu(GetMenu(state.window), 1);
+        ASSERT_NE(settings, nullptr);
+        ASSERT_EQ(MenuText(settings, 11), L"サウンド試聴");
+        PostMessageW(state.window, WM_COMMAND, MAKEWPARAM(GetMenuItemID(settings, 11), 0), 0);
+        SetTimer(nullptr, 0, 50, &EndTheSessionUnderTheBox);
+        code = shell.Run();
+        EXPECT_TRUE(state.boxSeen) << "no box came";
+        EXPECT_EQ(state.mayEnd, TRUE);
+        EXPECT_TRUE(shell.Ended());
+    }
+    EXPECT_EQ(code, 0);
+    const std::string written = ReadWholeFile(ini);
+    EXPECT_NE(written.find("WWWPOSWidth="), std::string::npos) << "the unload steps did not run: " << written;
+    EXPECT_NE(written.find("LastURL=http://127.0.0.1:9/cluster/ORVANE.HTML"), std::string::npos) << written;
+    sessionEnd = nullptr;
+    DeleteFileW(ini.c_str());
+    RemoveDirectoryW(folder.c_str());
+}
+
 }  // namespace

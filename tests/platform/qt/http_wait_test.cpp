@@ -58,6 +58,7 @@ protected:
     void SetUp() override {
         qt_test::EnsureApplication();
         shell_ = std::make_unique<platform::qt::QtShell>();
+        wait_ = std::make_unique<platform::qt::QtWindowWait>(*shell_);
         form_ = std::make_unique<TickingForm>(*shell_);
         form_->Show();
         qt_test::Settle();
@@ -76,7 +77,7 @@ protected:
     std::unique_ptr<platform::qt::QtShell> shell_;
     std::unique_ptr<TickingForm> form_;
     QWidget* window_ = nullptr;
-    platform::qt::QtWindowWait wait_;
+    std::unique_ptr<platform::qt::QtWindowWait> wait_;
 };
 
 TEST_F(QtHttpWait, TheWindowRepaintsWhileAFetchWaitsButItsTimerDoesNotTick) {
@@ -101,7 +102,7 @@ TEST_F(QtHttpWait, TheWindowRepaintsWhileAFetchWaitsButItsTimerDoesNotTick) {
             if (waiting) QMetaObject::invokeMethod(window, [window] { window->update(); }, Qt::QueuedConnection);
         }
     });
-    platform::posix::CurlHttpClient http(wait_, std::chrono::milliseconds(1500));
+    platform::posix::CurlHttpClient http(*wait_, std::chrono::milliseconds(1500));
     waiting = true;
     const auto start = std::chrono::steady_clock::now();
     const platform::HttpResult result = http.Fetch(silent_.Url(u"/orvane/zelk.asp?Menu=SUBMIT"));
@@ -126,7 +127,7 @@ TEST_F(QtHttpWait, TheWindowRepaintsWhileAFetchWaitsButItsTimerDoesNotTick) {
 }
 
 TEST_F(QtHttpWait, ClosingTheWindowCancelsTheFetchAndTheCloseRunsAfterIt) {
-    platform::posix::CurlHttpClient http(wait_, std::chrono::seconds(30));
+    platform::posix::CurlHttpClient http(*wait_, std::chrono::seconds(30));
     QWidget* window = window_;
     std::thread closer([window] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
