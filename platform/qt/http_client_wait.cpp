@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/qt/shell.h"
@@ -62,7 +63,8 @@ void QtWindowWait::WaitPainting(const std::function<bool()>& finished, const std
     // arrive on sockets (other programs' messages to our windows).
     constexpr auto kFlags = QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers;
     {
-        QtShell::NestedLoop nested(shell_);
+        std::optional<QtShell::NestedLoop> nested;
+        if (shell_ != nullptr) nested.emplace(*shell_);
         while (!finished()) QCoreApplication::processEvents(kFlags);
     }
     QCoreApplication::instance()->removeEventFilter(&filter);

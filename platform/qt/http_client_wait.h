@@ -13,12 +13,14 @@ class QtShell;
 
 class QtWindowWait : public posix::WindowWait {
 public:
-    // Needs a QApplication.
-    explicit QtWindowWait(QtShell& shell) : shell_(shell) {}
+    // Needs a QApplication. Without a shell (window services not attached to
+    // one yet) the wait is not marked as a nested loop of its windows.
+    explicit QtWindowWait(QtShell& shell) : shell_(&shell) {}
+    explicit QtWindowWait(QtShell* shell) : shell_(shell) {}
     void WaitPainting(const std::function<bool()>& finished, const std::function<void()>& onClose) override;
 
 private:
-    QtShell& shell_;  // the wait is a nested loop of its windows
+    QtShell* shell_;  // the wait is a nested loop of its windows
 };
 
 }  // namespace platform::qt

@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 #include "platform/forms.h"
 #include "platform/qt/convert.h"
@@ -601,6 +602,7 @@ QtWindowServices::~QtWindowServices() {
 bool QtWindowServices::OnBus() const { return bus_ && bus_->ok; }
 
 void QtWindowServices::Attach(QtShell& shell) {
+    shell_ = &shell;
     shell.SetWindowListener([this](QWidget& window, bool added) {
         if (added) {
             AddWindow(window);
@@ -811,12 +813,14 @@ std::optional<std::int64_t> QtWindowServices::CallAndWait(WindowHandle to, const
         }
     };
     if (runOwnEvents) {
+        std::optional<QtShell::NestedLoop> nested;
+        if (shell_ != nullptr) nested.emplace(*shell_);
         while (!settled()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     } else {
         // The window repaints meanwhile and nothing else of ours runs: input,
         // the forms' timers and what others posted to our windows wait.
         ++holdingPosted_;
-        QtWindowWait().WaitPainting(settled, [] {});
+        QtWindowWait(shell_).WaitPainting(settled, [] {});
         if (--holdingPosted_ == 0) {
             std::lock_guard lock(shared_->mutex);
             if (!shared_->incoming.empty()) shared_->wakeGui();

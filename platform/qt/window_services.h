@@ -111,6 +111,7 @@ private:
     std::unique_ptr<Bus> bus_;
     std::map<WindowHandle, QWidget*> widgets_;  // our windows (GUI thread only)
     std::map<WindowHandle, MessageHook> hooks_;
+    QtShell* shell_ = nullptr;  // the shell whose nested loops our waits are
     int holdingPosted_ = 0;  // sends waiting now that hold back what others posted to us
     WindowFailure failure_ = WindowFailure::None;
 };
