@@ -38,8 +38,6 @@ bool IsExtendedKey(WORD key) {
     }
 }
 
-bool IsModifier(WORD key) { return key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU; }
-
 void AddKey(std::vector<INPUT>& inputs, WORD key, bool up) {
     INPUT input{};
     input.type = INPUT_KEYBOARD;
@@ -49,38 +47,31 @@ void AddKey(std::vector<INPUT>& inputs, WORD key, bool up) {
     inputs.push_back(input);
 }
 
-// What the key state shows once every one of the inputs has been read: the
-// main keys' toggle bits flipped once per press, every key up. `toggled` is
-// empty when no main key is pressed an odd number of times (then the key
-// state cannot tell).
-struct TakenState {
-    std::map<WORD, bool> toggled;
-    std::vector<WORD> touched;
-};
-
-TakenState ExpectedKeyState(const std::vector<INPUT>& inputs) {
-    std::map<WORD, int> presses;
-    TakenState state;
-    for (const INPUT& input : inputs) {
-        const WORD key = input.ki.wVk;
-        if (std::find(state.touched.begin(), state.touched.end(), key) == state.touched.end()) state.touched.push_back(key);
-        if ((input.ki.dwFlags & KEYEVENTF_KEYUP) == 0 && !IsModifier(key)) ++presses[key];
-    }
-    for (const auto& [key, count] : presses) {
-        if (count % 2 == 1) state.toggled[key] = (GetKeyState(key) & 1) == 0;
-    }
-    return state;
+// Where the keys show as they are typed: the focus of the window's thread,
+// else the window itself.
+HWND TypingWindow(HWND front, DWORD thread) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    if (GetGUIThreadInfo(thread, &info) && info.hwndFocus != nullptr && IsWindowVisible(info.hwndFocus)) return info.hwndFocus;
+    return front;
 }
 
-bool KeyStateShows(const TakenState& state) {
-    for (WORD key : state.touched) {
-        if (GetKeyState(key) < 0) return false;  // still down: its key-up is not read yet
-    }
-    for (const auto& [key, toggled] : state.toggled) {
-        if (((GetKeyState(key) & 1) != 0) != toggled) return false;
-    }
-    return true;
+// Asks the window to paint one pixel of itself again, nothing erased. Every
+// Windows-like system hands a thread its paint messages only after its
+// pending input (sent messages, posted ones, input, then paint), so once
+// that pixel is painted, the thread has read every key sent before the
+// request. A key state read through a shared input would not do: systems
+// differ in how they keep it (toggle bits, keys let go when a menu opens).
+bool RequestPaint(HWND window) {
+    RECT client{};
+    if (!IsWindowVisible(window) || IsIconic(window) || !GetClientRect(window, &client) || IsRectEmpty(&client)) return false;
+    const RECT pixel{client.left, client.top, client.left + 1, client.top + 1};
+    return RedrawWindow(window, &pixel, nullptr, RDW_INVALIDATE | RDW_NOERASE | RDW_NOCHILDREN) != FALSE;
 }
+
+// Whether nothing of the window waits to be painted; a window gone has been
+// handled by its thread too.
+bool IsPainted(HWND window) { return !IsWindow(window) || GetUpdateRect(window, nullptr, FALSE) == FALSE; }
 
 // Whether `window` is in front: itself, or a window it owns (its dialog).
 bool IsInFront(HWND window) {
@@ -326,29 +317,25 @@ bool Win32WindowServices::SendKeys(const std::vector<KeyStroke>& keys) {
         failure_ = WindowFailure::AccessDenied;  // the system would drop the input without a word
         return false;
     }
-    // Sharing the input state of the window's thread, our key state follows
-    // the keys as that thread reads them.
-    const DWORD self = GetCurrentThreadId();
-    const DWORD frontThread = GetWindowThreadProcessId(front, nullptr);
-    const bool attached = frontThread != self && AttachThreadInput(self, frontThread, TRUE);
-    const TakenState expected = ExpectedKeyState(inputs);
     SetLastError(ERROR_SUCCESS);
     const UINT sent = SendInput(static_cast<UINT>(inputs.size()), const_cast<INPUT*>(inputs.data()), sizeof(INPUT));
     const DWORD error = GetLastError();
-    bool taken = sent == inputs.size();
-    if (taken) {
-        if ((attached || frontThread == self) && !expected.toggled.empty()) {
-            taken = WaitFor([&expected] { return KeyStateShows(expected); }, kKeysTakenMs);
-        } else {
-            // The key state cannot tell: at least the window's thread has read its queue.
-            DWORD_PTR ignored = 0;
-            LetEventsRun();
-            taken = SendMessageTimeoutW(front, WM_NULL, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, kKeysTakenMs, &ignored) != 0;
-        }
+    if (sent != inputs.size()) {
+        failure_ = error == ERROR_ACCESS_DENIED ? WindowFailure::AccessDenied : WindowFailure::NoAnswer;
+        return false;
     }
-    if (attached) AttachThreadInput(self, frontThread, FALSE);
-    if (sent != inputs.size()) failure_ = error == ERROR_ACCESS_DENIED ? WindowFailure::AccessDenied : WindowFailure::NoAnswer;
-    else failure_ = taken ? WindowFailure::None : WindowFailure::NoAnswer;
+    // Taken: the window's thread has painted what was asked after the keys
+    // (so it has read them), and a message sent then is answered (so it is
+    // done with them and back at its message loop). A window takes messages
+    // sent to it before its pending input, so the next copy-data text must
+    // not go before this.
+    HWND typing = TypingWindow(front, GetWindowThreadProcessId(front, nullptr));
+    bool taken = RequestPaint(typing) && WaitFor([typing] { return IsPainted(typing); }, kKeysTakenMs);
+    if (taken && GetWindowThreadProcessId(front, nullptr) != GetCurrentThreadId()) {
+        DWORD_PTR ignored = 0;
+        taken = SendMessageTimeoutW(front, WM_NULL, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, kKeysTakenMs, &ignored) != 0;
+    }
+    failure_ = taken ? WindowFailure::None : WindowFailure::NoAnswer;
     return taken;
 }
 

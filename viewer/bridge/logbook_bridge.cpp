@@ -6,9 +6,18 @@
 #include "viewer/bridge/meron_link.h"
 #include "viewer/feed/last_n_grid.h"
 #include "viewer/feed/spot_parser.h"
+#include "viewer/watch/tell_user.h"
 #include "viewer/settings_keys.h"
 
 namespace viewer {
+
+namespace {
+
+// The logbook had the keys but did not confirm taking them in time.
+constexpr std::u16string_view kKeysNotConfirmed =
+    u"HAMLOGがキー入力を受け付けたか確認できませんでした。\r\n入力ウィンドウの内容を確かめて下さい。";
+
+}  // namespace
 
 LogbookBridge::LogbookBridge(const platform::Platform& facilities, common::SettingsStore& settings,
                              platform::Form& mainWindow, platform::Grid& MSFlexGrid1, BridgeMenuItems menu,
@@ -78,6 +87,9 @@ void LogbookBridge::TransferSpot(int row, const SpotCells& cells) {
     }
     lastFill_ = filler_.FillLogbookInput(own, logbook_.Window(), logbook_.Level(),
                                          FillSettings{settings_.codeCheck, settings_.toRemarks}, spot);
+    // Every other failure ends the fill silently; this one leaves a fill
+    // that may be half done, which the user must know to check.
+    if (lastFill_ == FillOutcome::KeysNotConfirmed) TellUser(facilities_.dialogs, kKeysNotConfirmed, &mainWindow_);
 }
 
 void LogbookBridge::CODECHKonoff_Click() {

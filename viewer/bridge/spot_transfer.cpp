@@ -130,7 +130,12 @@ void LogbookFiller::WaitForOwnFocus() {
     }
 }
 
-bool LogbookFiller::Press(int keyCode, int shift) { return windows_->SendKeys({platform::KeyStroke{keyCode, shift}}); }
+bool LogbookFiller::Press(int keyCode, int shift, bool& unconfirmed) {
+    if (windows_->SendKeys({platform::KeyStroke{keyCode, shift}})) return true;
+    if (windows_->LastFailure() != platform::WindowFailure::NoAnswer) return false;
+    unconfirmed = true;
+    return true;
+}
 
 FillOutcome LogbookFiller::FillLogbookInput(platform::WindowHandle ownWindow, platform::WindowHandle logbook, int level,
                                             const FillSettings& settings, const PreparedSpot& spot) {
@@ -142,21 +147,26 @@ FillOutcome LogbookFiller::FillLogbookInput(platform::WindowHandle ownWindow, pl
     }
     // With a code, the code message is the last one sent and answers for the check.
     const bool codeSent = !common::Trim(spot.locationCode).empty();
+    bool unconfirmed = false;
     if (codeSent && settings.codeCheck) {
         // The code check: the input window's date field, then the check window.
         if (!FrontAnswerWindow(lastAnswer)) return FillOutcome::NoFrontWindow;
-        if (!Press('D', platform::kAltMask) || !Press(platform::keys::kDown, 0)) return FillOutcome::NoFrontWindow;
+        if (!Press('D', platform::kAltMask, unconfirmed) || !Press(platform::keys::kDown, 0, unconfirmed)) {
+            return FillOutcome::NoFrontWindow;
+        }
         const std::optional<std::int64_t> answer =
             Send(ownWindow, logbook, FieldMessage{logbook_tag::kCodeCheck, {}, common::ByteCountRule::Characters});
         if (!answer) return FillOutcome::NoAnswer;
         if (!FrontAnswerWindow(*answer, false)) return FillOutcome::NoFrontWindow;
-        if (!Press('T', platform::kAltMask)) return FillOutcome::NoFrontWindow;
-        return FillOutcome::Finished;
+        if (!Press('T', platform::kAltMask, unconfirmed)) return FillOutcome::NoFrontWindow;
+        return unconfirmed ? FillOutcome::KeysNotConfirmed : FillOutcome::Finished;
     }
     if (!FrontAnswerWindow(lastAnswer)) return FillOutcome::NoFrontWindow;
     shell_->DoEvents();
-    if (!Press('D', platform::kAltMask) || !Press(platform::keys::kDown, 0)) return FillOutcome::NoFrontWindow;
-    return FillOutcome::Finished;
+    if (!Press('D', platform::kAltMask, unconfirmed) || !Press(platform::keys::kDown, 0, unconfirmed)) {
+        return FillOutcome::NoFrontWindow;
+    }
+    return unconfirmed ? FillOutcome::KeysNotConfirmed : FillOutcome::Finished;
 }
 
 }  // namespace viewer

@@ -95,9 +95,10 @@ std::vector<FieldMessage> LogbookFieldMessages(const PreparedSpot& spot, int lev
 platform::CopyDataMessage ToCopyDataMessage(platform::WindowHandle from, const common::CopyDataText& text);
 
 enum class FillOutcome {
-    Finished,     // every message answered and the keystrokes sent
-    NoAnswer,     // a message reached no window or was not answered in time
-    NoFrontWindow // the answer named no window that could be brought to the front
+    Finished,         // every message answered and the keystrokes taken
+    NoAnswer,         // a message reached no window or was not answered in time
+    NoFrontWindow,    // the answer named no window that could be brought to the front, or the keys were refused
+    KeysNotConfirmed  // every step done, but the logbook did not confirm taking a keystroke in time
 };
 
 // How long bringing the logbook's window to the front waits for this
@@ -113,7 +114,9 @@ inline constexpr std::chrono::milliseconds kOwnFocusWait{250};
 
 // Fills the logbook's input window and presses the finishing keys there.
 // The sequence stops at the first step that fails, without a message; a
-// logbook that does not answer costs one time-out, not one per field.
+// logbook that does not answer costs one time-out, not one per field. Keys
+// sent but not confirmed in time are in the logbook's input already: the
+// sequence goes on with them, and the outcome says so.
 class LogbookFiller {
 public:
     LogbookFiller(platform::WindowServices& windows, platform::Shell& shell,
@@ -132,7 +135,9 @@ private:
     // Our events run meanwhile, so the user's click back into the viewer
     // (or the system's activation) can arrive.
     void WaitForOwnFocus();
-    bool Press(int keyCode, int shift);
+    // False when the keys were refused or no window is in front; keys sent
+    // but not confirmed in time count as pressed and are noted.
+    bool Press(int keyCode, int shift, bool& unconfirmed);
 
     platform::WindowServices* windows_;
     platform::Shell* shell_;

@@ -204,6 +204,38 @@ TEST_F(LogbookTransferOnQt, ADoubleClickOnARealRowFillsTheLogbooksInputWindow) {
     EXPECT_EQ(app_->Bridge().LastFill(), viewer::FillOutcome::Finished);
 }
 
+// The code-check finish, transfer after transfer: each one whole and in
+// order (the check only after Alt+D and Down, then Alt+T), read from the
+// record as soon as the double click has been handled.
+TEST_F(LogbookTransferOnQt, EveryCodeCheckTransferInARowIsWhole) {
+    StartLogbook();
+    PostSpot();
+    WriteSettings("[HLcodeCHKwindow]\r\nCodeCheck=1\r\n");
+    StartViewer();
+    std::vector<std::string> one;
+    for (const Arrived& text : TransferSequence({{196609, "JA1ZZZ/1"}, {6, "7.0250"}, {12, common::EncodeCp932(u"札幌市中央区")},
+                                                 {13, ""}, {7, "CW"}, {8, "100110"}})) {
+        one.push_back("copydata " + std::to_string(text.tag) + " " + standins::Hex(text.bytes));
+    }
+    for (const char* line : {"key 68 4", "key 40 0", "copydata 19 ", "key 84 4"}) one.push_back(line);
+    const auto seen = [this] {
+        std::vector<std::string> lines;
+        for (const RecordLine& line : standins::ReadRecord(PathOf("logbook.txt"))) {
+            if (line.kind == "copydata") lines.push_back("copydata " + line.fields[0] + " " + standins::Hex(line.Bytes()));
+            if (line.kind == "key") lines.push_back("key " + line.fields[0] + " " + line.fields[1]);
+        }
+        return lines;
+    };
+    std::vector<std::string> expected;
+    for (int transfer = 1; transfer <= 4; ++transfer) {
+        SCOPED_TRACE("transfer " + std::to_string(transfer));
+        DoubleClickOurSpot();
+        EXPECT_EQ(app_->Bridge().LastFill(), viewer::FillOutcome::Finished);
+        expected.insert(expected.end(), one.begin(), one.end());
+        ASSERT_EQ(seen(), expected);
+    }
+}
+
 TEST_F(LogbookTransferOnQt, WithoutALogbookTheStartOfferComesAndNothingIsSent) {
     setenv("HAMLOG_STANDIN_RECORD", PathOf("logbook.txt").c_str(), 1);
     PostSpot();

@@ -482,16 +482,23 @@ class PeerThread {
 public:
     PeerThread() {
         ready_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        released_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
         thread_ = CreateThread(nullptr, 0, &PeerThread::Main, this, 0, nullptr);
         WaitForSingleObject(ready_, 10000);
     }
     ~PeerThread() {
+        Release();
         if (window_ != nullptr) PostMessageW(window_, WM_CLOSE, 0, 0);
         WaitForSingleObject(thread_, 10000);
         CloseHandle(thread_);
         CloseHandle(ready_);
+        CloseHandle(released_);
     }
     HWND Window() const { return window_; }
+    // The window's thread stops taking messages until Release, as a busy
+    // program's does.
+    void Stall() { PostMessageW(window_, WM_APP, 0, 0); }
+    void Release() { SetEvent(released_); }
     std::vector<WPARAM> Keys() {
         std::lock_guard<std::mutex> lock(mutex_);
         return keys_;
@@ -503,6 +510,10 @@ private:
         if (self != nullptr && (message == WM_KEYDOWN || message == WM_SYSKEYDOWN)) {
             std::lock_guard<std::mutex> lock(self->mutex_);
             self->keys_.push_back(wParam);
+            return 0;
+        }
+        if (self != nullptr && message == WM_APP) {
+            WaitForSingleObject(self->released_, 30000);
             return 0;
         }
         if (message == WM_CLOSE) {
@@ -531,6 +542,7 @@ private:
         return 0;
     }
     HANDLE ready_ = nullptr;
+    HANDLE released_ = nullptr;
     HANDLE thread_ = nullptr;
     HWND window_ = nullptr;
     std::mutex mutex_;
@@ -572,6 +584,28 @@ TEST(Win32WindowServicesFront, TheWindowComesToTheFrontAndHasTakenTheKeysWhenSen
     EXPECT_FALSE(services.BringToFront(u"no such window"));
     EXPECT_EQ(services.LastFailure(), WindowFailure::NoWindow);
     DestroyWindow(own);
+}
+
+// A window whose thread is busy past the bound: the keys are sent whole but
+// not confirmed (no answer), and the window takes all of them once it is free.
+TEST(Win32WindowServicesFront, KeysABusyWindowHasNotTakenInTimeAreNoAnswerAndArriveWhole) {
+    Win32Shell shell;
+    Win32WindowServices services{shell};
+    PeerThread peer;
+    ASSERT_NE(peer.Window(), nullptr);
+    ASSERT_TRUE(services.BringToFront(u"JA1ZLK 入力"));
+    peer.Stall();
+    EXPECT_FALSE(services.SendKeys({{'D', kAltMask}, {keys::kDown, 0}}));
+    EXPECT_EQ(services.LastFailure(), WindowFailure::NoAnswer);
+    EXPECT_TRUE(peer.Keys().empty());
+    peer.Release();
+    DWORD_PTR ignored = 0;
+    ASSERT_TRUE(platform::win32::testing::PumpUntil(shell, [&] {
+        return SendMessageTimeoutW(peer.Window(), WM_NULL, 0, 0, SMTO_NORMAL, 100, &ignored) != 0 && peer.Keys().size() >= 3;
+    }));
+    EXPECT_EQ(peer.Keys(), (std::vector<WPARAM>{VK_MENU, 'D', VK_DOWN}));
+    // Nothing is left held down.
+    EXPECT_GE(GetAsyncKeyState(VK_MENU), 0);
 }
 
 TEST(Win32FileVersion, ASystemLibraryHasItsVersionAndAFileWithoutNone) {

@@ -120,6 +120,35 @@ TEST_F(BridgeViewerTest, CodeCheckItemTogglesStoresAndOpensTheCheckAfterACode) {
     EXPECT_EQ(Stored(u"HLcodeCHKwindow", u"CodeCheck"), u"0");
 }
 
+// A logbook whose input window does not confirm the keys in time: the fill
+// goes on to its end, and the user hears once that its input window may be
+// incomplete.
+TEST_F(BridgeViewerTest, KeysTheLogbookDidNotConfirmAreToldOnceAfterTheWholeFill) {
+    Store(u"HLcodeCHKwindow", u"CodeCheck", u"1");
+    ASSERT_TRUE(StartViewer());
+    const std::u16string path = u"C:\\HAMLOG\\HAMLOGW.EXE";
+    hp.windows.SetFileVersion(path, {5, 0, 1, 0});
+    const platform::WindowHandle input = hp.windows.RegisterWindow(u"TThinput", u"HAMLOG 入力");
+    hp.windows.SetHung(input, true);
+    logbookWindow = hp.windows.RegisterWindow(
+        u"TThwin", u"Turbo HAMLOG",
+        [this, input](const platform::WindowMessage& m) -> std::optional<std::int64_t> {
+            if (m.kind != platform::WindowMessage::Kind::CopyData) return std::nullopt;
+            logbookTexts.push_back(Text{static_cast<std::int64_t>(m.copyData.tag), m.copyData.bytes});
+            return static_cast<std::int64_t>(input);
+        },
+        path);
+    hp.driver.DoubleClickCell(Grid(), 2, viewer::kColCall);
+    EXPECT_EQ(Bridge().LastFill(), viewer::FillOutcome::KeysNotConfirmed);
+    ASSERT_FALSE(logbookTexts.empty());
+    EXPECT_EQ(logbookTexts.back(), (Text{19, ""}));
+    ASSERT_EQ(hp.windows.Keystrokes().size(), 3u);  // Alt+D, Down, Alt+T
+    ASSERT_EQ(hp.dialogs.Messages().size(), 1u);
+    EXPECT_EQ(hp.dialogs.Messages()[0].text,
+              u"HAMLOGがキー入力を受け付けたか確認できませんでした。\r\n入力ウィンドウの内容を確かめて下さい。");
+    EXPECT_EQ(hp.dialogs.Messages()[0].title, u"Zelk");
+}
+
 TEST_F(BridgeViewerTest, RemarksItemsTickOneStoreItAndMoveTheRemark) {
     ASSERT_TRUE(Start());
     hp.driver.ClickMenu(Main().toRem2);

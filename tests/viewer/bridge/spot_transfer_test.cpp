@@ -145,6 +145,31 @@ TEST(FillLogbookInput, CodeCheckWithoutACodeFinishesPlainly) {
     EXPECT_EQ(f.logbook.Keys(), (std::vector<std::u16string>{u"HAMLOG 入力 Alt+D", u"HAMLOG 入力 Down"}));
 }
 
+// Keys sent that the logbook does not confirm in time are in its input
+// queue: the fill goes on (the check after Alt+D and Down, then Alt+T), so
+// a slow logbook still gets the whole sequence, and the outcome says so.
+TEST(FillLogbookInput, KeysNotConfirmedInTimeDoNotDropTheRestOfTheFill) {
+    struct Case {
+        const char* finish;
+        bool codeCheck;
+        std::vector<std::u16string> keys;
+        std::size_t texts;
+    };
+    const Case cases[] = {
+        {"code check", true, {u"HAMLOG 入力 Alt+D", u"HAMLOG 入力 Down", u"HAMLOG コードチェック Alt+T"}, 22},
+        {"plain", false, {u"HAMLOG 入力 Alt+D", u"HAMLOG 入力 Down"}, 21},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.finish);
+        TransferFixture f;
+        f.hp.windows.SetHung(f.logbook.input, true);
+        EXPECT_EQ(f.Transfer({u"7025", u"JA1ZZZ", u"1001", u"CW", u""}, 5, FillSettings{c.codeCheck, 1}),
+                  FillOutcome::KeysNotConfirmed);
+        EXPECT_EQ(f.logbook.received.size(), c.texts);
+        EXPECT_EQ(f.logbook.Keys(), c.keys);
+    }
+}
+
 TEST(FillLogbookInput, StopsSilentlyWhenTheLogbookIsMissingHungOrAnswersNoWindow) {
     {
         SCOPED_TRACE("no logbook window: nothing is sent");
