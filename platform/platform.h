@@ -13,6 +13,7 @@
 #include "platform/grid.h"
 #include "platform/http_client.h"
 #include "platform/media_control.h"
+#include "platform/tcp_stream.h"
 #include "platform/window_services.h"
 
 namespace platform {
@@ -26,6 +27,7 @@ struct Platform {
     MediaControl& media;
     CredentialStore& credentials;
     HttpClient& http;
+    TcpConnector& tcp;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include "sender/logbook_receiver.h"
 #include "sender/quillet_form.h"
+#include "sender/rig_import.h"
 #include "sender/site_password.h"
 
 namespace sender {
@@ -13,7 +14,8 @@ SenderApp::SenderApp(const platform::Platform& facilities, common::BuildVersion 
       password_(std::make_unique<SitePassword>(facilities_.credentials, settings_)),
       form_(std::make_unique<QuilletForm>(*this)),
       receiver_(std::make_unique<LogbookReceiver>(*form_, state_, logbook_, facilities_.windows, facilities_.dialogs)),
-      posting_(makePosting(*form_, state_, facilities_)) {}
+      posting_(makePosting(*form_, state_, facilities_)),
+      rig_(std::make_unique<RigImport>(*form_, state_, facilities_.tcp, settings_)) {}
 
 SenderApp::~SenderApp() = default;
 

@@ -16,6 +16,7 @@
 namespace sender {
 
 class LogbookReceiver;
+class RigImport;
 class QuilletForm;
 class SitePassword;
 
@@ -52,6 +53,7 @@ public:
     QuilletForm& MainWindow() { return *form_; }
     LogbookReceiver& Receiver() { return *receiver_; }
     SpotPosting& Posting() { return *posting_; }
+    RigImport& Rig() { return *rig_; }
 
 private:
     platform::Platform facilities_;
@@ -63,6 +65,7 @@ private:
     std::unique_ptr<QuilletForm> form_;
     std::unique_ptr<LogbookReceiver> receiver_;
     std::unique_ptr<SpotPosting> posting_;
+    std::unique_ptr<RigImport> rig_;
 };
 
 // What a shell's main() runs: the sender on these facilities, then the

@@ -14,6 +14,7 @@
 #include "platform/headless/http_client.h"
 #include "platform/headless/media_control.h"
 #include "platform/headless/shell.h"
+#include "platform/headless/tcp_stream.h"
 #include "platform/headless/window_bus.h"
 #include "platform/platform.h"
 
@@ -29,6 +30,7 @@ struct HeadlessPlatform {
     HeadlessClipboard clipboard;
     MemoryCredentialStore credentials;
     ScriptedHttpClient http;
+    ScriptedTcp tcp;
     HeadlessDriver driver{shell, windows};
     HeadlessMedia media{[this] { return shell.Now(); }};
 
@@ -36,7 +38,7 @@ struct HeadlessPlatform {
     HeadlessPlatform(const HeadlessPlatform&) = delete;
     HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 
-    platform::Platform Bundle() { return platform::Platform{shell, dialogs, environment, clipboard, windows, media, credentials, http}; }
+    platform::Platform Bundle() { return platform::Platform{shell, dialogs, environment, clipboard, windows, media, credentials, http, tcp}; }
 };
 
 }  // namespace platform::headless

@@ -6,6 +6,7 @@
 #include "platform/posix/environment.h"
 #include "platform/posix/http_client.h"
 #include "platform/posix/media_control.h"
+#include "platform/posix/tcp_stream.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/http_client_wait.h"
@@ -31,7 +32,8 @@ int RunProgram(ProgramArguments arguments, const ProgramIdentity& identity, cons
     posix::PosixMediaControl media(posix::PosixMediaControl::OptionsFromEnvironment());
     qt::QtWindowWait httpWait;
     posix::CurlHttpClient http(httpWait);
-    const Platform facilities{shell, dialogs, environment, clipboard, windows, media, credentials, http};
+    posix::PosixTcpConnector tcp;
+    const Platform facilities{shell, dialogs, environment, clipboard, windows, media, credentials, http, tcp};
     return program(facilities, [&shell] { return shell.Run(); });
 }
 

@@ -7,6 +7,7 @@
 #include "platform/win32/http_client.h"
 #include "platform/win32/media_control.h"
 #include "platform/win32/shell.h"
+#include "platform/win32/tcp_stream.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/window_services.h"
 
@@ -22,7 +23,8 @@ int RunProgram(ProgramArguments, const ProgramIdentity& identity, const Program&
     win32::Win32MediaControl media;
     win32::CredentialManagerStore credentials;
     win32::WinHttpClient http;
-    const Platform facilities{shell, dialogs, environment, clipboard, windows, media, credentials, http};
+    win32::WinsockTcpConnector tcp;
+    const Platform facilities{shell, dialogs, environment, clipboard, windows, media, credentials, http, tcp};
     return program(facilities, [&shell] { return shell.Run(); });
 }
 

@@ -50,7 +50,7 @@ protected:
     bool Start(std::u16string_view target) {
         hp_.environment.commandLine = base_ + u"/orvane=" + std::u16string(target) + u"=0";
         const platform::Platform facilities{hp_.shell,   hp_.dialogs, hp_.environment, hp_.clipboard,
-                                            hp_.windows, hp_.media,   hp_.credentials, *http_};
+                                            hp_.windows, hp_.media,   hp_.credentials, *http_, hp_.tcp};
         app_ = std::make_unique<sender::SenderApp>(facilities, common::BuildVersion{1, 5, 10});
         const bool started = app_->Start();
         hp_.shell.DoEvents();
