@@ -34,6 +34,8 @@ public:
     // SIGSTOP: the system still completes connections to its port, and
     // nothing answers them.
     void Pause();
+    // SIGCONT: it answers again.
+    void Resume();
     // SIGKILL, waited for: its connections are reset.
     void Kill();
     // True once a connection to the daemon's port stands (its client side

@@ -153,6 +153,10 @@ void RigDaemon::Pause() {
     if (pid_ > 0) kill(static_cast<pid_t>(pid_), SIGSTOP);
 }
 
+void RigDaemon::Resume() {
+    if (pid_ > 0) kill(static_cast<pid_t>(pid_), SIGCONT);
+}
+
 void RigDaemon::Kill() {
     if (pid_ <= 0) return;
     kill(static_cast<pid_t>(pid_), SIGKILL);
