@@ -155,13 +155,14 @@ QuilletForm::QuilletForm(SenderApp& app)
              &Check1, &Text6, &Frame1, &Label1, &Label2, &Label3, &Label4, &Label5, &Label6, &Label7, &Frame2, &Timer1}) {
         c->SetTabIndex(tab++);
     }
-    // The radio's button, under the clear button and shown only when the
-    // radio is in use, comes last.
+    // The radio's button, under the clear button, shown only while the
+    // radio is in use. It shares the logbook import's tab index: made after
+    // it, it comes right after it, and every other index stays as designed.
     Command5.Move(6960, 1215, 1800, 300);
     Command5.SetToolTipText(std::u16string(kRigImportToolTip));
     Command5.SetGraphical(true);
     Command5.SetVisible(false);
-    Command5.SetTabIndex(tab++);
+    Command5.SetTabIndex(Command4.TabIndex());
     Timer2.SetTabIndex(tab++);
 
     onLoad = [this] { Form_Load(); };

@@ -26,6 +26,11 @@ inline constexpr std::u16string_view kRigImportToolTip = u"リグ（rigctld）�
 // The button's back colour while its caption tells of a failure.
 inline constexpr platform::Color kRigFailureBack = platform::RgbColor(0xFF, 0xC0, 0xC0);
 
+// The button's caption after a failure, short enough for the button (its
+// tip holds the whole status text): "接続できません(&F)", "応答なし(&F)",
+// "RPRT -1(&F)".
+std::u16string FailureCaption(const peers::rig::Failure& failure);
+
 // The radio's frequency as the target's frequency field takes it: kHz as
 // "#,##0.0" for targets "1", "2" and "6", MHz as "#.0000" for "3", "4" and
 // "5"; nullopt for every other target, whose field stays as it is.
@@ -45,7 +50,7 @@ public:
 
 private:
     void Apply(const std::variant<peers::rig::Reading, peers::rig::Failure>& read);
-    void ShowButton(std::u16string_view caption, platform::Color back);
+    void ShowButton(std::u16string_view caption, platform::Color back, std::u16string_view toolTip);
 
     QuilletForm& form_;
     SenderState& state_;

@@ -110,6 +110,11 @@ TEST_F(RigImportTest, AltFFillsWithoutALogbookAndTheModeSwitchOffLeavesTheList) 
     StoreRig(daemon.Port(), true, false);
     ASSERT_TRUE(Start(sender_test::kSiteLine));
     EXPECT_FALSE(Form().Command4.Enabled());  // no logbook: the import cannot run
+    // In the tab order the radio's button takes the import's place; the
+    // password stays last.
+    EXPECT_EQ(Form().NextInTabOrder(&Form().Combo2, false), &Form().Command5);
+    EXPECT_EQ(Form().NextInTabOrder(&Form().Command5, false), &Form().Text5);  // the delete button is disabled
+    EXPECT_EQ(Form().NextInTabOrder(&Form().Text6, false), &Form().Text8);
     hp.driver.SelectItem(Form().Combo3, 2);   // CW, chosen by the user
     Press('F', platform::kAltMask);
     ASSERT_TRUE(SettleRig());
@@ -139,6 +144,7 @@ struct ButtonFaultCase {
     FakeRig::Manner manner;  // unused when `listening` is false
     bool listening;
     std::u16string caption;
+    std::u16string toolTip;
 };
 
 class RigImportFaults : public RigImportTest, public ::testing::WithParamInterface<ButtonFaultCase> {};
@@ -158,7 +164,8 @@ TEST_P(RigImportFaults, TheButtonSaysWhatWentWrongTheFieldsStayAndAltFTriesAgain
     Press(platform::keys::kF1 + 1);
     EXPECT_TRUE(Form().Text2.HasFocus());
     ASSERT_TRUE(SettleRig());
-    EXPECT_EQ(Form().Command5.Caption(), c.caption + u"(&F)");
+    EXPECT_EQ(Form().Command5.Caption(), c.caption);
+    EXPECT_EQ(Form().Command5.ToolTipText(), c.toolTip);
     EXPECT_EQ(Form().Command5.BackColor(), sender::kRigFailureBack);
     EXPECT_EQ(Form().Text1.Text(), u"7001.0");
     EXPECT_EQ(Form().Combo3.ListIndex(), 0);
@@ -166,7 +173,7 @@ TEST_P(RigImportFaults, TheButtonSaysWhatWentWrongTheFieldsStayAndAltFTriesAgain
     // Alt+F still reaches the button and tries again.
     Press('F', platform::kAltMask);
     ASSERT_TRUE(SettleRig());
-    EXPECT_EQ(Form().Command5.Caption(), c.caption + u"(&F)");
+    EXPECT_EQ(Form().Command5.Caption(), c.caption);
     if (fake) {
         EXPECT_EQ(fake->Lines(), (std::vector<std::string>{"+f", "+f"}));
     }
@@ -174,9 +181,9 @@ TEST_P(RigImportFaults, TheButtonSaysWhatWentWrongTheFieldsStayAndAltFTriesAgain
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, RigImportFaults,
-    ::testing::Values(ButtonFaultCase{"no_daemon_listening", FakeRig::Manner::Silent, false, u"リグに接続できません"},
-                      ButtonFaultCase{"a_daemon_that_never_answers", FakeRig::Manner::Silent, true, u"リグ応答なし"},
-                      ButtonFaultCase{"a_daemon_that_refuses", FakeRig::Manner::Refuses, true, u"リグエラー (RPRT -1)"}),
+    ::testing::Values(ButtonFaultCase{"no_daemon_listening", FakeRig::Manner::Silent, false, u"接続できません(&F)", u"リグに接続できません"},
+                      ButtonFaultCase{"a_daemon_that_never_answers", FakeRig::Manner::Silent, true, u"応答なし(&F)", u"リグ応答なし"},
+                      ButtonFaultCase{"a_daemon_that_refuses", FakeRig::Manner::Refuses, true, u"RPRT -1(&F)", u"リグエラー (RPRT -1)"}),
     sender_test::NameOfCase());
 
 TEST_F(RigImportTest, AfterAStalledDaemonTheNextGoodReadPutsTheButtonBack) {
@@ -188,13 +195,14 @@ TEST_F(RigImportTest, AfterAStalledDaemonTheNextGoodReadPutsTheButtonBack) {
     daemon.Pause();
     hp.driver.Click(Form().Command5);
     ASSERT_TRUE(SettleRig());
-    EXPECT_EQ(Form().Command5.Caption(), u"リグ応答なし(&F)");
+    EXPECT_EQ(Form().Command5.Caption(), u"応答なし(&F)");
     EXPECT_EQ(Form().Text1.Text(), u"");
     daemon.Resume();
     hp.driver.Click(Form().Command5);
     ASSERT_TRUE(SettleRig());
     EXPECT_EQ(Form().Command5.Caption(), u"リグから取り込み(&F)");
     EXPECT_EQ(Form().Command5.BackColor(), platform::kSystemButtonFace);
+    EXPECT_EQ(Form().Command5.ToolTipText(), sender::kRigImportToolTip);
     EXPECT_EQ(Form().Text1.Text(), u"28,074.0");
     EXPECT_EQ(Form().Combo3.Text(), u"SSB");
 }
