@@ -20,16 +20,52 @@ constexpr std::size_t kMaxReply = 4096;
 
 class Connection {
 public:
-    Connection(platform::TcpConnector& tcp, const Endpoint& endpoint, const std::atomic<bool>* stop) : stop_(stop) {
-        auto connected = tcp.Connect(endpoint.host, endpoint.port, kConnectTimeout);
-        if (auto* stream = std::get_if<std::unique_ptr<platform::TcpStream>>(&connected)) stream_ = std::move(*stream);
+    Connection(platform::TcpConnector& tcp, const Endpoint& endpoint, const std::atomic<bool>* stop)
+        : tcp_(tcp), endpoint_(endpoint), stop_(stop) {
+        Connect();
     }
     bool Connected() const { return stream_ != nullptr; }
 
-    // Sends one command and waits for its whole reply.
+    // Sends one command and waits for its whole reply. The daemon now and
+    // then drops a fresh connection unanswered when connections follow each
+    // other closely: a connection that closes before its first reply is made
+    // once more and the command sent again (each command here may come
+    // twice). A daemon that is gone by then is still "no answer".
     std::variant<Reply, Failure> Exchange(std::string_view command) {
+        std::variant<Reply, Failure> result = ExchangeOnce(command);
+        if (std::holds_alternative<Failure>(result) && closedUnanswered_ && !answered_ && !renewed_) {
+            renewed_ = true;
+            if (Connect()) result = ExchangeOnce(command);
+        }
+        if (std::holds_alternative<Reply>(result)) answered_ = true;
+        return result;
+    }
+
+    // An exchange whose reply must be RPRT 0.
+    std::variant<Reply, Failure> Command(std::string_view command) {
+        std::variant<Reply, Failure> result = Exchange(command);
+        if (const Reply* reply = std::get_if<Reply>(&result); reply && reply->code != 0) {
+            return Failure{Failure::Kind::Refused, reply->code};
+        }
+        return result;
+    }
+
+private:
+    bool Connect() {
+        stream_.reset();
+        received_.clear();
+        auto connected = tcp_.Connect(endpoint_.host, endpoint_.port, kConnectTimeout);
+        if (auto* stream = std::get_if<std::unique_ptr<platform::TcpStream>>(&connected)) stream_ = std::move(*stream);
+        return stream_ != nullptr;
+    }
+
+    std::variant<Reply, Failure> ExchangeOnce(std::string_view command) {
+        closedUnanswered_ = false;
         const Clock::time_point deadline = Clock::now() + kReplyTimeout;
-        if (!stream_->Send(command, kReplyTimeout)) return Failure{Failure::Kind::NoAnswer};
+        if (!stream_->Send(command, kReplyTimeout)) {
+            closedUnanswered_ = true;
+            return Failure{Failure::Kind::NoAnswer};
+        }
         for (;;) {
             if (const std::size_t length = ReplyLength(received_)) {
                 std::optional<Reply> reply = ParseReply(std::string_view(received_).substr(0, length));
@@ -45,26 +81,22 @@ public:
             if (auto* bytes = std::get_if<std::string>(&got)) {
                 received_ += *bytes;
             } else if (std::get<platform::TcpFailure>(got) != platform::TcpFailure::TimedOut) {
+                closedUnanswered_ = received_.empty();
                 return Failure{Failure::Kind::NoAnswer};
             }
         }
     }
 
-    // An exchange whose reply must be RPRT 0.
-    std::variant<Reply, Failure> Command(std::string_view command) {
-        std::variant<Reply, Failure> result = Exchange(command);
-        if (const Reply* reply = std::get_if<Reply>(&result); reply && reply->code != 0) {
-            return Failure{Failure::Kind::Refused, reply->code};
-        }
-        return result;
-    }
-
-private:
     bool Stopped() const { return stop_ != nullptr && stop_->load(); }
 
+    platform::TcpConnector& tcp_;
+    Endpoint endpoint_;
+    const std::atomic<bool>* stop_;
     std::unique_ptr<platform::TcpStream> stream_;
     std::string received_;
-    const std::atomic<bool>* stop_;
+    bool answered_ = false;          // a reply came on this exchange's connection
+    bool closedUnanswered_ = false;  // the last command's connection closed before any byte of its reply
+    bool renewed_ = false;           // the connection was made once more
 };
 
 }  // namespace

@@ -130,7 +130,14 @@ void FakeRig::Serve() {
                     pending[i].erase(0, end + 1);
                     if (manner_ == Manner::Refuses) send(connections[i], "RPRT -1\n", 8, 0);
                     if (manner_ == Manner::Holds) ++owed[i];
+                    if (manner_ == Manner::DropsFirst && i == 0) {
+                        CloseSocket(connections[i]);
+                        connections[i] = kNoSocket;
+                        break;
+                    }
+                    if (manner_ == Manner::DropsFirst) send(connections[i], "RPRT 0\n", 7, 0);
                 }
+                if (connections[i] == kNoSocket) continue;
             }
             for (; released && owed[i] > 0; --owed[i]) send(connections[i], "RPRT 0\n", 7, 0);
         }

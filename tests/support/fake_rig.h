@@ -3,7 +3,9 @@
 // A rig daemon of the test's own on a loopback port, for the faults the real
 // one does not make: it takes connections and reads their lines, and then
 // never answers, answers every line with an error, or answers only once the
-// test releases it. Linux and Windows alike.
+// test releases it, or drops a fresh connection unanswered (as the real one
+// now and then does with connections that follow each other closely). Linux
+// and Windows alike.
 
 #include <atomic>
 #include <chrono>
@@ -21,6 +23,7 @@ public:
         Silent,   // reads, never answers
         Refuses,  // "RPRT -1" to every line
         Holds,    // "RPRT 0" to every line, but only after Release()
+        DropsFirst,  // closes its first connection at its first line, unanswered; "RPRT 0" on the others
     };
     explicit FakeRig(Manner manner);
     ~FakeRig();

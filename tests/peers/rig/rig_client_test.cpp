@@ -113,6 +113,23 @@ TEST(RigSessionFaults, AnErrorReplyIsRefusedWithItsCodeAndEndsTheExchange) {
     EXPECT_EQ(peers::rig::FailureText(Failure{Failure::Kind::Refused, -1}), u"リグエラー (RPRT -1)");
 }
 
+TEST(RigSessionFaults, AConnectionDroppedBeforeItsFirstReplyIsMadeOnceMore) {
+    SystemTcp tcp;
+    FakeRig dropping(FakeRig::Manner::DropsFirst);
+    ASSERT_NE(dropping.Port(), 0);
+    EXPECT_EQ(peers::rig::Tune(tcp, Loopback(dropping.Port()), 7025000, std::string("CW")), std::nullopt);
+    EXPECT_EQ(dropping.Lines(), (std::vector<std::string>{"+F 7025000", "+F 7025000", "+M CW 0"}));
+}
+
+TEST_F(RigSessionOnTheRealDaemon, ConnectionsInQuickSuccessionAllGoThrough) {
+    // The daemon drops a fresh connection now and then when they follow
+    // each other closely; none of these tunes may fail for it.
+    int failed = 0;
+    for (int i = 0; i < 100; ++i) failed += peers::rig::Tune(tcp, Loopback(daemon.Port()), 7000000 + i * 1000, std::nullopt) ? 1 : 0;
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(daemon.Frequency(), "7099000");
+}
+
 #ifndef _WIN32
 TEST_F(RigSessionOnTheRealDaemon, ADaemonKilledBetweenConnectAndReplyIsNoAnswer) {
     daemon.Pause();
