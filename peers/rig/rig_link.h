@@ -39,6 +39,7 @@ public:
     RigLink(const RigLink&) = delete;
     RigLink& operator=(const RigLink&) = delete;
 
+    // Called on the window's thread, like the handlers they run.
     // Sets the frequency (and the mode, when given); `done` runs on the
     // window's thread with the failure, or nullopt when the radio is set.
     void Tune(const Endpoint& endpoint, long long hz, std::optional<std::string> mode, TuneDone done);

@@ -85,20 +85,28 @@ protected:
         viewer_->LastN().RefreshLastN(common::UCase(common::FromUtf8(text.str())));
         shell_.DoEvents();
     }
-    void DoubleClickRowWithCall(std::u16string_view call) {
+    // The middle of the call cell of the row with this call, in the grid's pixels.
+    LPARAM CellOfCall(std::u16string_view call) {
         platform::Grid& grid = viewer_->MainWindow().MSFlexGrid1;
         int row = 0;
         for (int r = 1; r < grid.Rows(); ++r) {
             if (grid.TextMatrix(r, viewer::kColCall) == call) row = r;
         }
-        ASSERT_GT(row, 0);
-        platform::win32::GridView* view = shell_.GridViewOf(grid);
-        const auto rect = view->Geometry().CellRect(row, viewer::kColCall);
-        const LPARAM at = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-        SendMessageW(view->Window(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-        SendMessageW(view->Window(), WM_LBUTTONUP, 0, at);
-        SendMessageW(view->Window(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
-        SendMessageW(view->Window(), WM_LBUTTONUP, 0, at);
+        EXPECT_GT(row, 0);
+        const auto rect = shell_.GridViewOf(grid)->Geometry().CellRect(row, viewer::kColCall);
+        return MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    }
+    HWND GridWindow() { return shell_.GridViewOf(viewer_->MainWindow().MSFlexGrid1)->Window(); }
+    void ClickRowWithCall(std::u16string_view call) {
+        const LPARAM at = CellOfCall(call);
+        SendMessageW(GridWindow(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageW(GridWindow(), WM_LBUTTONUP, 0, at);
+    }
+    void DoubleClickRowWithCall(std::u16string_view call) {
+        ClickRowWithCall(call);
+        const LPARAM at = CellOfCall(call);
+        SendMessageW(GridWindow(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+        SendMessageW(GridWindow(), WM_LBUTTONUP, 0, at);
     }
     bool SettleRig(peers::rig::RigLink& link) {
         return PumpUntil(shell_, [&link] { return !link.Busy(); }, 20000);
@@ -141,6 +149,13 @@ TEST_F(RigOnWin32, ANativeDoubleClickTunesTheLinuxDaemonsRadio) {
     EXPECT_EQ(daemon_.Frequency(), "7025000");
     EXPECT_EQ(daemon_.Mode(), "CW");
     EXPECT_EQ(RigStatus(), L"");
+
+    // Alt+F on the selected row, as the keyboard posts it: the radio only.
+    ClickRowWithCall(u"KH0/JA1ZZZ");
+    platform::win32::testing::PostKeyPress(GridWindow(), 'F', true);
+    EXPECT_TRUE(PumpUntil(shell_, [this] { return daemon_.Frequency() == "14025000"; }, 20000)) << daemon_.Frequency();
+    ASSERT_TRUE(SettleRig(viewer_->Rig().Link()));
+    EXPECT_EQ(daemon_.Mode(), "USB");
 }
 
 TEST_F(RigOnWin32, TheDialogsConnectionTestShowsTheRadiosFrequencyInItsNativeLabel) {

@@ -208,6 +208,26 @@ TEST_F(RigViewerTest, EnterTunesTheSelectedRowAndAltFTunesWithoutATransfer) {
     EXPECT_EQ(daemon.Frequency(), "3535000");
 }
 
+TEST_F(RigViewerTest, WithTheAwardLinkTheSpotGoesToMeronAndTheRadioFollows) {
+    ASSERT_NE(daemon.Port(), 0);
+    ASSERT_NO_FATAL_FAILURE(PresetRadio());
+    StoreRig(daemon.Port());
+    Store(u"Zelkcfg", u"Meron_Link", u"1");
+    ASSERT_TRUE(Start(u"MERON"));
+    std::vector<std::string> meron;
+    hp.windows.RegisterWindow(u"TMeron", u"AJA/JCC/JCG 進捗状況", [&meron](const platform::WindowMessage& m) -> std::optional<std::int64_t> {
+        meron.push_back(m.copyData.bytes);
+        return 0;
+    });
+    SetRow2(u"14195.0", u"SSB");
+    hp.driver.DoubleClickCell(Grid(), 2, viewer::kColCall);
+    EXPECT_EQ(meron.size(), 1u);
+    EXPECT_TRUE(logbookTexts.empty());
+    ASSERT_TRUE(SettleRig());
+    EXPECT_EQ(daemon.Frequency(), "14195000");
+    EXPECT_EQ(daemon.Mode(), "USB");
+}
+
 TEST_F(RigViewerTest, OffByDefaultTheRadioIsNeverAsked) {
     ASSERT_NE(daemon.Port(), 0);
     ASSERT_NO_FATAL_FAILURE(PresetRadio());
