@@ -6,7 +6,8 @@
 //   double click comes without waiting for the radio);
 // - the same transfer with tuning on until the radio is set (the worker's
 //   exchange done), the whole cost of a double click;
-// - tuning alone (connect, "F", "M", close) and the frequency alone, against
+// - tuning alone (connect, "F", "M", close; then on a kept connection, as the
+//   link tunes) and the frequency alone, against
 //   two bare TCP round trips on a connection opened once: the same two
 //   settings in the plain form, and "f" asked twice.
 #include <benchmark/benchmark.h>
@@ -141,6 +142,18 @@ void BM_TuneAlone_FrequencyAndMode(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TuneAlone_FrequencyAndMode)->Unit(benchmark::kMicrosecond);
+
+// As the link tunes: the session keeps its connection from one tune to the next.
+void BM_TuneAlone_OnAKeptConnection(benchmark::State& state) {
+    platform::posix::PosixTcpConnector tcp;
+    peers::rig::RigSession session(tcp);
+    const peers::rig::Endpoint daemon{u"127.0.0.1", Daemon().Port()};
+    const std::optional<std::string> mode = std::string("CW");
+    for (auto _ : state) {
+        if (session.Tune(daemon, 7025000, mode)) state.SkipWithError("the tune failed");
+    }
+}
+BENCHMARK(BM_TuneAlone_OnAKeptConnection)->Unit(benchmark::kMicrosecond);
 
 void BM_TuneAlone_FrequencyOnly(benchmark::State& state) {
     platform::posix::PosixTcpConnector tcp;

@@ -4,7 +4,7 @@
 
 namespace peers::rig {
 
-RigLink::RigLink(platform::TcpConnector& tcp, platform::Timer& delivery) : tcp_(tcp), delivery_(delivery) {
+RigLink::RigLink(platform::TcpConnector& tcp, platform::Timer& delivery) : session_(tcp), delivery_(delivery) {
     delivery_.onTimer = [this] { DeliverFinished(); };
 }
 
@@ -73,9 +73,9 @@ void RigLink::Work() {
         lock.unlock();
         Outcome outcome{std::move(job), std::nullopt, Failure{}};
         if (outcome.job.tune) {
-            outcome.tuned = rig::Tune(tcp_, outcome.job.endpoint, outcome.job.hz, outcome.job.mode, &stop_);
+            outcome.tuned = session_.Tune(outcome.job.endpoint, outcome.job.hz, outcome.job.mode, &stop_);
         } else {
-            outcome.read = rig::Read(tcp_, outcome.job.endpoint, &stop_);
+            outcome.read = session_.Read(outcome.job.endpoint, &stop_);
         }
         lock.lock();
         running_ = false;

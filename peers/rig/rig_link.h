@@ -1,7 +1,8 @@
 #pragma once
 
 // The programs' way to the rig daemon without ever holding up a window: each
-// exchange runs on a worker thread of the link's own, and its outcome comes
+// exchange runs on a worker thread of the link's own (with one session, so
+// the connection stays from one exchange to the next), and its outcome comes
 // back on the window's thread, from a timer of that window that ticks only
 // while an exchange is under way. One exchange runs at a time; a tune asked
 // for while another waits to start takes its place (the radio goes where the
@@ -68,7 +69,7 @@ private:
     void Submit(Job job);
     void Work();
 
-    platform::TcpConnector& tcp_;
+    RigSession session_;  // the worker's own
     platform::Timer& delivery_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;

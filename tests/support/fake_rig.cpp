@@ -78,6 +78,11 @@ std::vector<std::string> FakeRig::Lines() const {
     return lines_;
 }
 
+int FakeRig::Connections() const {
+    std::lock_guard lock(mutex_);
+    return connections_;
+}
+
 bool FakeRig::AwaitLines(std::size_t count, std::chrono::milliseconds limit) const {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, limit, [&] { return lines_.size() >= count; });
@@ -100,6 +105,10 @@ void FakeRig::Serve() {
         if (Readable(listener, 0)) {
             const Socket accepted = accept(listener, nullptr, nullptr);
             if (accepted != kNoSocket) {
+                {
+                    std::lock_guard lock(mutex_);
+                    ++connections_;
+                }
                 connections.push_back(accepted);
                 pending.emplace_back();
                 owed.push_back(0);

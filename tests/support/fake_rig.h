@@ -34,6 +34,8 @@ public:
     int Port() const { return port_; }
     // The lines received so far, without their line ends.
     std::vector<std::string> Lines() const;
+    // The connections taken so far.
+    int Connections() const;
     // Waits until `count` lines have come; false when they did not within `limit`.
     bool AwaitLines(std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
     // A holding daemon answers what it holds and what comes later.
@@ -49,6 +51,7 @@ private:
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     std::vector<std::string> lines_;
+    int connections_ = 0;
     bool released_ = false;
     std::thread server_;
 };

@@ -121,13 +121,39 @@ TEST(RigSessionFaults, AConnectionDroppedBeforeItsFirstReplyIsMadeOnceMore) {
     EXPECT_EQ(dropping.Lines(), (std::vector<std::string>{"+F 7025000", "+F 7025000", "+M CW 0"}));
 }
 
-TEST_F(RigSessionOnTheRealDaemon, ConnectionsInQuickSuccessionAllGoThrough) {
-    // The daemon drops a fresh connection now and then when they follow
-    // each other closely; none of these tunes may fail for it.
+TEST_F(RigSessionOnTheRealDaemon, TunesInQuickSuccessionAllGoThrough) {
+    // The daemon drops a fresh connection now and then when connections
+    // follow each other closely; a session keeps its one.
+    peers::rig::RigSession session(tcp);
     int failed = 0;
-    for (int i = 0; i < 100; ++i) failed += peers::rig::Tune(tcp, Loopback(daemon.Port()), 7000000 + i * 1000, std::nullopt) ? 1 : 0;
+    for (int i = 0; i < 100; ++i) failed += session.Tune(Loopback(daemon.Port()), 7000000 + i * 1000, std::nullopt) ? 1 : 0;
     EXPECT_EQ(failed, 0);
     EXPECT_EQ(daemon.Frequency(), "7099000");
+    const auto read = session.Read(Loopback(daemon.Port()));
+    ASSERT_TRUE(std::holds_alternative<Reading>(read));
+    EXPECT_EQ(std::get<Reading>(read).hz, 7099000);
+}
+
+TEST(RigSessionFaults, ASessionConnectsAnewAfterAStallAndForAnotherPlace) {
+    SystemTcp tcp;
+    FakeRig silent(FakeRig::Manner::Silent);
+    FakeRig holding(FakeRig::Manner::Holds);
+    ASSERT_NE(silent.Port(), 0);
+    ASSERT_NE(holding.Port(), 0);
+    holding.Release();
+    peers::rig::RigSession session(tcp);
+    EXPECT_EQ(session.Tune(Loopback(silent.Port()), 7001000, std::nullopt), (Failure{Failure::Kind::NoAnswer}));
+    // A late answer on the stalled connection cannot be taken for the next
+    // one's: the next tune has a connection of its own.
+    EXPECT_EQ(session.Tune(Loopback(silent.Port()), 7002000, std::nullopt), (Failure{Failure::Kind::NoAnswer}));
+    ASSERT_TRUE(silent.AwaitLines(2));
+    EXPECT_EQ(silent.Lines(), (std::vector<std::string>{"+F 7001000", "+F 7002000"}));
+    EXPECT_EQ(silent.Connections(), 2);
+    // Another place, then the same one again: one connection there.
+    EXPECT_EQ(session.Tune(Loopback(holding.Port()), 7003000, std::nullopt), std::nullopt);
+    EXPECT_EQ(session.Tune(Loopback(holding.Port()), 7004000, std::nullopt), std::nullopt);
+    EXPECT_EQ(holding.Lines(), (std::vector<std::string>{"+F 7003000", "+F 7004000"}));
+    EXPECT_EQ(holding.Connections(), 1);
 }
 
 #ifndef _WIN32
