@@ -14,6 +14,7 @@
 #include "platform/http_client.h"
 #include "platform/media_control.h"
 #include "platform/system_facts.h"
+#include "platform/tcp_stream.h"
 #include "platform/window_services.h"
 
 namespace platform {
@@ -27,6 +28,7 @@ struct Platform {
     MediaControl& media;
     CredentialStore& credentials;
     HttpClient& http;
+    TcpConnector& tcp;
     // Asked by the diagnostics report only; a bundle that names none knows
     // nothing of the system.
     SystemFacts& facts = UnknownSystemFacts();

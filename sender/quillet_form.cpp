@@ -7,6 +7,7 @@
 #include "common/window_placement.h"
 #include "sender/field_rules.h"
 #include "sender/logbook_receiver.h"
+#include "sender/rig_import.h"
 #include "sender/posting/spot_poster.h"
 #include "sender/sender_app.h"
 #include "sender/sender_diagnostics.h"
@@ -70,6 +71,8 @@ QuilletForm::QuilletForm(SenderApp& app)
       Text6(*this, u"Text6"),
       Label5(*this, u"Label5"),
       Timer1(*this, u"Timer1"),
+      Command5(*this, u"Command5", std::u16string(kRigImportCaption)),
+      Timer2(*this, u"Timer2"),
       app_(app) {
     SetCaption(std::u16string(common::kSenderWindowTitle));
     SetBorderStyle(platform::FormBorder::FixedToolWindow);
@@ -154,6 +157,15 @@ QuilletForm::QuilletForm(SenderApp& app)
              &Check1, &Text6, &Frame1, &Label1, &Label2, &Label3, &Label4, &Label5, &Label6, &Label7, &Frame2, &Timer1}) {
         c->SetTabIndex(tab++);
     }
+    // The radio's button, under the clear button, shown only while the
+    // radio is in use. It shares the logbook import's tab index: made after
+    // it, it comes right after it, and every other index stays as designed.
+    Command5.Move(6960, 1215, 1800, 300);
+    Command5.SetToolTipText(std::u16string(kRigImportToolTip));
+    Command5.SetGraphical(true);
+    Command5.SetVisible(false);
+    Command5.SetTabIndex(Command4.TabIndex());
+    Timer2.SetTabIndex(tab++);
 
     onLoad = [this] { Form_Load(); };
     onUnload = [this](bool&) { Form_Unload(); };
@@ -223,6 +235,7 @@ bool QuilletForm::RunStartUp() {
     }
 
     FillLists();
+    app_.Rig().ReadSettings();
 
     // A line with fewer than two "=" leaves the start without its parts.
     const std::u16string line = facilities.environment.CommandLine();

@@ -52,6 +52,8 @@ public:
     platform::TextBox Text6;  // site posting password
     platform::Label Label5;   // typing-mode indicator
     platform::Timer Timer1;   // button reset after a post or delete
+    platform::CommandButton Command5;  // the radio's frequency and mode (rig daemon)
+    platform::Timer Timer2;            // hands the rig daemon's answer to the window
 
     // Field set-up of one target (the start-up runs it once).
     void ConfigureForTarget();

@@ -2,6 +2,7 @@
 
 #include "sender/logbook_receiver.h"
 #include "sender/quillet_form.h"
+#include "sender/rig_import.h"
 #include "sender/sender_diagnostics.h"
 #include "sender/site_password.h"
 
@@ -15,7 +16,8 @@ SenderApp::SenderApp(const platform::Platform& facilities, common::BuildVersion 
       form_(std::make_unique<QuilletForm>(*this)),
       receiver_(std::make_unique<LogbookReceiver>(*form_, state_, logbook_, facilities_.windows, facilities_.dialogs)),
       posting_(makePosting(*form_, state_, facilities_)),
-      diagnostics_(std::make_unique<SenderDiagnostics>(SenderDiagnostics::Collaborators{facilities_, version_, state_, *form_})) {}
+      diagnostics_(std::make_unique<SenderDiagnostics>(SenderDiagnostics::Collaborators{facilities_, version_, state_, *form_})),
+      rig_(std::make_unique<RigImport>(*form_, state_, facilities_.tcp, settings_)) {}
 
 SenderApp::~SenderApp() = default;
 

@@ -16,6 +16,7 @@
 namespace sender {
 
 class LogbookReceiver;
+class RigImport;
 class QuilletForm;
 class SenderDiagnostics;
 class SitePassword;
@@ -54,6 +55,7 @@ public:
     LogbookReceiver& Receiver() { return *receiver_; }
     SpotPosting& Posting() { return *posting_; }
     SenderDiagnostics& Diagnostics() { return *diagnostics_; }
+    RigImport& Rig() { return *rig_; }
 
 private:
     platform::Platform facilities_;
@@ -66,6 +68,7 @@ private:
     std::unique_ptr<LogbookReceiver> receiver_;
     std::unique_ptr<SpotPosting> posting_;
     std::unique_ptr<SenderDiagnostics> diagnostics_;
+    std::unique_ptr<RigImport> rig_;
 };
 
 // What a shell's main() runs: the sender on these facilities, then the

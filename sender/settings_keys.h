@@ -17,5 +17,8 @@ inline constexpr std::u16string_view kOrvanew = u"Orvanew";
 // The window's placement (section and key prefix; keys: the prefix and Top,
 // Left).
 inline constexpr std::u16string_view kQUILLETPOS = u"QUILLETPOS";
+// The radio's rig daemon: section "Rigctld" (RigOn, RigHost, RigPort,
+// RigMode), named once in peers/rig/rig_settings.h for both programs; the
+// sender only reads it.
 
 }  // namespace sender::keys

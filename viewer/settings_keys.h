@@ -56,5 +56,7 @@ inline constexpr std::u16string_view kMsgPOSLeft = u"MsgPOSLeft";
 // The mode-name table (keys Mode1 … Mode10).
 inline constexpr std::u16string_view kModecfg = u"Modecfg";
 inline constexpr std::u16string_view kModePrefix = u"Mode";
+// The radio's rig daemon: section "Rigctld" (RigOn, RigHost, RigPort,
+// RigMode), named once in peers/rig/rig_settings.h for both programs.
 
 }  // namespace viewer::keys

@@ -15,6 +15,7 @@
 #include "platform/headless/media_control.h"
 #include "platform/headless/shell.h"
 #include "platform/headless/system_facts.h"
+#include "platform/headless/tcp_stream.h"
 #include "platform/headless/window_bus.h"
 #include "platform/platform.h"
 
@@ -30,6 +31,7 @@ struct HeadlessPlatform {
     HeadlessClipboard clipboard;
     MemoryCredentialStore credentials;
     ScriptedHttpClient http;
+    ScriptedTcp tcp;
     HeadlessDriver driver{shell, windows};
     HeadlessMedia media{[this] { return shell.Now(); }};
     SetSystemFacts facts;
@@ -38,7 +40,7 @@ struct HeadlessPlatform {
     HeadlessPlatform(const HeadlessPlatform&) = delete;
     HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 
-    platform::Platform Bundle() { return platform::Platform{shell, dialogs, environment, clipboard, windows, media, credentials, http, facts}; }
+    platform::Platform Bundle() { return platform::Platform{shell, dialogs, environment, clipboard, windows, media, credentials, http, tcp, facts}; }
 };
 
 }  // namespace platform::headless

@@ -7,6 +7,7 @@
 #include "platform/posix/http_client.h"
 #include "platform/posix/media_control.h"
 #include "platform/posix/system_facts.h"
+#include "platform/posix/tcp_stream.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/http_client_wait.h"
@@ -33,7 +34,8 @@ int RunProgram(ProgramArguments arguments, const ProgramIdentity& identity, cons
     qt::QtWindowWait httpWait(shell);
     posix::CurlHttpClient http(httpWait);
     posix::PosixSystemFacts facts;
-    const Platform facilities{shell, dialogs, environment, clipboard, windows, media, credentials, http, facts};
+    posix::PosixTcpConnector tcp;
+    const Platform facilities{shell, dialogs, environment, clipboard, windows, media, credentials, http, tcp, facts};
     return program(facilities, [&shell] { return shell.Run(); });
 }
 

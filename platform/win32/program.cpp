@@ -8,6 +8,7 @@
 #include "platform/win32/media_control.h"
 #include "platform/win32/shell.h"
 #include "platform/win32/system_facts.h"
+#include "platform/win32/tcp_stream.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/window_services.h"
 
@@ -24,7 +25,8 @@ int RunProgram(ProgramArguments, const ProgramIdentity& identity, const Program&
     win32::CredentialManagerStore credentials;
     win32::WinHttpClient http;
     win32::Win32SystemFacts facts;
-    const Platform facilities{shell, dialogs, environment, clipboard, windows, media, credentials, http, facts};
+    win32::WinsockTcpConnector tcp;
+    const Platform facilities{shell, dialogs, environment, clipboard, windows, media, credentials, http, tcp, facts};
     return program(facilities, [&shell] { return shell.Run(); });
 }
 

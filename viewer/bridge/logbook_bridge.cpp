@@ -21,7 +21,8 @@ constexpr std::u16string_view kKeysNotConfirmed =
 
 LogbookBridge::LogbookBridge(const platform::Platform& facilities, common::SettingsStore& settings,
                              platform::Form& mainWindow, platform::Grid& MSFlexGrid1, BridgeMenuItems menu,
-                             LastNGrid& lastN, LogbookAccess& logbook, RoadsideData& roadside)
+                             LastNGrid& lastN, LogbookAccess& logbook, RoadsideData& roadside,
+                             SpotFollower& follower)
     : facilities_(facilities),
       store_(settings),
       mainWindow_(mainWindow),
@@ -30,6 +31,7 @@ LogbookBridge::LogbookBridge(const platform::Platform& facilities, common::Setti
       lastN_(lastN),
       logbook_(logbook),
       roadside_(roadside),
+      follower_(follower),
       filler_(facilities.windows, facilities.shell),
       modeConv_(facilities.shell, facilities.dialogs, modes_, settings) {
     grid_.onDblClick = [this] { MSFlexGrid1_DblClick(); };
@@ -83,13 +85,16 @@ void LogbookBridge::TransferSpot(int row, const SpotCells& cells) {
     const platform::WindowHandle own = facilities_.shell.WindowOf(mainWindow_);
     if (settings_.meronLink) {
         PassSpotToMeron(facilities_.windows, facilities_.dialogs, own, spot);
-        return;
+    } else {
+        lastFill_ = filler_.FillLogbookInput(own, logbook_.Window(), logbook_.Level(),
+                                             FillSettings{settings_.codeCheck, settings_.toRemarks}, spot);
     }
-    lastFill_ = filler_.FillLogbookInput(own, logbook_.Window(), logbook_.Level(),
-                                         FillSettings{settings_.codeCheck, settings_.toRemarks}, spot);
+    follower_.SpotTransferred(cells);
     // Every other failure ends the fill silently; this one leaves a fill
-    // that may be half done, which the user must know to check.
-    if (lastFill_ == FillOutcome::KeysNotConfirmed) TellUser(facilities_.dialogs, kKeysNotConfirmed, &mainWindow_);
+    // that may be half done, which the user must know to check. The radio
+    // has been told already: the box does not hold it.
+    if (!settings_.meronLink && lastFill_ == FillOutcome::KeysNotConfirmed)
+        TellUser(facilities_.dialogs, kKeysNotConfirmed, &mainWindow_);
 }
 
 void LogbookBridge::CODECHKonoff_Click() {

@@ -8,6 +8,7 @@
 #include "viewer/bridge/mode_conv.h"
 #include "viewer/bridge/mode_name_table.h"
 #include "viewer/bridge/roadside_data.h"
+#include "viewer/bridge/spot_follower.h"
 #include "viewer/bridge/spot_transfer.h"
 
 namespace viewer {
@@ -53,7 +54,7 @@ class LogbookBridge {
 public:
     LogbookBridge(const platform::Platform& facilities, common::SettingsStore& settings, platform::Form& mainWindow,
                   platform::Grid& MSFlexGrid1, BridgeMenuItems menu, LastNGrid& lastN, LogbookAccess& logbook,
-                  RoadsideData& roadside);
+                  RoadsideData& roadside, SpotFollower& follower);
 
     // Start-up: the mode table, the code check, the remarks field and the
     // data file; the award-progress link is off.
@@ -67,7 +68,8 @@ public:
     // the logbook search (link off) and the call-area check.
     void MSFlexGrid1_DblClick();
     // The Enter path and the double click's last step: prepares the row's
-    // values and fills the logbook (or hands them to the award program).
+    // values and fills the logbook (or hands them to the award program);
+    // then the follower hears of the row.
     void TransferSpot(int row, const SpotCells& cells);
 
     void CODECHKonoff_Click();
@@ -94,6 +96,7 @@ private:
     BridgeSettings settings_;
     ModeNameTable modes_;
     RoadsideData& roadside_;
+    SpotFollower& follower_;
     LogbookFiller filler_;
     ModeConv modeConv_;
     FillOutcome lastFill_ = FillOutcome::Finished;

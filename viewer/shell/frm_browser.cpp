@@ -15,6 +15,7 @@
 #include "viewer/watch/mail_cfg.h"
 #include "viewer/watch/sound_player.h"
 #include "viewer/shell/window_placement.h"
+#include "viewer/rig/rig_tuning.h"
 
 namespace viewer {
 
@@ -37,6 +38,7 @@ frmBrowser::frmBrowser(ViewerApp& app)
       Timer3(*this, u"Timer3"),
       Picture1(*this, u"Picture1"),
       Combo3(*this, u"Combo3"),
+      TimerRig(*this, u"TimerRig"),
       Pend(*this, u"Pend", u"終了(&X)"),
       setting(*this, u"setting", u"設定(&M)"),
       setHAMLOGpos(*this, u"setHAMLOGpos", u"Turbo HAMLOGの場所指定", &setting),
@@ -66,6 +68,7 @@ frmBrowser::frmBrowser(ViewerApp& app)
       fwLast25(*this, u"fwLast25", u"転送ｳｨﾝﾄﾞｳ=Last 25", &setting),
       line_dxs(*this, u"line_dxs", u"-", &setting),
       setMAIL(*this, u"setMAIL", u"待ち受け設定", &setting),
+      setRig(*this, u"setRig", std::u16string(kRigSetupCaption), &setting),
       Line_Meron(*this, u"Line_Meron", u"-", &setting),
       Link_Meron(*this, u"Link_Meron", u"Meronとの連携", &setting),
       reload(*this, u"reload", u"手動 リロード(&R)"),
@@ -163,6 +166,7 @@ void frmBrowser::Form_Load() {
     hlwind.SetChecked(lastN.FrameShownOnClusterPages());
     // The mode table, the code check, the remarks field and the roadside data.
     app_.Bridge().ReadSettings();
+    app_.Rig().ReadSettings();
     MSFlexGrid1.SetToolTipText(std::u16string(kGridToolTip));
     ReadSiteAddresses();
     // Until the start page completes, the frame shows only where that page
@@ -289,6 +293,7 @@ void frmBrowser::Form_Unload() {
     app_.Features().otherWindows->UnloadAll();
     app_.WatchDialog().Unload();
     app_.Bridge().UnloadWindows();
+    app_.Rig().UnloadWindows();
     app_.SiteWindow().Unload();
     app_.Diagnostics().Window().Unload();
     app_.AnnouncementFeed().CloseWindow();

@@ -46,6 +46,8 @@ public:
     platform::PictureBox Picture1;
     // The mode list the logbook transfer reads (item 0 is the prompt).
     platform::ComboBox Combo3;
+    // Hands the rig daemon's outcome to the window while a tune is under way.
+    platform::Timer TimerRig;
 
     // Menu bar.
     platform::MenuItem Pend;
@@ -77,6 +79,7 @@ public:
     platform::MenuItem fwLast25;
     platform::MenuItem line_dxs;
     platform::MenuItem setMAIL;
+    platform::MenuItem setRig;
     platform::MenuItem Line_Meron;
     platform::MenuItem Link_Meron;
     platform::MenuItem reload;

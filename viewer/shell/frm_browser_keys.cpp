@@ -1,6 +1,7 @@
 #include "common/text.h"
 #include "platform/picture.h"
 #include "viewer/bridge/logbook_bridge.h"
+#include "viewer/rig/rig_tuning.h"
 #include "viewer/shell/frm_browser.h"
 #include "viewer/shell/page_rules.h"
 #include "viewer/shell/viewer_app.h"
@@ -38,6 +39,10 @@ void frmBrowser::Form_KeyDown(int keyCode, int shift) {
         break;
     case 'P':
         if (shift == kAltOnly) SaveClipboardPicture();
+        break;
+    case 'F':
+        // The radio to the selected spot, without a transfer.
+        if (shift == kAltOnly) app_.Rig().TuneSelectedSpot();
         break;
     case 'Z':
         if (shift == kCtrlAltOnly) EmergencyExit();

@@ -6,6 +6,7 @@
 #include "viewer/feed/announcements.h"
 #include "viewer/feed/feed_health.h"
 #include "viewer/feed/last_n_grid.h"
+#include "viewer/rig/rig_tuning.h"
 #include "viewer/shell/frm_browser.h"
 #include "viewer/shell/sender_launch.h"
 #include "viewer/shell/sub_window.h"
@@ -54,11 +55,14 @@ ViewerApp::ViewerApp(const platform::Platform& facilities, common::DeploymentSet
           *main_, lastN_->Settings(), settings_, *sound_, facilities_.dialogs,
           facilities_.environment.ProgramFolder())),
       logbook_(std::make_unique<ViewerLogbook>(facilities_, state_.logbook, *main_)),
+      rig_(std::make_unique<RigTuning>(
+          facilities_.shell, facilities_.tcp, settings_,
+          RigTuning::Controls{*main_, main_->MSFlexGrid1, main_->StatusBar1, main_->TimerRig, main_->setRig})),
       bridge_(std::make_unique<LogbookBridge>(
           facilities_, settings_, *main_, main_->MSFlexGrid1,
           BridgeMenuItems{main_->ModecfgShow, main_->CODECHKonoff, main_->setMICHIpos, main_->toRem1, main_->toRem2,
                           main_->Link_Meron},
-          *lastN_, *logbook_, *roadside_)),
+          *lastN_, *logbook_, *roadside_, *rig_)),
       diagnostics_(std::make_unique<ViewerDiagnostics>(ViewerDiagnostics::Collaborators{
           facilities_, deployment_, state_, watch_, *health_, main_->brwWebBrowser, *main_, nullptr})) {}
 

@@ -21,6 +21,7 @@ class LastNGrid;
 class LogbookBridge;
 class MAILcfg;
 class MailAlert;
+class RigTuning;
 class RoadsideData;
 class SoundPlayer;
 class TolpMSG;
@@ -81,6 +82,7 @@ public:
     viewer::Watch& SpotWatcher() { return *watcher_; }
     MAILcfg& WatchDialog() { return *mailCfg_; }
     LogbookBridge& Bridge() { return *bridge_; }
+    RigTuning& Rig() { return *rig_; }
 
 private:
     platform::Platform facilities_;
@@ -103,6 +105,7 @@ private:
     std::unique_ptr<FeedHealth> health_;
     std::unique_ptr<UpdateSound> updateSound_;
     std::unique_ptr<ViewerLogbook> logbook_;
+    std::unique_ptr<RigTuning> rig_;
     std::unique_ptr<LogbookBridge> bridge_;
     std::unique_ptr<ViewerDiagnostics> diagnostics_;
 };

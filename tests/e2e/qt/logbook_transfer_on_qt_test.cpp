@@ -34,6 +34,7 @@
 #include "platform/posix/environment.h"
 #include "platform/posix/http_client.h"
 #include "platform/posix/media_control.h"
+#include "platform/posix/tcp_stream.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/dialogs.h"
@@ -140,7 +141,7 @@ protected:
         windows_->Attach(*shell_);
         dialogs_ = std::make_unique<platform::qt::QtDialogs>(*shell_);
         environment_ = std::make_unique<FolderEnvironment>(FromQString(folder_.path()));
-        const platform::Platform facilities{*shell_, *dialogs_, *environment_, clipboard_, *windows_, media_, credentials_, http_};
+        const platform::Platform facilities{*shell_, *dialogs_, *environment_, clipboard_, *windows_, media_, credentials_, http_, tcp_};
         const std::u16string base = FromQString(base_);
         app_ = std::make_unique<viewer::ViewerApp>(facilities, common::DeploymentSettings{base, base + u"/orvane"});
         platform::Browser& browser = app_->MainWindow().brwWebBrowser;
@@ -185,6 +186,7 @@ protected:
     platform::posix::PosixMediaControl media_{{"fakesink sync=true", "/dev/cdrom"}};
     platform::posix::PlainWait httpWait_;
     platform::posix::CurlHttpClient http_{httpWait_};
+    platform::posix::PosixTcpConnector tcp_;
     platform::posix::SecretServiceStore credentials_;
     std::unique_ptr<viewer::ViewerApp> app_;
     int pages_ = 0;

@@ -19,6 +19,7 @@
 #include "platform/win32/dialogs.h"
 #include "platform/win32/window_services.h"
 #include "platform/win32/http_client.h"
+#include "platform/win32/tcp_stream.h"
 #include "platform/win32/shell.h"
 #include "platform/win32/units.h"
 #include "sender/quillet_form.h"
@@ -55,7 +56,7 @@ protected:
     void Start(std::u16string commandLine) {
         environment_.commandLine = std::move(commandLine);
         app_ = std::make_unique<sender::SenderApp>(
-            platform::Platform{shell_, dialogs_, environment_, clipboard_, windows_, media_, credentials_, http_}, common::BuildVersion{1, 5, 10});
+            platform::Platform{shell_, dialogs_, environment_, clipboard_, windows_, media_, credentials_, http_, tcp_}, common::BuildVersion{1, 5, 10});
         ASSERT_TRUE(app_->Start());
         shell_.DoEvents();
         window_ = shell_.NativeWindowOf(Form());
@@ -82,6 +83,7 @@ protected:
     platform::win32::Win32WindowServices windows_{shell_};
     platform::headless::MemoryCredentialStore credentials_;
     platform::win32::WinHttpClient http_;
+    platform::win32::WinsockTcpConnector tcp_;
     platform::headless::HeadlessMedia media_{[] { return std::int64_t{0}; }};
     std::unique_ptr<sender::SenderApp> app_;
     HWND window_ = nullptr;

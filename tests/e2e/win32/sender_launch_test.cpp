@@ -17,6 +17,7 @@
 #include "platform/win32/dialogs.h"
 #include "platform/win32/window_services.h"
 #include "platform/win32/http_client.h"
+#include "platform/win32/tcp_stream.h"
 #include "platform/win32/shell.h"
 #include "tests/e2e/win32/viewer_in_process.h"
 #include "tests/platform/win32/win32_test_support.h"
@@ -48,10 +49,11 @@ TEST(SenderLaunchOnWin32, PostInfoStartsQuilletAndTheSecondClickClosesIt) {
     platform::win32::Win32WindowServices windows{shell};
     platform::headless::MemoryCredentialStore credentials;
     platform::win32::WinHttpClient http;
+    platform::win32::WinsockTcpConnector tcp;
     platform::headless::HeadlessMedia media{[] { return std::int64_t{0}; }};
     HANDLE quillet = nullptr;
     {
-        viewer::ViewerApp app(platform::Platform{shell, dialogs, environment, clipboard, windows, media, credentials, http}, common::BuiltInDeployment());
+        viewer::ViewerApp app(platform::Platform{shell, dialogs, environment, clipboard, windows, media, credentials, http, tcp}, common::BuiltInDeployment());
         ASSERT_TRUE(app.Start());
         shell.DoEvents();
         // As on a cluster page, where the item is enabled.

@@ -44,8 +44,9 @@ inline SenderControls ControlsOfSender(HWND sender) {
         c.ownCall = edits[4], c.ownLocation = edits[5], c.password = edits[6];
     }
     if (combos.size() == 2) c.modeList = combos[0], c.styleList = combos[1];
-    // Import, clear, write, delete, then the check box.
-    if (buttons.size() == 5) c.write = buttons[2], c.erase = buttons[3];
+    // Import, clear, write, delete, the check box, then the radio's button
+    // (hidden while the radio is not in use).
+    if (buttons.size() == 6) c.write = buttons[2], c.erase = buttons[3];
     return c;
 }
 

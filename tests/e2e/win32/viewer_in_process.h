@@ -18,6 +18,7 @@
 #include "platform/win32/media_control.h"
 #include "platform/win32/shell.h"
 #include "platform/win32/system_facts.h"
+#include "platform/win32/tcp_stream.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/window_services.h"
 
@@ -40,7 +41,7 @@ struct FolderEnvironment : platform::win32::Win32Environment {
 // Every Win32 facility, the environment a FolderEnvironment.
 struct Win32Facilities {
     explicit Win32Facilities(std::u16string_view windowClass) : shell(platform::win32::ToWide(windowClass)) {}
-    platform::Platform Bundle() { return {shell, dialogs, environment, clipboard, windows, media, credentials, http, facts}; }
+    platform::Platform Bundle() { return {shell, dialogs, environment, clipboard, windows, media, credentials, http, tcp, facts}; }
 
     platform::win32::Win32Shell shell;
     platform::win32::Win32Dialogs dialogs{shell};
@@ -51,6 +52,7 @@ struct Win32Facilities {
     platform::win32::CredentialManagerStore credentials;
     platform::win32::WinHttpClient http;
     platform::win32::Win32SystemFacts facts;
+    platform::win32::WinsockTcpConnector tcp;
 };
 
 // The test program's own folder, where the build puts the programs it starts.

@@ -86,7 +86,10 @@ TEST(ViewerOnWin32Shell, MainWindowShowsTheMenuTreeGridAndStatusBarAndTheExitIte
                                              L"Hamlog用Dataウィンドウの表示(&H)", L"-"};
         ASSERT_GE(items.size(), head.size());
         EXPECT_EQ(std::vector<std::wstring>(items.begin(), items.begin() + static_cast<long>(head.size())), head);
-        EXPECT_EQ(items.back(), L"待ち受け設定");  // "Meronとの連携" and its line stay hidden without MERON
+        // "Meronとの連携" and its line stay hidden without MERON.
+        ASSERT_GE(items.size(), 2u);
+        EXPECT_EQ(std::vector<std::wstring>(items.end() - 2, items.end()),
+                  (std::vector<std::wstring>{L"待ち受け設定", L"リグ連携設定(rigctld)"}));
         // "配置" holds the two placement commands.
         HMENU placement = GetSubMenu(settings, 7);
         ASSERT_NE(placement, nullptr);

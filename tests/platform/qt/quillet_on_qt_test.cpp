@@ -26,6 +26,7 @@
 #include "platform/headless/environment.h"
 #include "platform/headless/http_client.h"
 #include "platform/headless/media_control.h"
+#include "platform/posix/tcp_stream.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/shell.h"
@@ -59,7 +60,7 @@ protected:
         shell_ = std::make_unique<platform::qt::QtShell>();
         windows_->Attach(*shell_);
         dialogs_ = std::make_unique<platform::qt::QtDialogs>(*shell_);
-        const platform::Platform facilities{*shell_, *dialogs_, environment_, clipboard_, *windows_, media_, credentials_, http_};
+        const platform::Platform facilities{*shell_, *dialogs_, environment_, clipboard_, *windows_, media_, credentials_, http_, tcp_};
         app_ = std::make_unique<sender::SenderApp>(facilities, common::BuildVersion{1, 5, 10});
         ASSERT_TRUE(app_->Start());
         window_ = shell_->WindowWidget(Form());
@@ -94,6 +95,7 @@ protected:
     platform::headless::HeadlessClipboard clipboard_;
     platform::headless::MemoryCredentialStore credentials_;
     platform::headless::ScriptedHttpClient http_;
+    platform::posix::PosixTcpConnector tcp_;
     platform::headless::HeadlessMedia media_{[] { return std::int64_t{0}; }};
     std::unique_ptr<platform::qt::QtWindowServices> windows_;  // outlives the shell
     std::unique_ptr<platform::qt::QtShell> shell_;

@@ -32,6 +32,7 @@
 #include "platform/posix/environment.h"
 #include "platform/posix/http_client.h"
 #include "platform/posix/media_control.h"
+#include "platform/posix/tcp_stream.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/dialogs.h"
@@ -124,7 +125,7 @@ protected:
         windows_->Attach(*shell_);
         dialogs_ = std::make_unique<platform::qt::QtDialogs>(*shell_);
         environment_ = std::make_unique<FolderEnvironment>(FromQString(folder_.path()), environmentCommandLine_);
-        const platform::Platform facilities{*shell_, *dialogs_, *environment_, clipboard_, *windows_, media_, credentials_, http_};
+        const platform::Platform facilities{*shell_, *dialogs_, *environment_, clipboard_, *windows_, media_, credentials_, http_, tcp_};
         const std::u16string base = FromQString(base_);
         app_ = std::make_unique<viewer::ViewerApp>(facilities, common::DeploymentSettings{base, base + u"/orvane"});
         // Count the completed pages, after the viewer's own handler has run.
@@ -209,6 +210,7 @@ protected:
     platform::headless::MemoryCredentialStore credentials_;
     platform::posix::PlainWait httpWait_;
     platform::posix::CurlHttpClient http_{httpWait_};
+    platform::posix::PosixTcpConnector tcp_;
     std::unique_ptr<viewer::ViewerApp> app_;
     int completedPages_ = 0;
 };

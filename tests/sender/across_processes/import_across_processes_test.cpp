@@ -26,6 +26,7 @@
 #include "platform/headless/dialogs.h"
 #include "platform/headless/environment.h"
 #include "platform/headless/http_client.h"
+#include "platform/headless/tcp_stream.h"
 #include "platform/headless/media_control.h"
 #include "sender/quillet_form.h"
 #include "sender/sender_app.h"
@@ -230,7 +231,7 @@ protected:
     void StartSender(const std::u16string& commandLine) {
         environment_.commandLine = commandLine;
         environment_.runningInstances.clear();
-        const platform::Platform facilities{peers_.Shell(), dialogs_, environment_, clipboard_, peers_.Windows(), media_, credentials_, http_};
+        const platform::Platform facilities{peers_.Shell(), dialogs_, environment_, clipboard_, peers_.Windows(), media_, credentials_, http_, tcp_};
         app_ = std::make_unique<sender::SenderApp>(facilities, common::BuildVersion{1, 0, 0});
         ASSERT_TRUE(app_->Start());
     }
@@ -252,6 +253,7 @@ protected:
     platform::headless::RecordedDialogs dialogs_;
     platform::headless::MemoryCredentialStore credentials_;
     platform::headless::ScriptedHttpClient http_;
+    platform::headless::ScriptedTcp tcp_;
     platform::headless::HeadlessMedia media_{[] { return std::int64_t{0}; }};
     std::unique_ptr<sender::SenderApp> app_;
 };

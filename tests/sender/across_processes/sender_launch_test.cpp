@@ -22,6 +22,7 @@
 #include "common/text.h"
 #include "platform/headless/credential_store.h"
 #include "platform/headless/http_client.h"
+#include "platform/headless/tcp_stream.h"
 #include "platform/headless/media_control.h"
 #include "platform/posix/environment.h"
 #include "platform/qt/clipboard.h"
@@ -70,11 +71,12 @@ TEST(SenderLaunchAcrossProcesses, PostInfoStartsQuilletAndTheSecondClickClosesIt
     platform::qt::QtClipboard clipboard;
     platform::headless::MemoryCredentialStore credentials;
     platform::headless::ScriptedHttpClient http;
+    platform::headless::ScriptedTcp tcp;
     platform::headless::HeadlessMedia media{[] { return std::int64_t{0}; }};
     platform::WindowHandle sender = 0;
     {
         const common::DeploymentSettings deployment{u"http://127.0.0.1:9", u"http://127.0.0.1:9/orvane"};
-        viewer::ViewerApp app(platform::Platform{*shell, dialogs, environment, clipboard, *windows, media, credentials, http}, deployment);
+        viewer::ViewerApp app(platform::Platform{*shell, dialogs, environment, clipboard, *windows, media, credentials, http, tcp}, deployment);
         ASSERT_TRUE(app.Start());
         // The start page (nothing answers there) completes as no cluster
         // page, which disables the item; then it is enabled as on a cluster

@@ -52,7 +52,7 @@ protected:
     bool Start(std::u16string_view target, std::u16string_view path = u"/orvane") {
         hp_.environment.commandLine = base_ + std::u16string(path) + u"=" + std::u16string(target) + u"=0";
         const platform::Platform facilities{hp_.shell,   hp_.dialogs, hp_.environment, hp_.clipboard,
-                                            hp_.windows, hp_.media,   hp_.credentials, *http_};
+                                            hp_.windows, hp_.media,   hp_.credentials, *http_, hp_.tcp};
         app_ = std::make_unique<sender::SenderApp>(facilities, common::BuildVersion{1, 5, 10});
         const bool started = app_->Start();
         hp_.shell.DoEvents();

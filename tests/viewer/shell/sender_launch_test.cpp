@@ -68,7 +68,7 @@ TEST_F(SenderLaunchTest, SecondClickClosesTheStartedSenderAndItSavesItsSettings)
     hp.environment.onStart = [&](const platform::headless::HeadlessEnvironment::StartedProgram& started) {
         senderEnvironment.commandLine = started.arguments;
         quillet = std::make_unique<sender::SenderApp>(
-            platform::Platform{hp.shell, hp.dialogs, senderEnvironment, hp.clipboard, hp.windows, hp.media, hp.credentials, hp.http},
+            platform::Platform{hp.shell, hp.dialogs, senderEnvironment, hp.clipboard, hp.windows, hp.media, hp.credentials, hp.http, hp.tcp},
             common::BuildVersion{1, 0, 0});
         quillet->Start();
     };

@@ -259,7 +259,7 @@ TEST_F(ViewerTest, MenuBarHoldsTheItemsInOrderWithTheirCaptions) {
         u"道の駅データの場所指定", u"道の駅データはRem1へ", u"道の駅データはRem2へ", u"-", u"配置", u"更新時に音", u"-",
         u"サウンド設定", u"サウンド試聴", u"サウンド停止", u"-", u"Hamlog用Dataウィンドウの表示(&H)", u"-",
         u"転送ｳｨﾝﾄﾞｳ=Last 5", u"転送ｳｨﾝﾄﾞｳ=Last 10", u"転送ｳｨﾝﾄﾞｳ=Last 15", u"転送ｳｨﾝﾄﾞｳ=Last 20",
-        u"転送ｳｨﾝﾄﾞｳ=Last 25", u"-", u"待ち受け設定", u"-", u"Meronとの連携"};
+        u"転送ｳｨﾝﾄﾞｳ=Last 25", u"-", u"待ち受け設定", u"リグ連携設定(rigctld)", u"-", u"Meronとの連携"};
     EXPECT_EQ(settingsMenu, expectedSettings);
     EXPECT_FALSE(Main().Link_Meron.Visible());
 
