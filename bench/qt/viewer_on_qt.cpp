@@ -18,7 +18,9 @@
 // - StartUp/*: from starting the process to zelk's first filled grid on the
 //   screen, to quillet's window on the screen (started as zelk starts it),
 //   and to the window of a minimal program of the same shell on the screen;
-//   `ratio` is each program's over the minimal program's.
+//   each reports from inside that paint (zelk's grid, quillet's and the
+//   minimal program's label). `ratio` is each program's median over the
+//   minimal program's.
 //
 // Every measurement runs in a child process, a copy of this program in a
 // folder of its own (the programs keep Zelk.INI beside themselves), started
@@ -59,6 +61,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/deployment.h"
@@ -251,11 +254,16 @@ public:
                 paintedPage_ = handledPages_;
                 repainted_ = Clock::now();
             }
+            if (onFilledGridPainted && handledPages_ >= 1 && GridFilled()) std::exchange(onFilledGridPainted, nullptr)();
         });
         return true;
     }
 
     bool GridFilled() { return !app_.MainWindow().MSFlexGrid1.TextMatrix(1, 2).empty(); }
+
+    // Called once, from inside the first paint of the grid with the first
+    // page's spots, as the minimal program reports from its label's paint.
+    std::function<void()> onFilledGridPainted;
 
     // Waits until page `page` is handled and the grid painted after it.
     bool AwaitPage(int page) {
@@ -337,11 +345,15 @@ int RunChild(const std::string& kind, const std::string& base, int count) {
             return 1;
         }
         WatchedViewer viewer(facilities, base, kind == "memory-engine-only");
+        if (kind == "zelk") {
+            viewer.onFilledGridPainted = [] {
+                Report("ready");
+                std::_Exit(0);
+            };
+        }
         if (!viewer.Start()) return 1;
         if (!viewer.AwaitPage(1) || !viewer.GridFilled()) return 1;
-        if (kind == "zelk") {
-            Report("ready");
-        } else if (kind == "page") {
+        if (kind == "page") {
             for (int i = 0; i < count; ++i) {
                 if (!PostControl(base, "step", "count=1")) return 1;
                 const auto times = viewer.Reload();
@@ -565,13 +577,19 @@ BENCHMARK_CAPTURE(ResidentSizeOverAnHourOfRefreshes, engine_only, std::string("m
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 
-// The minimal program's mean start-up, for zelk's ratio (it runs first).
+// The minimal program's median start-up, for the others' ratio (it runs first).
 double minimalStartUs = 0;
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
 
 void StartUp(benchmark::State& state, const std::string& kind) {
     Site site;
     ProgramFolder folder(site.Base());
-    double total = 0;
+    std::vector<double> each;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         Child child = folder.Start(kind, site.Base(), 0);
@@ -581,11 +599,12 @@ void StartUp(benchmark::State& state, const std::string& kind) {
         }
         const double us = MicrosecondsBetween(start, Clock::now());
         state.SetIterationTime(us / 1e6);
-        total += us;
+        each.push_back(us);
     }
-    const double mean = total / static_cast<double>(state.iterations());
-    if (kind == "minimal") minimalStartUs = mean;
-    if (kind != "minimal" && minimalStartUs > 0) state.counters["ratio"] = mean / minimalStartUs;
+    const double median = Median(each);
+    state.counters["median_ms"] = median / 1000;
+    if (kind == "minimal") minimalStartUs = median;
+    if (kind != "minimal" && minimalStartUs > 0) state.counters["ratio"] = median / minimalStartUs;
 }
 BENCHMARK_CAPTURE(StartUp, minimal_window_shown, std::string("minimal"))->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(StartUp, zelk_first_filled_grid, std::string("zelk"))->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
