@@ -7,9 +7,11 @@
 //   to the end of the grid's repaint). The body's HTML is the page's own
 //   report, sent by the renderer as the load ends, so its serialising falls
 //   in the engine's time; `html_ms` is ours from load-finished to the
-//   viewer's handler (the fetch when the report has not come). Our time is
-//   the benchmark's time (`ours_median_ms` its median over the pages);
-//   `ratio` is ours over the engine's.
+//   viewer's handler (the fetch when the report has not come), `paint_ms`
+//   from the handler's end to the end of the grid's repaint, and of that
+//   `grid_paint_median_ms` the grid's own paint event. Our time is the
+//   benchmark's time (`ours_median_ms` its median over the pages); `ratio`
+//   is ours over the engine's.
 // - ResidentSizeOverAnHourOfRefreshes: the viewer's resident size (and its
 //   malloc heap) after its first page and after 120 refreshes (the site's
 //   30-second page refresh over one hour of the site's virtual clock, with
@@ -168,11 +170,14 @@ void Report(const std::string& line) {
 class PaintWatch : public QObject {
 public:
     PaintWatch(QWidget* widget, std::function<void()> onPainted) : onPainted_(std::move(onPainted)) { widget->installEventFilter(this); }
+    // When the paint that has just ended began.
+    Clock::time_point Began() const { return began_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::Paint || inside_) return false;
         inside_ = true;
+        began_ = Clock::now();
         QCoreApplication::sendEvent(watched, event);
         inside_ = false;
         onPainted_();
@@ -181,6 +186,7 @@ protected:
 
 private:
     std::function<void()> onPainted_;
+    Clock::time_point began_{};
     bool inside_ = false;
 };
 
@@ -253,6 +259,7 @@ public:
             if (handledPages_ > paintedPage_) {
                 paintedPage_ = handledPages_;
                 repainted_ = Clock::now();
+                repaintBegan_ = paints_->Began();
             }
             if (onFilledGridPainted && handledPages_ >= 1 && GridFilled()) std::exchange(onFilledGridPainted, nullptr)();
         });
@@ -271,9 +278,10 @@ public:
     }
 
     // Ours in three steps: the body's HTML from the engine, the viewer's
-    // page handler, the grid's repaint.
+    // page handler, the grid's repaint (from the handler's end; of it, the
+    // grid's own paint event).
     struct Times {
-        double engineUs, oursUs, htmlUs, handlerUs, paintUs;
+        double engineUs, oursUs, htmlUs, handlerUs, paintUs, gridPaintUs;
     };
     std::optional<Times> Reload() {
         const int next = handledPages_ + 1;
@@ -282,7 +290,7 @@ public:
         if (!AwaitPage(next) || loadedPages_ < next) return std::nullopt;
         return Times{MicrosecondsBetween(start, loadFinished_), MicrosecondsBetween(loadFinished_, repainted_),
                      MicrosecondsBetween(loadFinished_, htmlFetched_), MicrosecondsBetween(htmlFetched_, handled_),
-                     MicrosecondsBetween(handled_, repainted_)};
+                     MicrosecondsBetween(handled_, repainted_), MicrosecondsBetween(repaintBegan_, repainted_)};
     }
 
 private:
@@ -292,7 +300,7 @@ private:
     int handledPages_ = 0;
     int loadedPages_ = 0;
     int paintedPage_ = 0;
-    Clock::time_point lastPageCall_{}, loadFinished_{}, htmlFetched_{}, handled_{}, repainted_{};
+    Clock::time_point lastPageCall_{}, loadFinished_{}, htmlFetched_{}, handled_{}, repaintBegan_{}, repainted_{};
 };
 
 // A program with one small window, for the start-up comparison.
@@ -359,7 +367,8 @@ int RunChild(const std::string& kind, const std::string& base, int count) {
                 const auto times = viewer.Reload();
                 if (!times) return 1;
                 Report(std::to_string(times->engineUs) + " " + std::to_string(times->oursUs) + " " + std::to_string(times->htmlUs) +
-                       " " + std::to_string(times->handlerUs) + " " + std::to_string(times->paintUs));
+                       " " + std::to_string(times->handlerUs) + " " + std::to_string(times->paintUs) + " " +
+                       std::to_string(times->gridPaintUs));
             }
         } else if (kind.rfind("memory", 0) == 0) {
             const std::string self = std::to_string(getpid());
@@ -496,16 +505,22 @@ std::vector<double> Numbers(const std::string& line) {
     return numbers;
 }
 
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
 void BM_PageCompleteToGridRepaint(benchmark::State& state) {
     Site site;
     ProgramFolder folder(site.Base());
     Child child = folder.Start("page", site.Base(), static_cast<int>(state.max_iterations));
     double engine = 0, ours = 0, html = 0, handler = 0, paint = 0, worstRatio = 0;
-    std::vector<double> oursEach;
+    std::vector<double> oursEach, gridPaintEach;
     for (auto _ : state) {
         const auto line = child.ReadLine();
         const auto n = line ? Numbers(*line) : std::vector<double>{};
-        if (n.size() != 5) {
+        if (n.size() != 6) {
             state.SkipWithError("the viewer did not complete a page");
             break;
         }
@@ -516,18 +531,17 @@ void BM_PageCompleteToGridRepaint(benchmark::State& state) {
         html += n[2];
         handler += n[3];
         paint += n[4];
+        gridPaintEach.push_back(n[5]);
         worstRatio = std::max(worstRatio, n[1] / n[0]);
     }
     const double pages = static_cast<double>(state.iterations());
     state.counters["engine_ms"] = engine / pages / 1000;
     state.counters["ours_ms"] = ours / pages / 1000;
-    if (!oursEach.empty()) {
-        std::nth_element(oursEach.begin(), oursEach.begin() + oursEach.size() / 2, oursEach.end());
-        state.counters["ours_median_ms"] = oursEach[oursEach.size() / 2] / 1000;
-    }
+    state.counters["ours_median_ms"] = Median(oursEach) / 1000;
     state.counters["html_ms"] = html / pages / 1000;
     state.counters["handler_ms"] = handler / pages / 1000;
     state.counters["paint_ms"] = paint / pages / 1000;
+    state.counters["grid_paint_median_ms"] = Median(gridPaintEach) / 1000;
     state.counters["ratio"] = ours / engine;
     state.counters["worst_ratio"] = worstRatio;
 }
@@ -579,12 +593,6 @@ BENCHMARK_CAPTURE(ResidentSizeOverAnHourOfRefreshes, engine_only, std::string("m
 
 // The minimal program's median start-up, for the others' ratio (it runs first).
 double minimalStartUs = 0;
-
-double Median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
-    return values[values.size() / 2];
-}
 
 void StartUp(benchmark::State& state, const std::string& kind) {
     Site site;
