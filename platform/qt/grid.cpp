@@ -232,6 +232,9 @@ private:
             shaped_.clear();
             font_ = font;
         }
+        // A column dragged wider and narrower shapes its texts at every width
+        // it passes, all in one picture: the cache starts over past a bound.
+        if (shaped_.size() >= kMaxShaped) shaped_.clear();
         auto [it, added] = shaped_.try_emplace(std::tuple(text, width, static_cast<int>(alignment)));
         ShapedText& shaped = it->second;
         if (added) {
@@ -269,6 +272,7 @@ private:
         return shaped;
     }
 
+    static constexpr std::size_t kMaxShaped = 2048;
     const GridTableModel& model_;
     mutable std::map<std::tuple<QString, int, int>, ShapedText> shaped_;
     mutable QFont font_;
