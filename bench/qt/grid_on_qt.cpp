@@ -39,7 +39,11 @@ using Clock = std::chrono::steady_clock;
 
 class MainWindow : public platform::Form {
 public:
-    explicit MainWindow(platform::Shell& shell) : Form(shell, u"frmBrowser") { Move(0, 0, 15000, 10500); }
+    // The grid inside its frame, as the viewer's main window holds it.
+    explicit MainWindow(platform::Shell& shell) : Form(shell, u"frmBrowser") {
+        Move(0, 0, 15000, 10500);
+        MSFlexGrid1.SetContainer(&Frame2);
+    }
     platform::MenuItem fwLast05{*this, u"fwLast05", u"転送ｳｨﾝﾄﾞｳ=Last 5"};
     platform::MenuItem fwLast10{*this, u"fwLast10", u"転送ｳｨﾝﾄﾞｳ=Last 10"};
     platform::MenuItem fwLast15{*this, u"fwLast15", u"転送ｳｨﾝﾄﾞｳ=Last 15"};
