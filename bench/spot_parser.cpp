@@ -69,10 +69,16 @@ void Parse(benchmark::State& state, const std::u16string& page) {
     state.counters["page_kB"] = static_cast<double>(page.size() * sizeof(char16_t)) / 1000.0;
 }
 
-// The baseline: one pass over every character of the same text.
+// The baseline: one pass over every character of the same text, out of line
+// so that its instructions per call can be counted as the parser's are
+// (bench/instructions-per-call).
+[[gnu::noinline]] std::ptrdiff_t CountTagOpenings(const std::u16string& page) {
+    return std::count(page.begin(), page.end(), u'<');
+}
+
 void PlainScan(benchmark::State& state, const std::u16string& page) {
     for (auto _ : state) {
-        auto tags = std::count(page.begin(), page.end(), u'<');
+        auto tags = CountTagOpenings(page);
         benchmark::DoNotOptimize(tags);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *

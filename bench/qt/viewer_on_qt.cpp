@@ -7,9 +7,11 @@
 //   to the end of the grid's repaint). The body's HTML is the page's own
 //   report, sent by the renderer as the load ends, so its serialising falls
 //   in the engine's time; `html_ms` is ours from load-finished to the
-//   viewer's handler (the fetch when the report has not come). Our time is
-//   the benchmark's time (`ours_median_ms` its median over the pages);
-//   `ratio` is ours over the engine's.
+//   viewer's handler (the fetch when the report has not come), `paint_ms`
+//   from the handler's end to the end of the grid's repaint, and of that
+//   `grid_paint_median_ms` the grid's own paint event. Our time is the
+//   benchmark's time (`ours_median_ms` its median over the pages); `ratio`
+//   is ours over the engine's.
 // - ResidentSizeOverAnHourOfRefreshes: the viewer's resident size (and its
 //   malloc heap) after its first page and after 120 refreshes (the site's
 //   30-second page refresh over one hour of the site's virtual clock, with
@@ -18,7 +20,9 @@
 // - StartUp/*: from starting the process to zelk's first filled grid on the
 //   screen, to quillet's window on the screen (started as zelk starts it),
 //   and to the window of a minimal program of the same shell on the screen;
-//   `ratio` is each program's over the minimal program's.
+//   each reports from inside that paint (zelk's grid, quillet's and the
+//   minimal program's label). `ratio` is each program's median over the
+//   minimal program's.
 //
 // Every measurement runs in a child process, a copy of this program in a
 // folder of its own (the programs keep Zelk.INI beside themselves), started
@@ -59,6 +63,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/deployment.h"
@@ -165,11 +170,14 @@ void Report(const std::string& line) {
 class PaintWatch : public QObject {
 public:
     PaintWatch(QWidget* widget, std::function<void()> onPainted) : onPainted_(std::move(onPainted)) { widget->installEventFilter(this); }
+    // When the paint that has just ended began.
+    Clock::time_point Began() const { return began_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::Paint || inside_) return false;
         inside_ = true;
+        began_ = Clock::now();
         QCoreApplication::sendEvent(watched, event);
         inside_ = false;
         onPainted_();
@@ -178,6 +186,7 @@ protected:
 
 private:
     std::function<void()> onPainted_;
+    Clock::time_point began_{};
     bool inside_ = false;
 };
 
@@ -250,12 +259,18 @@ public:
             if (handledPages_ > paintedPage_) {
                 paintedPage_ = handledPages_;
                 repainted_ = Clock::now();
+                repaintBegan_ = paints_->Began();
             }
+            if (onFilledGridPainted && handledPages_ >= 1 && GridFilled()) std::exchange(onFilledGridPainted, nullptr)();
         });
         return true;
     }
 
     bool GridFilled() { return !app_.MainWindow().MSFlexGrid1.TextMatrix(1, 2).empty(); }
+
+    // Called once, from inside the first paint of the grid with the first
+    // page's spots, as the minimal program reports from its label's paint.
+    std::function<void()> onFilledGridPainted;
 
     // Waits until page `page` is handled and the grid painted after it.
     bool AwaitPage(int page) {
@@ -263,9 +278,10 @@ public:
     }
 
     // Ours in three steps: the body's HTML from the engine, the viewer's
-    // page handler, the grid's repaint.
+    // page handler, the grid's repaint (from the handler's end; of it, the
+    // grid's own paint event).
     struct Times {
-        double engineUs, oursUs, htmlUs, handlerUs, paintUs;
+        double engineUs, oursUs, htmlUs, handlerUs, paintUs, gridPaintUs;
     };
     std::optional<Times> Reload() {
         const int next = handledPages_ + 1;
@@ -274,7 +290,7 @@ public:
         if (!AwaitPage(next) || loadedPages_ < next) return std::nullopt;
         return Times{MicrosecondsBetween(start, loadFinished_), MicrosecondsBetween(loadFinished_, repainted_),
                      MicrosecondsBetween(loadFinished_, htmlFetched_), MicrosecondsBetween(htmlFetched_, handled_),
-                     MicrosecondsBetween(handled_, repainted_)};
+                     MicrosecondsBetween(handled_, repainted_), MicrosecondsBetween(repaintBegan_, repainted_)};
     }
 
 private:
@@ -284,7 +300,7 @@ private:
     int handledPages_ = 0;
     int loadedPages_ = 0;
     int paintedPage_ = 0;
-    Clock::time_point lastPageCall_{}, loadFinished_{}, htmlFetched_{}, handled_{}, repainted_{};
+    Clock::time_point lastPageCall_{}, loadFinished_{}, htmlFetched_{}, handled_{}, repaintBegan_{}, repainted_{};
 };
 
 // A program with one small window, for the start-up comparison.
@@ -337,17 +353,22 @@ int RunChild(const std::string& kind, const std::string& base, int count) {
             return 1;
         }
         WatchedViewer viewer(facilities, base, kind == "memory-engine-only");
+        if (kind == "zelk") {
+            viewer.onFilledGridPainted = [] {
+                Report("ready");
+                std::_Exit(0);
+            };
+        }
         if (!viewer.Start()) return 1;
         if (!viewer.AwaitPage(1) || !viewer.GridFilled()) return 1;
-        if (kind == "zelk") {
-            Report("ready");
-        } else if (kind == "page") {
+        if (kind == "page") {
             for (int i = 0; i < count; ++i) {
                 if (!PostControl(base, "step", "count=1")) return 1;
                 const auto times = viewer.Reload();
                 if (!times) return 1;
                 Report(std::to_string(times->engineUs) + " " + std::to_string(times->oursUs) + " " + std::to_string(times->htmlUs) +
-                       " " + std::to_string(times->handlerUs) + " " + std::to_string(times->paintUs));
+                       " " + std::to_string(times->handlerUs) + " " + std::to_string(times->paintUs) + " " +
+                       std::to_string(times->gridPaintUs));
             }
         } else if (kind.rfind("memory", 0) == 0) {
             const std::string self = std::to_string(getpid());
@@ -484,16 +505,22 @@ std::vector<double> Numbers(const std::string& line) {
     return numbers;
 }
 
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
 void BM_PageCompleteToGridRepaint(benchmark::State& state) {
     Site site;
     ProgramFolder folder(site.Base());
     Child child = folder.Start("page", site.Base(), static_cast<int>(state.max_iterations));
     double engine = 0, ours = 0, html = 0, handler = 0, paint = 0, worstRatio = 0;
-    std::vector<double> oursEach;
+    std::vector<double> oursEach, gridPaintEach;
     for (auto _ : state) {
         const auto line = child.ReadLine();
         const auto n = line ? Numbers(*line) : std::vector<double>{};
-        if (n.size() != 5) {
+        if (n.size() != 6) {
             state.SkipWithError("the viewer did not complete a page");
             break;
         }
@@ -504,18 +531,17 @@ void BM_PageCompleteToGridRepaint(benchmark::State& state) {
         html += n[2];
         handler += n[3];
         paint += n[4];
+        gridPaintEach.push_back(n[5]);
         worstRatio = std::max(worstRatio, n[1] / n[0]);
     }
     const double pages = static_cast<double>(state.iterations());
     state.counters["engine_ms"] = engine / pages / 1000;
     state.counters["ours_ms"] = ours / pages / 1000;
-    if (!oursEach.empty()) {
-        std::nth_element(oursEach.begin(), oursEach.begin() + oursEach.size() / 2, oursEach.end());
-        state.counters["ours_median_ms"] = oursEach[oursEach.size() / 2] / 1000;
-    }
+    state.counters["ours_median_ms"] = Median(oursEach) / 1000;
     state.counters["html_ms"] = html / pages / 1000;
     state.counters["handler_ms"] = handler / pages / 1000;
     state.counters["paint_ms"] = paint / pages / 1000;
+    state.counters["grid_paint_median_ms"] = Median(gridPaintEach) / 1000;
     state.counters["ratio"] = ours / engine;
     state.counters["worst_ratio"] = worstRatio;
 }
@@ -565,13 +591,13 @@ BENCHMARK_CAPTURE(ResidentSizeOverAnHourOfRefreshes, engine_only, std::string("m
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 
-// The minimal program's mean start-up, for zelk's ratio (it runs first).
+// The minimal program's median start-up, for the others' ratio (it runs first).
 double minimalStartUs = 0;
 
 void StartUp(benchmark::State& state, const std::string& kind) {
     Site site;
     ProgramFolder folder(site.Base());
-    double total = 0;
+    std::vector<double> each;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         Child child = folder.Start(kind, site.Base(), 0);
@@ -581,11 +607,12 @@ void StartUp(benchmark::State& state, const std::string& kind) {
         }
         const double us = MicrosecondsBetween(start, Clock::now());
         state.SetIterationTime(us / 1e6);
-        total += us;
+        each.push_back(us);
     }
-    const double mean = total / static_cast<double>(state.iterations());
-    if (kind == "minimal") minimalStartUs = mean;
-    if (kind != "minimal" && minimalStartUs > 0) state.counters["ratio"] = mean / minimalStartUs;
+    const double median = Median(each);
+    state.counters["median_ms"] = median / 1000;
+    if (kind == "minimal") minimalStartUs = median;
+    if (kind != "minimal" && minimalStartUs > 0) state.counters["ratio"] = median / minimalStartUs;
 }
 BENCHMARK_CAPTURE(StartUp, minimal_window_shown, std::string("minimal"))->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(StartUp, zelk_first_filled_grid, std::string("zelk"))->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -6,6 +6,8 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QThread>
@@ -288,6 +290,14 @@ void QtShell::PrepareEnvironment() {
     // Virtual displays have no GPU; software drawing is what works everywhere.
     AppendFlag("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The engine draws its pages in software; the page view then puts them
+    // on the screen in software too, where the default would run a software
+    // OpenGL rasteriser beside the page's own process. A scene graph back
+    // end the user chose in the environment is kept. Set here, in this
+    // process, so the programs it starts keep their own.
+    if (std::getenv("QT_QUICK_BACKEND") == nullptr && std::getenv("QSG_RHI_BACKEND") == nullptr) {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    }
 }
 
 QtShell::QtShell() : context_(std::make_unique<QObject>()), filter_(std::make_unique<InputFilter>(*this)) {

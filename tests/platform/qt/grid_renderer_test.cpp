@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QImage>
 #include <QMainWindow>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QWheelEvent>
 
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -134,6 +136,86 @@ TEST_F(QtGrid, ABulkChangeWithRedrawOffShowsAsOnePaint) {
     EXPECT_EQ(Grid().RepaintCount(), modelPaintsBefore + 1);
     EXPECT_EQ(Shown(5, 2, Qt::DisplayRole).toString(), QStringLiteral("r5"));
     EXPECT_EQ(Shown(5, 2, Qt::BackgroundRole).value<QColor>(), QColor(0xD9, 0xFF, 0xD9));
+}
+
+// The grid draws its cells from texts it shaped once and its lines as
+// rectangles; a plain table with the toolkit's own delegate and lines, over
+// the same model and geometry, must come out pixel for pixel the same:
+// alignments, elision, colours, a text in Japanese, one with a line break.
+TEST_F(QtGrid, CellsAndLinesDrawAsTheToolkitsOwnTableDrawsThem) {
+    Grid().SetRows(8);
+    const char16_t* const texts[] = {u"12/20 13:52", u"JA1ZLK", u"千代田区丸の内一丁目", u"7025.0", u"", u"CW",
+                                     u"5NN TNX QRP 73 GL", u"二行の\n場所", u"JH1XYZ/1", u"a>b & c"};
+    int k = 0;
+    for (int row = 1; row < Grid().Rows(); ++row) {
+        for (int col = 0; col < Grid().Cols(); ++col) {
+            Grid().SetTextMatrix(row, col, texts[k++ % std::size(texts)]);
+            if (row % 2 == 0) Grid().SetCellBackColor(row, col, kStripe);
+            if (row == 3) Grid().SetCellForeColor(row, col, kRed);
+        }
+    }
+    Grid().SetCellBackColor(4, 1, kGreen);
+    Grid().SetColWidth(0, 1470);
+    Grid().SetColWidth(1, 700);  // narrow: the long texts are elided
+    Grid().SetColWidth(2, 2400);
+    Grid().SetColAlignment(0, GridAlignment::RightCenter);
+    Grid().SetColAlignment(1, GridAlignment::CenterCenter);
+    Grid().SetColAlignment(2, GridAlignment::LeftCenter);
+    Grid().SetRow(5);
+    qt_test::Settle();
+
+    QTableView plain;
+    plain.setModel(view_->model());
+    plain.setFont(view_->font());
+    plain.setPalette(view_->palette());
+    plain.setSelectionMode(QAbstractItemView::NoSelection);
+    plain.setWordWrap(false);
+    plain.verticalHeader()->hide();
+    plain.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    plain.verticalHeader()->setMinimumSectionSize(1);
+    plain.verticalHeader()->setDefaultSectionSize(view_->verticalHeader()->defaultSectionSize());
+    plain.horizontalHeader()->setMinimumSectionSize(1);
+    plain.horizontalHeader()->setFixedHeight(view_->horizontalHeader()->height());
+    for (int col = 0; col < view_->model()->columnCount(); ++col) {
+        plain.horizontalHeader()->setSectionHidden(col, view_->horizontalHeader()->isSectionHidden(col));
+        plain.horizontalHeader()->resizeSection(col, view_->horizontalHeader()->sectionSize(col));
+    }
+    plain.setHorizontalScrollBarPolicy(view_->horizontalScrollBarPolicy());
+    plain.setVerticalScrollBarPolicy(view_->verticalScrollBarPolicy());
+    plain.resize(view_->size());
+    plain.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
+    qt_test::Settle();
+    ASSERT_EQ(plain.viewport()->size(), view_->viewport()->size());
+
+    const auto differing = [](const QImage& ours, const QImage& theirs, const QString& name) {
+        int count = 0;
+        for (int y = 0; y < ours.height(); ++y) {
+            for (int x = 0; x < ours.width(); ++x) count += ours.pixel(x, y) != theirs.pixel(x, y) ? 1 : 0;
+        }
+        if (count != 0) {
+            ours.save(QStringLiteral("grid-cells-ours-%1.png").arg(name));
+            theirs.save(QStringLiteral("grid-cells-toolkit-%1.png").arg(name));
+        }
+        return count;
+    };
+    const int pixels = view_->viewport()->width() * view_->viewport()->height();
+    EXPECT_EQ(differing(view_->viewport()->grab().toImage(), plain.viewport()->grab().toImage(), QStringLiteral("plain")), 0)
+        << "of " << pixels << " pixels";
+
+    // With the focus, the current cell has its focus frame.
+    plain.setCurrentIndex(view_->currentIndex());
+    const auto focused = [](QWidget* window, QTableView* table) {
+        window->activateWindow();
+        table->setFocus(Qt::OtherFocusReason);
+        qt_test::Settle();
+        return QTest::qWaitForWindowActive(window) && table->hasFocus() ? table->viewport()->grab().toImage() : QImage();
+    };
+    const QImage oursFocused = focused(window_, view_);
+    const QImage theirsFocused = focused(&plain, &plain);
+    ASSERT_FALSE(oursFocused.isNull());
+    ASSERT_FALSE(theirsFocused.isNull());
+    EXPECT_EQ(differing(oursFocused, theirsFocused, QStringLiteral("focused")), 0) << "of " << pixels << " pixels";
 }
 
 TEST_F(QtGrid, MouseButtonsCarryTheCellUnderThePointer) {
