@@ -22,6 +22,7 @@
 #include "platform/win32/http_client.h"
 #include "platform/win32/shell.h"
 #include "platform/win32/system_facts.h"
+#include "platform/win32/tcp_stream.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/window_services.h"
 #include "sender/quillet_form.h"
@@ -88,7 +89,7 @@ protected:
         environment_.programFolder = Folder();
         environment_.commandLine = base_ + u"/orvane=6=0";
         app_ = std::make_unique<sender::SenderApp>(
-            platform::Platform{shell_, dialogs_, environment_, clipboard_, windows_, media_, credentials_, http_, facts_},
+            platform::Platform{shell_, dialogs_, environment_, clipboard_, windows_, media_, credentials_, http_, tcp_, facts_},
             common::BuildVersion{1, 0, 0});
         ASSERT_TRUE(app_->Start());
         shell_.DoEvents();
@@ -121,6 +122,7 @@ protected:
     platform::headless::MemoryCredentialStore credentials_;
     platform::win32::WinHttpClient http_;
     platform::win32::Win32SystemFacts facts_;
+    platform::win32::WinsockTcpConnector tcp_;
     std::unique_ptr<sender::SenderApp> app_;
 };
 

@@ -41,6 +41,7 @@
 #include "platform/posix/http_client.h"
 #include "platform/posix/media_control.h"
 #include "platform/posix/system_facts.h"
+#include "platform/posix/tcp_stream.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/dialogs.h"
@@ -137,7 +138,7 @@ protected:
         windows_->Attach(*shell_);
         dialogs_ = std::make_unique<platform::qt::QtDialogs>(*shell_);
         environment_ = std::make_unique<FolderEnvironment>(FromQString(folder_.path()), std::move(commandLine));
-        return platform::Platform{*shell_, *dialogs_, *environment_, clipboard_, *windows_, media_, credentials_, http_, facts_};
+        return platform::Platform{*shell_, *dialogs_, *environment_, clipboard_, *windows_, media_, credentials_, http_, tcp_, facts_};
     }
 
     void StartViewer() {
@@ -218,6 +219,7 @@ protected:
     platform::posix::PlainWait httpWait_;
     platform::posix::CurlHttpClient http_{httpWait_};
     platform::posix::PosixSystemFacts facts_;
+    platform::posix::PosixTcpConnector tcp_;
     std::unique_ptr<viewer::ViewerApp> app_;
     std::unique_ptr<sender::SenderApp> sender_;
 };
