@@ -27,7 +27,8 @@ std::optional<long long> SpotHz(std::u16string_view frequencyCell) {
 }
 
 RigTuning::RigTuning(platform::Shell& shell, platform::TcpConnector& tcp, common::SettingsStore& store, Controls controls)
-    : store_(store),
+    : tcp_(tcp),
+      store_(store),
       controls_(controls),
       link_(tcp, controls.timer),
       setup_(std::make_unique<RigSetup>(shell, link_, store, settings_)) {
@@ -49,6 +50,20 @@ void RigTuning::TuneSelectedSpot() {
 }
 
 void RigTuning::OpenSetup() { setup_->Open(controls_.mainWindow); }
+
+std::u16string RigTuning::RadioState() {
+    if (!settings_.enabled) return u"使わない";
+    const peers::rig::Endpoint& where = settings_.endpoint;
+    const std::u16string place = u" (" + where.host + u":" + common::ToText(where.port) + u")";
+    const std::variant<peers::rig::Reading, peers::rig::Failure> read = peers::rig::Read(tcp_, where);
+    if (const auto* reading = std::get_if<peers::rig::Reading>(&read)) {
+        std::u16string text =
+            u"つながる  " + common::FormatNumber(static_cast<double>(reading->hz) / 1000, u"#,##0.000") + u" kHz";
+        if (!reading->mode.empty()) text += u"  " + common::FromUtf8(reading->mode);
+        return text + place;
+    }
+    return peers::rig::FailureText(std::get<peers::rig::Failure>(read)) + place;
+}
 
 void RigTuning::TuneTo(std::u16string_view frequencyCell, std::u16string_view modeCell) {
     if (!settings_.enabled) return;

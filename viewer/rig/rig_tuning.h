@@ -11,6 +11,7 @@
 #include "platform/grid.h"
 #include "platform/tcp_stream.h"
 #include "viewer/bridge/spot_follower.h"
+#include "viewer/rig/radio_probe.h"
 
 namespace viewer {
 
@@ -31,7 +32,7 @@ std::optional<long long> SpotHz(std::u16string_view frequencyCell);
 // the spot's frequency and, with the mode switch on, its mode. The exchange
 // runs off the window's thread; a failure shows once in the status bar and
 // the next tune tries again. Off until the settings dialog turns it on.
-class RigTuning final : public SpotFollower {
+class RigTuning final : public SpotFollower, public RadioProbe {
 public:
     // The main window's parts the tuning works on.
     struct Controls {
@@ -61,10 +62,15 @@ public:
     RigSetup& SetupDialog() { return *setup_; }
     peers::rig::RigLink& Link() { return link_; }
 
+    // The report's radio line, read from the daemon now on a connection of
+    // its own (bounded by the connect and reply time-outs).
+    std::u16string RadioState() override;
+
 private:
     void TuneTo(std::u16string_view frequencyCell, std::u16string_view modeCell);
     void ShowOutcome(const std::optional<peers::rig::Failure>& failure);
 
+    platform::TcpConnector& tcp_;
     common::SettingsStore& store_;
     Controls controls_;
     peers::rig::RigSettings settings_;

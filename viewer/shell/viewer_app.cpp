@@ -64,7 +64,7 @@ ViewerApp::ViewerApp(const platform::Platform& facilities, common::DeploymentSet
                           main_->Link_Meron},
           *lastN_, *logbook_, *roadside_, *rig_)),
       diagnostics_(std::make_unique<ViewerDiagnostics>(ViewerDiagnostics::Collaborators{
-          facilities_, deployment_, state_, watch_, *health_, main_->brwWebBrowser, *main_, nullptr})) {}
+          facilities_, deployment_, state_, watch_, *health_, main_->brwWebBrowser, *main_, rig_.get()})) {}
 
 ViewerApp::~ViewerApp() = default;
 

@@ -119,7 +119,6 @@ diagnostics::Report ViewerDiagnostics::MakeReport() const {
     report.sections.push_back(diagnostics::PeersSection(c_.facilities));
     report.sections.push_back(ViewerSection());
     report.sections.push_back(WatchSection());
-    // The radio, once the viewer talks to one.
     if (c_.radio != nullptr) report.sections.push_back(ReportSection{u"リグ", {{u"リグ", c_.radio->RadioState()}}});
     return report;
 }

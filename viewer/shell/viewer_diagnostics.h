@@ -15,6 +15,7 @@
 #include "peers/diagnostics/report_window.h"
 #include "platform/browser.h"
 #include "platform/platform.h"
+#include "viewer/rig/radio_probe.h"
 
 namespace viewer {
 
@@ -24,15 +25,6 @@ struct WatchSettings;
 
 inline constexpr std::u16string_view kViewerReportFile = u"Zelk診断.txt";
 inline constexpr std::u16string_view kViewerReportTitle = u"Zelk 診断情報";
-
-// The radio's line ("リグ"): the rig client answers whether the radio can be
-// reached, once the viewer has one. Without it the report has no radio line.
-class RadioProbe {
-public:
-    virtual ~RadioProbe() = default;
-    // "つながる", or what keeps it from being reached.
-    virtual std::u16string RadioState() = 0;
-};
 
 class ViewerDiagnostics {
 public:
@@ -44,7 +36,7 @@ public:
         const FeedHealth& health;
         const platform::Browser& browser;
         platform::Form& mainWindow;
-        RadioProbe* radio;  // nullptr until the viewer talks to a radio
+        RadioProbe* radio;  // nullptr: no radio line
     };
     explicit ViewerDiagnostics(Collaborators collaborators);
     ~ViewerDiagnostics();

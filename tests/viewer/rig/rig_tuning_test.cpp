@@ -23,6 +23,7 @@
 #include "viewer/feed/last_n_grid.h"
 #include "viewer/rig/rig_setup.h"
 #include "viewer/rig/rig_tuning.h"
+#include "viewer/shell/viewer_diagnostics.h"
 
 namespace {
 
@@ -449,3 +450,40 @@ TEST_F(RigViewerTest, WhileTheDaemonHoldsItsReplyTheWindowWorksAndTheTuneStillGo
 }
 
 }  // namespace
+
+// The diagnostics report's radio line, read from the daemon at the moment
+// the report is made: what the radio is on, a daemon that is gone, or a
+// radio the viewer does not follow.
+TEST_F(RigViewerTest, TheDiagnosticsReportSaysWhetherTheRadioAnswersNow) {
+    ASSERT_NE(daemon.Port(), 0);
+    daemon.Rigctl({"F", "7026000"});
+    daemon.Rigctl({"M", "CW", "0"});
+    StoreRig(daemon.Port());
+    ASSERT_TRUE(Start());
+    const auto radioLine = [this]() -> std::u16string {
+        for (const diagnostics::ReportSection& section : app->Diagnostics().MakeReport().sections) {
+            for (const diagnostics::ReportLine& line : section.lines) {
+                if (line.name == u"リグ") return line.value;
+            }
+        }
+        return u"(no radio line)";
+    };
+    const std::u16string place = u" (127.0.0.1:" + common::ToText(daemon.Port()) + u")";
+    EXPECT_EQ(radioLine(), u"つながる  7,026.000 kHz  CW" + place);
+    daemon.Kill();
+    EXPECT_EQ(radioLine(), u"リグに接続できません" + place);
+}
+
+TEST_F(RigViewerTest, TheDiagnosticsReportNamesARadioNotFollowedAsUnused) {
+    StoreRig(daemon.Port(), false);
+    ASSERT_TRUE(Start());
+    bool found = false;
+    for (const diagnostics::ReportSection& section : app->Diagnostics().MakeReport().sections) {
+        for (const diagnostics::ReportLine& line : section.lines) {
+            if (line.name != u"リグ") continue;
+            found = true;
+            EXPECT_EQ(line.value, u"使わない");
+        }
+    }
+    EXPECT_TRUE(found);
+}

@@ -90,7 +90,7 @@ TEST_F(ViewerDiagnosticsTest, TheReportTellsTheSiteTheLastPageTheFeedAndTheWatch
     EXPECT_TRUE(Says(u"Turbo HAMLOG: 見つからない\r\n"));
     EXPECT_TRUE(Says(u"Ravazivu.EXE (プログラムのフォルダ): ない\r\n"));
     EXPECT_FALSE(Says(u"ブラウザの文書モード"));  // a Windows line
-    EXPECT_FALSE(Says(u"リグ"));                  // no radio in this viewer yet
+    EXPECT_TRUE(Says(u"リグ: 使わない\r\n"));     // the radio follows no spot by default
 
     // Measured anew at each opening: the site stops, the report follows.
     hp.web.RemovePage(kClusterPage);
