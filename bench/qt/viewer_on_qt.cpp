@@ -87,7 +87,7 @@ double MicrosecondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::micro>(to - from).count();
 }
 
-// ---- Measured in the child ------------------------------------------------
+// Measured in the child.
 
 // A control request to the stand-in site (form fields, plain answer), sent
 // and read to the end before the viewer goes on.
@@ -391,7 +391,7 @@ int RunChild(const std::string& kind, const std::string& base, int count) {
     });
 }
 
-// ---- Driven by the benchmarks ---------------------------------------------
+// Driven by the benchmarks.
 
 // A child process with its output on a pipe, ended by its process id.
 class Child {
