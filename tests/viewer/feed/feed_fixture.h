@@ -13,6 +13,7 @@
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "platform/headless/platform.h"
+#include "tests/support/temp_folder.h"
 #include "viewer/feed/announcements.h"
 #include "viewer/feed/last_n_grid.h"
 
@@ -41,16 +42,6 @@ public:
         return {&fwLast05, &fwLast10, &fwLast15, &fwLast20, &fwLast25};
     }
 };
-
-// A folder of its own for each test, removed afterwards.
-inline std::filesystem::path FreshFolder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    auto dir = std::filesystem::temp_directory_path() /
-               (std::string("zelk_feed_") + info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 // One spot record of a list page, upper-cased as the page pipeline hands it on.
 inline std::u16string SpotRow(long long serial, std::u16string_view code = u"1001",
@@ -123,7 +114,7 @@ struct ListCollaborators : viewer::LastNWindow, viewer::FilePlayer, viewer::Spot
 
 struct FeedFixture : ::testing::Test {
     platform::headless::HeadlessPlatform hp;
-    std::filesystem::path dir = FreshFolder();
+    std::filesystem::path dir = test_support::FreshFolder("zelk_feed_");
     std::u16string folder = dir.u16string();
     common::SettingsStore store{folder, std::u16string(common::kViewerSettingsFile)};
     MainWindow main{hp.shell};
