@@ -6,7 +6,6 @@
 
 #include <signal.h>
 
-#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -18,6 +17,7 @@
 #include "common/text.h"
 #include "stage.h"
 #include "tests/support/transfer_sequence.h"
+#include "tests/support/wav_file.h"
 #include "tools/standins/kit/message_record.h"
 
 namespace {
@@ -26,19 +26,10 @@ using e2e::ReadFile;
 using e2e::SiteControl;
 using e2e::Stage;
 
-// A short tone as a WAV file (8 kHz, 16-bit mono), for the hit sound.
+// A short tone as a WAV file, for the hit sound.
 void WriteTone(const std::string& path) {
-    std::string samples;
-    for (int i = 0; i < 2400; ++i) {
-        const auto value = static_cast<std::int16_t>(6000.0 * std::sin(i / 3.0));
-        samples += static_cast<char>(value & 0xFF);
-        samples += static_cast<char>((value >> 8) & 0xFF);
-    }
-    const auto u32 = [](std::uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
-    const auto u16 = [](std::uint16_t v) { return std::string{char(v), char(v >> 8)}; };
     std::ofstream out(path, std::ios::binary);
-    out << "RIFF" << u32(36 + static_cast<std::uint32_t>(samples.size())) << "WAVEfmt " << u32(16) << u16(1) << u16(1) << u32(8000)
-        << u32(16000) << u16(2) << u16(16) << "data" << u32(static_cast<std::uint32_t>(samples.size())) << samples;
+    test_support::WriteWav(out, 300);
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {

@@ -333,22 +333,15 @@ void Stage::SetUp() {
     setenv("ORVANE_STANDIN_PASSWORD", SITE_PASSWORD, 1);
     display_ = std::make_unique<Display>();
 
-    // The keyring is created and unlocked with the password it reads at start.
+    // The keyring of this stage, in its home.
     ASSERT_EQ(mkdir(PathOf("home").c_str(), 0700), 0);
     setenv("HOME", PathOf("home").c_str(), 1);
     setenv("XDG_DATA_HOME", PathOf("home/.local/share").c_str(), 1);
-    std::ofstream(PathOf("keyring-password")) << "roads-test-keyring";
     keyring_ = std::make_unique<bus_test::ChildProcess>(
-        "/bin/sh",
-        std::vector<std::string>{"-c", "exec gnome-keyring-daemon --foreground --unlock --components=secrets <\"$0\"",
-                                 PathOf("keyring-password")},
-        PathOf("keyring.log"));
+        UNLOCKED_KEYRING, std::vector<std::string>{"roads-test-keyring"}, PathOf("keyring.log"));
     ASSERT_TRUE(keyring_->Started());
-    ASSERT_TRUE(WaitFor([] {
-        return RunToEnd({"sh", "-c",
-                         "dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner "
-                         "string:org.freedesktop.secrets | grep -q true"}) == 0;
-    })) << "the keyring did not start: " << ReadFile(PathOf("keyring.log"));
+    ASSERT_TRUE(WaitFor([&] { return ReadFile(PathOf("keyring.log")).find("keyring ready") != std::string::npos; }))
+        << "the keyring did not start: " << ReadFile(PathOf("keyring.log"));
 }
 
 void Stage::TearDown() {
