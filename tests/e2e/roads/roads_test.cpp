@@ -16,6 +16,7 @@
 #include "common/cp932.h"
 #include "common/text.h"
 #include "stage.h"
+#include "tests/support/standin_site.h"
 #include "tests/support/transfer_sequence.h"
 #include "tests/support/wav_file.h"
 #include "tools/standins/kit/message_record.h"
@@ -23,7 +24,7 @@
 namespace {
 
 using e2e::ReadFile;
-using e2e::SiteControl;
+using test_support::SiteControl;
 using e2e::Stage;
 
 // A short tone as a WAV file, for the hit sound.
@@ -54,7 +55,7 @@ protected:
     }
 
     bool SiteListHolds(const std::string& call) {
-        const auto page = e2e::SitePage(Base(), "/cluster/ORVANE.HTML");
+        const auto page = test_support::SitePage(Base(), "/cluster/ORVANE.HTML");
         return page && page->find("<CALLSIGNTO>" + call + "</CALLSIGNTO>") != std::string::npos;
     }
 
@@ -128,7 +129,7 @@ TEST_F(Roads, ADoubleClickedRowOfTheLivePageFillsTheLogbookWithTheExactSequence)
     ASSERT_NO_FATAL_FAILURE(StartZelkPastItsFirstPages());
     // Our spot, then another station's after it: ours is the second row, new (green).
     ASSERT_TRUE(SiteControl(Base(), "spot",
-                            "call=JA1RDL&freq=7026.0&qth=100110&qthname=" + e2e::FormEncode("札幌市中央区") + "&mode=CW&from=JA1ZLK"));
+                            "call=JA1RDL&freq=7026.0&qth=100110&qthname=" + test_support::FormEncode("札幌市中央区") + "&mode=CW&from=JA1ZLK"));
     ASSERT_TRUE(SiteControl(Base(), "spot", "call=JA1RDX&freq=14025.0&qth=100110&mode=CW&from=JA1ZLL"));
     ASSERT_NO_FATAL_FAILURE(ReloadZelk());
     const auto row = AwaitNewRow();
