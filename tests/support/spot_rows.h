@@ -14,7 +14,7 @@ struct SpotRowFields {
     long long serial = 1;
     std::u16string time = u"12:00";
     std::u16string freq = u"7025.0";
-    std::u16string call;  // empty: "JA" and the serial
+    std::u16string call = {};  // empty: "JA" and the serial
     std::u16string code = u"1001";
     std::u16string place = u"千代田区";
     std::u16string mode = u"CW";
