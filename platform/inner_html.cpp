@@ -25,7 +25,7 @@ bool NeedsNoQuotes(std::u16string_view value) {
 
 }  // namespace
 
-std::u16string LikeTheOldControl(std::u16string_view html) {
+std::u16string DefaultModeSerialisation(std::u16string_view html) {
     std::u16string out;
     out.reserve(html.size());
     std::size_t i = 0;

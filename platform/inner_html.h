@@ -12,8 +12,9 @@
 
 namespace platform {
 
-// Tag names upper-cased (ASCII letters) and attribute values unquoted where
-// HTML needs no quotes; text, attribute names and comments stay as they are.
-std::u16string LikeTheOldControl(std::u16string_view html);
+// The HTML as the control in its default document mode serialises it: tag
+// names upper-cased (ASCII letters) and attribute values unquoted where HTML
+// needs no quotes; text, attribute names and comments stay as they are.
+std::u16string DefaultModeSerialisation(std::u16string_view html);
 
 }  // namespace platform

@@ -30,13 +30,10 @@
 // each. Run it on a display (xvfb-run -a build/linux/bench/qt/bench_viewer_on_qt).
 #include <benchmark/benchmark.h>
 
-#include <arpa/inet.h>
 #include <dirent.h>
 #include <malloc.h>
-#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,6 +70,7 @@
 #include "platform/qt/shell.h"
 #include "sender/quillet_form.h"
 #include "sender/sender_app.h"
+#include "tests/support/standin_site.h"
 #include "viewer/shell/frm_browser.h"
 #include "viewer/shell/viewer_app.h"
 
@@ -87,33 +85,7 @@ double MicrosecondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::micro>(to - from).count();
 }
 
-// ---- Measured in the child ------------------------------------------------
-
-// A control request to the stand-in site (form fields, plain answer), sent
-// and read to the end before the viewer goes on.
-bool PostControl(const std::string& base, const std::string& action, const std::string& body) {
-    const std::string hostPort = base.substr(std::strlen("http://"));
-    const int port = std::atoi(hostPort.substr(hostPort.find(':') + 1).c_str());
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) return false;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bool ok = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    if (ok) {
-        const std::string request = "POST /control/" + action + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
-                                    "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-                                    std::to_string(body.size()) + "\r\n\r\n" + body;
-        ok = write(fd, request.data(), request.size()) == static_cast<ssize_t>(request.size());
-        std::string answer;
-        char buffer[4096];
-        for (ssize_t n; ok && (n = read(fd, buffer, sizeof buffer)) > 0;) answer.append(buffer, static_cast<std::size_t>(n));
-        ok = ok && answer.rfind("HTTP/1.1 200", 0) == 0;
-    }
-    close(fd);
-    return ok;
-}
+// Measured in the child.
 
 // Resident size in KiB from /proc/PID/status.
 long ResidentKiB(const std::string& pid) {
@@ -363,7 +335,7 @@ int RunChild(const std::string& kind, const std::string& base, int count) {
         if (!viewer.AwaitPage(1) || !viewer.GridFilled()) return 1;
         if (kind == "page") {
             for (int i = 0; i < count; ++i) {
-                if (!PostControl(base, "step", "count=1")) return 1;
+                if (!test_support::SiteControl(base, "step", "count=1")) return 1;
                 const auto times = viewer.Reload();
                 if (!times) return 1;
                 Report(std::to_string(times->engineUs) + " " + std::to_string(times->oursUs) + " " + std::to_string(times->htmlUs) +
@@ -379,8 +351,8 @@ int RunChild(const std::string& kind, const std::string& base, int count) {
             sample(0);
             for (int i = 1; i <= count; ++i) {
                 // Every page refresh brings traffic; the site's clock moves a minute every second refresh.
-                if (!PostControl(base, "step", "count=" + std::to_string(1 + i % 2))) return 1;
-                if (i % 2 == 0 && !PostControl(base, "clock", "minutes=1")) return 1;
+                if (!test_support::SiteControl(base, "step", "count=" + std::to_string(1 + i % 2))) return 1;
+                if (i % 2 == 0 && !test_support::SiteControl(base, "clock", "minutes=1")) return 1;
                 if (!viewer.Reload()) return 1;
                 sample(i);
             }
@@ -391,7 +363,7 @@ int RunChild(const std::string& kind, const std::string& base, int count) {
     });
 }
 
-// ---- Driven by the benchmarks ---------------------------------------------
+// Driven by the benchmarks.
 
 // A child process with its output on a pipe, ended by its process id.
 class Child {

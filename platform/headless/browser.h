@@ -1,12 +1,12 @@
 #pragma once
 
 // A browser engine that serves pages from a table and raises the events in
-// the order the old browser control did: navigation start (inside the
+// the order the system's browser control does: navigation start (inside the
 // Navigate call), then, from the event loop, a status text containing
 // "待機中", the title change, the status text "ページが表示されました" and
 // download complete. An address missing from the table, or a page marked as
 // failing, shows the error page instead. Refresh reloads without a
-// navigation start, as the old control did.
+// navigation start, as that control does.
 
 #include <cstdint>
 #include <map>

@@ -1,5 +1,5 @@
 // The browser renderer on QtWebEngine. The engine's signals become the
-// model's reports in the order the old control raised its events:
+// model's reports in the order the system's browser control raises its events:
 // navigation start, load started, title change, then, once the page has
 // loaded and its body's HTML is here, the page-loaded tail. The HTML comes
 // with the site's own spelling of tags and simple attribute values (see
@@ -186,7 +186,7 @@ public:
             std::optional<SentBody> sent = std::exchange(sentBody_, std::nullopt);
             if (ok && sent && sent->address == page_->url()) {
                 ++generation_;  // a fetch still running belongs to an earlier load
-                Complete(sent->html ? std::optional(LikeTheOldControl(FromQString(*sent->html))) : std::nullopt);
+                Complete(sent->html ? std::optional(DefaultModeSerialisation(FromQString(*sent->html))) : std::nullopt);
             } else {
                 FetchAndComplete();
             }
@@ -235,7 +235,7 @@ private:
                                  if (result.isNull() || !result.isValid()) {
                                      Complete(std::nullopt);
                                  } else {
-                                     Complete(LikeTheOldControl(FromQString(result.toString())));
+                                     Complete(DefaultModeSerialisation(FromQString(result.toString())));
                                  }
                              });
     }

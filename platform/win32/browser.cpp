@@ -79,7 +79,7 @@ double DocumentModeOf(IHTMLDocument2* document) {
 
 std::u16string PageTextForMode(std::u16string html, double documentMode) {
     // From mode 9 the control writes tags in lower case and quotes every value.
-    if (documentMode >= 9) return LikeTheOldControl(html);
+    if (documentMode >= 9) return DefaultModeSerialisation(html);
     return html;
 }
 

@@ -21,7 +21,8 @@ namespace platform::win32 {
 class BrowserSite;
 
 // The body text as the features read it: from document mode 9 (a page that
-// opts into a newer mode) in the old form, below as the control gives it.
+// opts into a newer mode) as the default mode serialises it, below as the
+// control gives it.
 std::u16string PageTextForMode(std::u16string html, double documentMode);
 // The container's answer to an ambient property query: the download
 // control (scripts off for our own pages), every other one "not supported"

@@ -9,7 +9,7 @@
 #   package_test.sh SOURCE_DIR
 set -u
 root=$1
-. "$root/tests/programs/program_lifecycle.sh"
+. "$root/tests/support/program_lifecycle.sh"
 lifecycle_begin package_test
 
 out=$("$root/scripts/package" --no-setup 2>&1) || fail "scripts/package failed: $out"

@@ -1,6 +1,6 @@
-// The old-form serialisation every shell applies to a newer engine's body
-// text, so the announcement capture and the list parser see the site's own
-// spelling of tags and simple attribute values.
+// The default document mode's serialisation every shell applies to a newer
+// engine's body text, so the announcement capture and the list parser see the
+// site's own spelling of tags and simple attribute values.
 
 #include "platform/inner_html.h"
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-TEST(OldFormInnerHtml, TagsAndSimpleValuesComeAsTheSiteWritesThem) {
+TEST(DefaultModeSerialisation, TagsAndSimpleValuesComeAsTheSiteWritesThem) {
     struct Case {
         std::u16string engine;
         std::u16string expected;
@@ -25,10 +25,10 @@ TEST(OldFormInnerHtml, TagsAndSimpleValuesComeAsTheSiteWritesThem) {
         {u"<!-- <b>kept</b> -->x<br>", u"<!-- <b>kept</b> -->x<BR>"},
         {u"3 < 4 <", u"3 < 4 <"},
         {u"<a href=\"open", u"<A href=\"open"},
-        // Text already in the old form (the control in its default mode) comes through as it is.
+        // Text already as the control in its default mode gives it comes through as it is.
         {u"<A href=/help/>ヘルプ</A><BR><FONT color=#ff0000>", u"<A href=/help/>ヘルプ</A><BR><FONT color=#ff0000>"},
     };
-    for (const Case& c : cases) EXPECT_EQ(platform::LikeTheOldControl(c.engine), c.expected);
+    for (const Case& c : cases) EXPECT_EQ(platform::DefaultModeSerialisation(c.engine), c.expected);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ protected:
     diagnostics::ReportWindow& Window() { return app->Diagnostics().Window(); }
     std::u16string Report() { return Window().Text1.Text(); }
     bool Says(std::u16string_view line) { return common::InStr(Report(), line) != 0; }
-    std::string SavedBytes() { return settings_test::ReadBytes(Folder() / std::filesystem::path(u"Quillet診断.txt")); }
+    std::string SavedBytes() { return test_support::ReadBytes(Folder() / std::filesystem::path(u"Quillet診断.txt")); }
     void OpenReport() {
         Press(sender::kDiagnosticsKey);
         ASSERT_TRUE(Window().Visible());

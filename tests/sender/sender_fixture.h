@@ -15,7 +15,7 @@
 #include "sender/sender_app.h"
 #include "sender/site_password.h"
 #include "sender/spot_posting.h"
-#include "tests/common/settings/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/name_of_case.h"
 #include "tests/support/program_folder.h"
 
@@ -91,7 +91,7 @@ protected:
 
     const std::filesystem::path& Folder() const { return folder_.Path(); }
     // QUILLETcfg.ini as it lies on disk (empty when there is none).
-    std::string SettingsFileBytes() const { return settings_test::ReadBytes(folder_.Path() / "QUILLETcfg.ini"); }
+    std::string SettingsFileBytes() const { return test_support::ReadBytes(folder_.Path() / "QUILLETcfg.ini"); }
 
     platform::headless::HeadlessPlatform hp;
     // What the next sender's posting starts with, and the one in use.

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "common/settings_store.h"
-#include "tests/common/settings/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace test_support {
 
@@ -33,7 +33,7 @@ public:
     }
 
 private:
-    settings_test::TempFolder folder_;
+    test_support::TempFolder folder_;
     common::SettingsStore settings_;
 };
 

@@ -99,7 +99,7 @@ public:
     // The N items of the Last-N list, fwLast05 … fwLast25.
     std::array<platform::MenuItem*, 5> NItems() { return {&fwLast05, &fwLast10, &fwLast15, &fwLast20, &fwLast25}; }
 
-    // ---- LastNWindow: browser and Last-N frame follow the window's client area.
+    // LastNWindow: browser and Last-N frame follow the window's client area.
     void LayoutMainWindow() override;
     void SizeBrowser() override;
     void ReloadPage() override;

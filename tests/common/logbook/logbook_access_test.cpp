@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../settings/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "common/logbook_access.h"
 #include "platform/headless/platform.h"
 
@@ -173,7 +173,7 @@ TEST(LogbookLocationDialog, TheChosenFileBecomesTheLocationAndCancelKeepsIt) {
 }
 
 TEST(LogbookLocationSetting, ReadKeepsOnlyAPathToTheLogbookAndWriteStoresTheState) {
-    settings_test::TempFolder folder;
+    test_support::TempFolder folder;
     common::SettingsStore settings(folder.Text(), u"Zelk.INI");
     EXPECT_EQ(common::ReadLogbookLocation(settings), u"");  // missing key: the section name is dropped too
     settings.WriteSetting(u"HAMLOGpos", u"HAMLOGの場所", u"C:\\HAMLOG\\notepad.exe");

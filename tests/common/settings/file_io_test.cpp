@@ -5,15 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/faulty_file_ops.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using settings_test::ReadBytes;
-using settings_test::TempFolder;
-using settings_test::WriteBytes;
+using test_support::ReadBytes;
+using test_support::TempFolder;
+using test_support::WriteBytes;
 
 TEST(JoinFolderAndName, PutsExactlyOneSeparatorBetween) {
     const std::u16string sep(1, common::kPathSeparator);

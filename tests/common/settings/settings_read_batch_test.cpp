@@ -16,15 +16,15 @@
 #include "common/ini_file.h"
 #include "common/settings_store.h"
 #include "common/text.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using common::SettingsStore;
-using settings_test::ReadBytes;
-using settings_test::TempFolder;
-using settings_test::WriteBytes;
+using test_support::ReadBytes;
+using test_support::TempFolder;
+using test_support::WriteBytes;
 
 // The real file system, with the whole-file reads counted.
 class CountingFileOps : public common::FileOps {

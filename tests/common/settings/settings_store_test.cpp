@@ -9,16 +9,16 @@
 
 #include "common/cp932.h"
 #include "common/window_placement.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/faulty_file_ops.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using common::SettingsStore;
-using settings_test::ReadBytes;
-using settings_test::TempFolder;
-using settings_test::WriteBytes;
+using test_support::ReadBytes;
+using test_support::TempFolder;
+using test_support::WriteBytes;
 
 // Parts of a realistic Zelk.INI as the Windows profile functions left it.
 const std::string kViewerFile =

@@ -13,8 +13,6 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QMessageBox>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -42,6 +40,7 @@
 #include "platform/qt/window_services.h"
 #include "qt_test_support.h"
 #include "session_bus.h"
+#include "tests/support/standin_site.h"
 #include "tests/support/transfer_sequence.h"
 #include "tools/standins/kit/message_record.h"
 #include "viewer/bridge/logbook_bridge.h"
@@ -114,13 +113,7 @@ protected:
                                   std::pair{"comments", "e2e"}, std::pair{"from", "JA1ZLK"}}) {
             fields.addQueryItem(QString::fromUtf8(key), QString::fromUtf8(value));
         }
-        QNetworkAccessManager network;
-        QNetworkRequest request(QUrl(base_ + QStringLiteral("/control/spot")));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-        QNetworkReply* reply = network.post(request, fields.toString(QUrl::FullyEncoded).toUtf8());
-        ASSERT_TRUE(qt_test::WaitUntil([reply] { return reply->isFinished(); }, 10000));
-        ASSERT_EQ(reply->error(), QNetworkReply::NoError);
-        reply->deleteLater();
+        ASSERT_TRUE(test_support::SiteControl(base_.toStdString(), "spot", fields.toString(QUrl::FullyEncoded).toStdString()));
     }
 
     void StartLogbook(std::vector<std::string> extra = {}) {

@@ -17,13 +17,14 @@
 #include "stage.h"
 #include "tests/support/fake_rig.h"
 #include "tests/support/rig_daemon.h"
+#include "tests/support/standin_site.h"
 #include "tests/support/transfer_sequence.h"
 #include "tools/standins/kit/message_record.h"
 
 namespace {
 
 using e2e::ReadFile;
-using e2e::SiteControl;
+using test_support::SiteControl;
 
 class RigRoad : public e2e::Stage {
 protected:
@@ -119,7 +120,7 @@ TEST_F(RigRoad, QuilletTakesTheRadiosFrequencyAndModeIntoTheSpotItPosts) {
     e2e::Type("100110");
     e2e::Keys("alt+w");
     const auto posted = [&] {
-        const auto page = e2e::SitePage(Base(), "/cluster/ORVANE.HTML");
+        const auto page = test_support::SitePage(Base(), "/cluster/ORVANE.HTML");
         if (!page) return false;
         const std::size_t call = page->find("<CALLSIGNTO>JA1RDW</CALLSIGNTO>");
         if (call == std::string::npos) return false;

@@ -6,7 +6,6 @@
 
 #include <signal.h>
 
-#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -17,28 +16,21 @@
 #include "common/cp932.h"
 #include "common/text.h"
 #include "stage.h"
+#include "tests/support/standin_site.h"
 #include "tests/support/transfer_sequence.h"
+#include "tests/support/wav_file.h"
 #include "tools/standins/kit/message_record.h"
 
 namespace {
 
 using e2e::ReadFile;
-using e2e::SiteControl;
+using test_support::SiteControl;
 using e2e::Stage;
 
-// A short tone as a WAV file (8 kHz, 16-bit mono), for the hit sound.
+// A short tone as a WAV file, for the hit sound.
 void WriteTone(const std::string& path) {
-    std::string samples;
-    for (int i = 0; i < 2400; ++i) {
-        const auto value = static_cast<std::int16_t>(6000.0 * std::sin(i / 3.0));
-        samples += static_cast<char>(value & 0xFF);
-        samples += static_cast<char>((value >> 8) & 0xFF);
-    }
-    const auto u32 = [](std::uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
-    const auto u16 = [](std::uint16_t v) { return std::string{char(v), char(v >> 8)}; };
     std::ofstream out(path, std::ios::binary);
-    out << "RIFF" << u32(36 + static_cast<std::uint32_t>(samples.size())) << "WAVEfmt " << u32(16) << u16(1) << u16(1) << u32(8000)
-        << u32(16000) << u16(2) << u16(16) << "data" << u32(static_cast<std::uint32_t>(samples.size())) << samples;
+    test_support::WriteWav(out, 300);
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {
@@ -63,7 +55,7 @@ protected:
     }
 
     bool SiteListHolds(const std::string& call) {
-        const auto page = e2e::SitePage(Base(), "/cluster/ORVANE.HTML");
+        const auto page = test_support::SitePage(Base(), "/cluster/ORVANE.HTML");
         return page && page->find("<CALLSIGNTO>" + call + "</CALLSIGNTO>") != std::string::npos;
     }
 
@@ -137,7 +129,7 @@ TEST_F(Roads, ADoubleClickedRowOfTheLivePageFillsTheLogbookWithTheExactSequence)
     ASSERT_NO_FATAL_FAILURE(StartZelkPastItsFirstPages());
     // Our spot, then another station's after it: ours is the second row, new (green).
     ASSERT_TRUE(SiteControl(Base(), "spot",
-                            "call=JA1RDL&freq=7026.0&qth=100110&qthname=" + e2e::FormEncode("札幌市中央区") + "&mode=CW&from=JA1ZLK"));
+                            "call=JA1RDL&freq=7026.0&qth=100110&qthname=" + test_support::FormEncode("札幌市中央区") + "&mode=CW&from=JA1ZLK"));
     ASSERT_TRUE(SiteControl(Base(), "spot", "call=JA1RDX&freq=14025.0&qth=100110&mode=CW&from=JA1ZLL"));
     ASSERT_NO_FATAL_FAILURE(ReloadZelk());
     const auto row = AwaitNewRow();

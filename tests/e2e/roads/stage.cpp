@@ -3,11 +3,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -260,57 +257,6 @@ void Click(int x, int y) {
     Xdotool({"click", "1"});
 }
 
-namespace {
-
-// One HTTP request to the stand-in site on loopback; the answer's body when it was 200.
-std::optional<std::string> SiteRequest(const std::string& base, const std::string& request) {
-    const std::size_t colon = base.rfind(':');
-    const int port = std::atoi(base.c_str() + colon + 1);
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) return std::nullopt;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    std::string answer;
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        write(fd, request.data(), request.size()) == static_cast<ssize_t>(request.size())) {
-        char buffer[4096];
-        for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) answer.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(fd);
-    const std::size_t body = answer.find("\r\n\r\n");
-    if (answer.rfind("HTTP/1.1 200", 0) != 0 || body == std::string::npos) return std::nullopt;
-    return answer.substr(body + 4);
-}
-
-}  // namespace
-
-std::optional<std::string> SiteControl(const std::string& base, const std::string& action, const std::string& fields) {
-    return SiteRequest(base, "POST /control/" + action + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
-                             "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-                                 std::to_string(fields.size()) + "\r\n\r\n" + fields);
-}
-
-std::optional<std::string> SitePage(const std::string& base, const std::string& path) {
-    return SiteRequest(base, "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
-}
-
-std::string FormEncode(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
 bool HasEnded(int pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string text;
@@ -333,22 +279,15 @@ void Stage::SetUp() {
     setenv("ORVANE_STANDIN_PASSWORD", SITE_PASSWORD, 1);
     display_ = std::make_unique<Display>();
 
-    // The keyring is created and unlocked with the password it reads at start.
+    // The keyring of this stage, in its home.
     ASSERT_EQ(mkdir(PathOf("home").c_str(), 0700), 0);
     setenv("HOME", PathOf("home").c_str(), 1);
     setenv("XDG_DATA_HOME", PathOf("home/.local/share").c_str(), 1);
-    std::ofstream(PathOf("keyring-password")) << "roads-test-keyring";
     keyring_ = std::make_unique<bus_test::ChildProcess>(
-        "/bin/sh",
-        std::vector<std::string>{"-c", "exec gnome-keyring-daemon --foreground --unlock --components=secrets <\"$0\"",
-                                 PathOf("keyring-password")},
-        PathOf("keyring.log"));
+        UNLOCKED_KEYRING, std::vector<std::string>{"roads-test-keyring"}, PathOf("keyring.log"));
     ASSERT_TRUE(keyring_->Started());
-    ASSERT_TRUE(WaitFor([] {
-        return RunToEnd({"sh", "-c",
-                         "dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner "
-                         "string:org.freedesktop.secrets | grep -q true"}) == 0;
-    })) << "the keyring did not start: " << ReadFile(PathOf("keyring.log"));
+    ASSERT_TRUE(WaitFor([&] { return ReadFile(PathOf("keyring.log")).find("keyring ready") != std::string::npos; }))
+        << "the keyring did not start: " << ReadFile(PathOf("keyring.log"));
 }
 
 void Stage::TearDown() {

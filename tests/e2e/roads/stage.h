@@ -84,14 +84,6 @@ void Type(const std::string& text);
 void DoubleClick(int x, int y);
 void Click(int x, int y);
 
-// A control request to the stand-in site (form fields as given, UTF-8
-// already encoded); the answer's body, nullopt when it failed.
-std::optional<std::string> SiteControl(const std::string& base, const std::string& action, const std::string& fields = {});
-// The page at `path` of the stand-in site (its bytes, Shift_JIS); nullopt when it failed.
-std::optional<std::string> SitePage(const std::string& base, const std::string& path);
-// The percent-encoded form of a UTF-8 text, for form fields.
-std::string FormEncode(const std::string& text);
-
 // True once the process has ended (gone, or a zombie its parent has not yet reaped).
 bool HasEnded(int pid);
 

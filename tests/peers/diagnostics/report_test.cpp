@@ -10,7 +10,7 @@
 #include "common/text.h"
 #include "peers/diagnostics/report.h"
 #include "platform/headless/platform.h"
-#include "tests/common/settings/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -57,13 +57,13 @@ TEST(DiagnosticsReport, TheVersionReadsAsTheWindowsShowIt) {
 }
 
 TEST(DiagnosticsReport, TheFolderProbeMakesNothingThatStaysAndTheReportIsSavedWithItsMark) {
-    settings_test::TempFolder folder("zelk-diagnostics-");
+    test_support::TempFolder folder("zelk-diagnostics-");
     EXPECT_TRUE(diagnostics::FolderWritable(folder.Text()));
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
     EXPECT_FALSE(diagnostics::FolderWritable(folder.Text() + u"/missing folder"));
 
     ASSERT_TRUE(diagnostics::SaveReport(folder.Text(), u"Zelk診断.txt", u"Zelk 診断情報\r\nパス: C:\\ハム\\😀\r\n"));
-    EXPECT_EQ(settings_test::ReadBytes(folder.Path() / std::filesystem::path(u"Zelk診断.txt")),
+    EXPECT_EQ(test_support::ReadBytes(folder.Path() / std::filesystem::path(u"Zelk診断.txt")),
               "\xEF\xBB\xBF" + common::ToUtf8(u"Zelk 診断情報\r\nパス: C:\\ハム\\😀\r\n"));
     EXPECT_FALSE(diagnostics::SaveReport(folder.Text() + u"/missing folder", u"Zelk診断.txt", u"x"));
 }
@@ -78,7 +78,7 @@ std::u16string ValueOf(const ReportSection& section, std::u16string_view name) {
 class DiagnosticsSections : public ::testing::Test {
 protected:
     DiagnosticsSections() { hp.environment.programFolder = folder.Text(); }
-    settings_test::TempFolder folder{"zelk-diagnostics-"};
+    test_support::TempFolder folder{"zelk-diagnostics-"};
     platform::headless::HeadlessPlatform hp;
 };
 

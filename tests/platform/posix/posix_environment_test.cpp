@@ -19,29 +19,15 @@
 #include <vector>
 
 #include "platform/posix/environment.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using platform::posix::PosixEnvironment;
 using platform::posix::SplitArguments;
-
-// A private folder for one test, and XDG_RUNTIME_DIR pointing into it.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "zelk-env-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+// A private folder for one test (XDG_RUNTIME_DIR points into it).
+using test_support::TempFolder;
 
 class ScopedRuntimeDir {
 public:

@@ -1,4 +1,4 @@
-// The browser renderer on QtWebEngine: the four events in the old control's
+// The browser renderer on QtWebEngine: the four events in the browser control's
 // order, the body's HTML of the page that completed (with what its load
 // handlers made of it, whatever its scripts do to hide or forge it, and
 // never the page before's), history steps, and the hovered link's address as

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +23,7 @@
 #include "platform/qt/convert.h"
 #include "platform/qt/shell.h"
 #include "qt_test_support.h"
+#include "tests/support/temp_folder.h"
 #include "viewer/watch/mail_cfg.h"
 #include "viewer/watch/watch.h"
 
@@ -46,10 +46,7 @@ protected:
         qt_test::EnsureApplication();
         // A folder per test: the tests of this fixture run side by side, and
         // one's clean-up must not take another's settings file away.
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("zelk_qt_watch_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-                   std::to_string(QCoreApplication::applicationPid()));
-        std::filesystem::create_directories(folder_);
+        folder_ = test_support::FreshFolder("zelk_qt_watch_");
         hp.environment.programFolder = folder_.u16string();
         shell = std::make_unique<platform::qt::QtShell>();
         settings = std::make_unique<common::SettingsStore>(folder_.u16string(), u"Zelk.INI");

@@ -20,7 +20,7 @@
 #include "sender/quillet_form.h"
 #include "sender/sender_app.h"
 #include "sender/site_password.h"
-#include "tests/common/settings/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ protected:
     std::vector<std::string> Messages() const { return posting_test::MessageTexts(hp_.dialogs); }
 
     std::u16string base_;
-    settings_test::TempFolder folder_;
+    test_support::TempFolder folder_;
     platform::headless::HeadlessPlatform hp_;
     std::unique_ptr<platform::HttpClient> http_ = posting_test::MakeHttpClient(std::chrono::seconds(20));
     std::unique_ptr<sender::SenderApp> app_;

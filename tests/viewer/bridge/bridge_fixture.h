@@ -10,6 +10,7 @@
 #include "common/cp932.h"
 #include "common/text.h"
 #include "platform/headless/platform.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/transfer_sequence.h"
 
 namespace bridge_test {
@@ -21,16 +22,6 @@ inline std::u16string DataFile(std::string_view name) {
 }
 inline std::u16string SampleStations() { return DataFile("michi_no_eki_sample.MCSV"); }
 inline std::u16string AllStations() { return DataFile("michi_no_eki_all.MCSV"); }
-
-// A folder of its own for each test, removed first.
-inline std::filesystem::path FreshFolder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    auto dir = std::filesystem::temp_directory_path() /
-               (std::string("zelk_bridge_") + info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 using Received = test_support::ReceivedText;
 

@@ -13,6 +13,7 @@
 #include "bridge_fixture.h"
 #include "common/cp932.h"
 #include "common/text.h"
+#include "tests/support/spot_rows.h"
 #include "viewer/bridge/logbook_bridge.h"
 #include "viewer/feed/announcements.h"
 #include "viewer/feed/last_n_grid.h"
@@ -26,12 +27,13 @@ using Text = shell_test::RecordedText;
 // (the code column holds a roadside station's name for spots from one).
 std::u16string Row(long long serial, std::u16string_view mode, std::u16string_view code,
                    std::u16string_view place = u"千代田区") {
-    return u"<TR><TD><LINESTART>" + common::ToText(serial) +
-           u"</LINESTART><DATE>2026/12/20</DATE><TIME>12:00</TIME></TD><TD><FREQ>7025.0</FREQ></TD>"
-           u"<TD><CALLSIGNTO>ja1zzz</CALLSIGNTO></TD><TD><QTH>" +
-           std::u16string(code) + u"</QTH></TD><TD><QTHNAME>" + std::u16string(place) + u"</QTHNAME></TD><TD><MODE>" +
-           std::u16string(mode) + u"</MODE></TD><TD><COMMENTS>tnx</COMMENTS></TD><TD><CALLSIGNFROM>jh1xyz</CALLSIGNFROM>"
-           u"<LINEEND></TD></TR>\n";
+    return test_support::SpotRow({.serial = serial,
+                                  .call = u"ja1zzz",
+                                  .code = std::u16string(code),
+                                  .place = std::u16string(place),
+                                  .mode = std::u16string(mode),
+                                  .remarks = u"tnx",
+                                  .from = u"jh1xyz"});
 }
 
 std::u16string Table(const std::vector<std::u16string>& rows) {

@@ -10,7 +10,7 @@ namespace {
 using viewer::ModeConv;
 
 struct ModeConvFixture {
-    explicit ModeConvFixture(int level, int version = 0) : folder(bridge_test::FreshFolder()) {
+    explicit ModeConvFixture(int level, int version = 0) : folder(test_support::FreshFolder("zelk_bridge_")) {
         owner.Move(1000, 1000, 9000, 7000);
         owner.Show();
         modes.Load(settings);
@@ -136,7 +136,7 @@ TEST(ModeConv, ClosingStoresEveryEntryAndLeavesTopmost) {
 }
 
 TEST(ModeConv, TheMenuItemClosesItAndALongStoredEntryIsShownAndKept) {
-    const auto folder = bridge_test::FreshFolder();
+    const auto folder = test_support::FreshFolder("zelk_bridge_");
     ModeConvFixture f(4, 449);
     f.hp.driver.Close(f.dialog);
     f.settings.WriteSetting(u"Modecfg", u"Mode5", u"RTTY45");

@@ -9,7 +9,7 @@ namespace {
 using viewer::ModeNameTable;
 
 TEST(ModeNameTable, MissingKeysGiveTheFirstThreeLettersUpperCased) {
-    const auto folder = bridge_test::FreshFolder();
+    const auto folder = test_support::FreshFolder("zelk_bridge_");
     common::SettingsStore settings(common::FromUtf8(folder.generic_string()), u"Zelk.INI");
     ModeNameTable table;
     table.Load(settings);
@@ -18,7 +18,7 @@ TEST(ModeNameTable, MissingKeysGiveTheFirstThreeLettersUpperCased) {
 }
 
 TEST(ModeNameTable, StoredValuesStayAsTheyAreEvenEmptyOrLong) {
-    const auto folder = bridge_test::FreshFolder();
+    const auto folder = test_support::FreshFolder("zelk_bridge_");
     common::SettingsStore settings(common::FromUtf8(folder.generic_string()), u"Zelk.INI");
     settings.WriteSetting(u"Modecfg", u"Mode5", u"RTTY-45");
     settings.WriteSetting(u"Modecfg", u"Mode2", u"");
@@ -42,7 +42,7 @@ TEST(ModeNameTable, LookupMatchesTheTrimmedModeInUpperCase) {
 }
 
 TEST(ModeNameTable, StoreWritesTheKeyAtOnce) {
-    const auto folder = bridge_test::FreshFolder();
+    const auto folder = test_support::FreshFolder("zelk_bridge_");
     common::SettingsStore settings(common::FromUtf8(folder.generic_string()), u"Zelk.INI");
     ModeNameTable table;
     table.Store(9, u"C4FM", settings);

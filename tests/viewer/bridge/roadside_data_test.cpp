@@ -72,7 +72,7 @@ TEST(RoadsideLookup, ComparesNamesInUpperCaseWithoutBlanksAndInTheFilesForms) {
 }
 
 TEST(RoadsideLookup, EmptyResultsForEveryKindOfTrouble) {
-    const auto folder = bridge_test::FreshFolder();
+    const auto folder = test_support::FreshFolder("zelk_bridge_");
     platform::headless::HeadlessPlatform hp;
     RoadsideData lookup(hp.shell);
     const struct {

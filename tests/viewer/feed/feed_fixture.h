@@ -13,6 +13,8 @@
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "platform/headless/platform.h"
+#include "tests/support/spot_rows.h"
+#include "tests/support/temp_folder.h"
 #include "viewer/feed/announcements.h"
 #include "viewer/feed/last_n_grid.h"
 
@@ -42,34 +44,17 @@ public:
     }
 };
 
-// A folder of its own for each test, removed afterwards.
-inline std::filesystem::path FreshFolder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    auto dir = std::filesystem::temp_directory_path() /
-               (std::string("zelk_feed_") + info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
 // One spot record of a list page, upper-cased as the page pipeline hands it on.
 inline std::u16string SpotRow(long long serial, std::u16string_view code = u"1001",
                               std::u16string_view time = u"12:00") {
-    const std::u16string id = common::ToText(serial);
-    return u"<TR><TD><LINESTART><!--" + id + u"--></LINESTART><DATE>2026/12/20</DATE><TIME>" +
-           std::u16string(time) + u"</TIME></TD><TD><FREQ> 7025.0 </FREQ></TD><TD><CALLSIGNTO>JA" +
-           id + u"</CALLSIGNTO></TD><TD><QTH>" + std::u16string(code) +
-           u"</QTH></TD><TD><QTHNAME>千代田区</QTHNAME></TD><TD><MODE>CW</MODE></TD><TD><COMMENTS>"
-           u"TNX</COMMENTS></TD><TD><CALLSIGNFROM>JH1XYZ</CALLSIGNFROM><LINEEND></TD></TR>\n";
+    return test_support::SpotRow({.serial = serial,
+                                  .time = std::u16string(time),
+                                  .freq = u" 7025.0 ",
+                                  .code = std::u16string(code),
+                                  .serialInComment = true});
 }
 
-inline std::u16string AnnouncementRow(long long serial, std::u16string_view time,
-                                      std::u16string_view message) {
-    return u"<TR><TD><LINESTART>" + common::ToText(serial) +
-           u"</LINESTART><ANNAUNCE><DATE>2026/12/20</DATE><TIME>" + std::u16string(time) +
-           u"</TIME></TD><TD colspan=6>" + std::u16string(message) +
-           u"</TD><TD><CALLSIGNFROM>ADMIN</CALLSIGNFROM><LINEEND></TD></TR>\n";
-}
+using test_support::AnnouncementRow;
 
 inline std::u16string Page(const std::vector<long long>& serials) {
     std::u16string page = u"<TABLE>\n";
@@ -123,7 +108,7 @@ struct ListCollaborators : viewer::LastNWindow, viewer::FilePlayer, viewer::Spot
 
 struct FeedFixture : ::testing::Test {
     platform::headless::HeadlessPlatform hp;
-    std::filesystem::path dir = FreshFolder();
+    std::filesystem::path dir = test_support::FreshFolder("zelk_feed_");
     std::u16string folder = dir.u16string();
     common::SettingsStore store{folder, std::u16string(common::kViewerSettingsFile)};
     MainWindow main{hp.shell};

@@ -6,7 +6,6 @@
 // a quiet site without new spots.
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <memory>
 #include <optional>
@@ -14,6 +13,7 @@
 #include <string>
 
 #include "common/cp932.h"
+#include "tests/support/standin_site.h"
 #include "tests/tools/standins/standin_process.h"
 #include "tests/viewer/shell/viewer_fixture.h"
 #include "viewer/feed/feed_health.h"
@@ -45,10 +45,8 @@ protected:
     // The list page as the site answers it now, into the scripted web; no
     // answer leaves the address without a page (the browser's error page).
     void TakeListPage() {
-        httplib::Client client("127.0.0.1", port_);
-        client.set_connection_timeout(5, 0);
-        client.set_read_timeout(10, 0);
-        auto answer = client.Get("/cluster/ORVANE.HTML");
+        const std::optional<test_support::SiteAnswer> answer =
+            test_support::SiteRequest(common::ToUtf8(base_), "/cluster/ORVANE.HTML");
         if (!answer) {
             hp.web.RemovePage(ListAddress());
             return;
@@ -87,10 +85,8 @@ protected:
         hp.shell.DoEvents();
     }
 
-    void Control(const std::string& action, const httplib::Params& fields) {
-        httplib::Client client("127.0.0.1", port_);
-        auto answer = client.Post(("/control/" + action).c_str(), fields);
-        ASSERT_TRUE(answer && answer->status == 200) << action;
+    void Control(const std::string& action, const std::string& fields) {
+        ASSERT_TRUE(test_support::SiteControl(common::ToUtf8(base_), action, fields)) << action;
     }
 
     platform::StatusBar::Panel Panel() { return Main().StatusBar1.PanelAt(app->Health().PanelNumber()); }
@@ -126,14 +122,14 @@ TEST_F(FeedHealthOnStandin, TheSiteStoppedShowsTheStallAndTheSiteStartedAgainEnd
 
 TEST_F(FeedHealthOnStandin, TheSitesOutOfServicePageIsNoListPage) {
     ASSERT_NO_FATAL_FAILURE(StartViewerOnTheList());
-    Control("outage", {{"status", "503"}});
+    Control("outage", "status=503");
     ReloadAfter(30);
     ReloadAfter(30);
     EXPECT_TRUE(Stalled());
     EXPECT_EQ(app->Health().State().FailedPages(), 2);
     EXPECT_EQ(Main().brwWebBrowser.HttpStatus(), 503);
 
-    Control("outage", {{"status", "0"}});
+    Control("outage", "status=0");
     ReloadAfter(30);
     EXPECT_FALSE(Stalled());
     EXPECT_EQ(Panel().text, u"更新 12:01:30");

@@ -151,7 +151,7 @@ TEST(FeedHealthRules, FailedPagesAreCountedUntilTheNextListPage) {
     EXPECT_EQ(state.ReloadSeconds(), 45);
 }
 
-// ---- The whole viewer on the headless shell.
+// The whole viewer on the headless shell.
 
 using namespace shell_test;
 

@@ -11,7 +11,7 @@
 
 #include "common/cp932.h"
 #include "peers/diagnostics/report_window.h"
-#include "tests/common/settings/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "viewer/feed/feed_health.h"
 #include "viewer/shell/viewer_diagnostics.h"
 #include "viewer_fixture.h"
@@ -32,7 +32,7 @@ protected:
     diagnostics::ReportWindow& Window() { return app->Diagnostics().Window(); }
     std::u16string Report() { return Window().Text1.Text(); }
     bool Says(std::u16string_view line) { return common::InStr(Report(), line) != 0; }
-    std::string SavedBytes() { return settings_test::ReadBytes(Folder() / std::filesystem::path(u"Zelk診断.txt")); }
+    std::string SavedBytes() { return test_support::ReadBytes(Folder() / std::filesystem::path(u"Zelk診断.txt")); }
 };
 
 TEST_F(ViewerDiagnosticsTest, TheHelpMenuItemOpensTheReportSavesItBesideTheProgramAndCopiesIt) {

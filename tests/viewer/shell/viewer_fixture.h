@@ -14,6 +14,7 @@
 #include "platform/headless/platform.h"
 #include "tests/support/name_of_case.h"
 #include "tests/support/program_folder.h"
+#include "tests/support/spot_rows.h"
 #include "tests/support/transfer_sequence.h"
 #include "viewer/shell/frm_browser.h"
 #include "viewer/shell/sub_window.h"
@@ -29,18 +30,15 @@ inline const std::u16string kIndexPage = kSite + u"/cluster/INDEX.HTML";
 
 // One spot record of a list page as the site writes it.
 inline std::u16string SpotRow(long long serial, std::u16string_view remarks = u"tnx") {
-    const std::u16string id = common::ToText(serial);
-    return u"<TR><TD><LINESTART>" + id + u"</LINESTART><DATE>2026/12/20</DATE><TIME>12:" +
-           common::FormatNumber(static_cast<double>(serial % 60), u"00") + u"</TIME></TD><TD><FREQ>7025.0</FREQ></TD>" +
-           u"<TD><CALLSIGNTO>ja" + id + u"</CALLSIGNTO></TD><TD><QTH>1001</QTH></TD><TD><QTHNAME>千代田区</QTHNAME></TD>" +
-           u"<TD><MODE>CW</MODE></TD><TD><COMMENTS>" + std::u16string(remarks) +
-           u"</COMMENTS></TD><TD><CALLSIGNFROM>jh1xyz</CALLSIGNFROM><LINEEND></TD></TR>\n";
+    return test_support::SpotRow({.serial = serial,
+                                  .time = u"12:" + common::FormatNumber(static_cast<double>(serial % 60), u"00"),
+                                  .call = u"ja" + common::ToText(serial),
+                                  .remarks = std::u16string(remarks),
+                                  .from = u"jh1xyz"});
 }
 
 inline std::u16string AnnouncementRow(long long serial, std::u16string_view message) {
-    return u"<TR><TD><LINESTART>" + common::ToText(serial) +
-           u"</LINESTART><ANNAUNCE><DATE>2026/12/20</DATE><TIME>11:00</TIME></TD><TD colspan=6>" +
-           std::u16string(message) + u"</TD><TD><CALLSIGNFROM>ADMIN</CALLSIGNFROM><LINEEND></TD></TR>\n";
+    return test_support::AnnouncementRow(serial, u"11:00", message);
 }
 
 // A list page with one record per serial, in the order given.

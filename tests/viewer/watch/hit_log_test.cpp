@@ -9,6 +9,7 @@
 #include "common/cp932.h"
 #include "common/file_io.h"
 #include "common/text.h"
+#include "tests/support/temp_folder.h"
 #include "viewer/watch/hit_log.h"
 
 namespace viewer {
@@ -23,13 +24,7 @@ namespace {
 
 const viewer::LogTime kTime{2026, 12, 20, 9, 5};
 
-std::filesystem::path Folder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const auto dir = std::filesystem::temp_directory_path() / (std::string("zelk_hitlog_") + info->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+std::filesystem::path Folder() { return test_support::FreshFolder("zelk_hitlog_"); }
 
 TEST(HitLogLine, DateTimeMarkerAndJoinedHits) {
     EXPECT_EQ(viewer::HitLogLine(u"09:05 JA1A 7.0250 CW a 1\r\n09:04 JA2B\r\n09:03 JA3C", kTime),

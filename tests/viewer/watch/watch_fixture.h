@@ -13,6 +13,7 @@
 #include "common/file_io.h"
 #include "common/settings_store.h"
 #include "platform/headless/platform.h"
+#include "tests/support/temp_folder.h"
 #include "viewer/watch/watch.h"
 
 namespace watch_test {
@@ -20,22 +21,6 @@ namespace watch_test {
 inline viewer::NewSpot Spot(std::u16string call, std::u16string freq = u"7025", std::u16string time = u"2026/12/20 12:34",
                             std::u16string code = u"1001", std::u16string qthName = u"千代田区") {
     return viewer::NewSpot{std::move(time), std::move(freq), std::move(call), std::move(code), std::move(qthName), u"CW"};
-}
-
-// A folder of its own for each test, removed afterwards. The same tests run
-// in more than one binary at once (viewer_watch_asan_test), so the name is
-// also the process's own.
-inline std::filesystem::path FreshFolder(const char* prefix) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    static const unsigned process = std::random_device{}();
-    std::string name = std::string(prefix) + info->test_suite_name() + "_" + info->name() + "_" + std::to_string(process);
-    for (char& ch : name) {
-        if (ch == '/') ch = '_';
-    }
-    const auto dir = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
 }
 
 // The main window's part the watch needs: its handle and the status bar.
@@ -51,7 +36,7 @@ class WatchTest : public ::testing::Test {
 protected:
     WatchTest() : WatchTest(u"") {}
     explicit WatchTest(std::u16string commandLine)
-        : folder_(FreshFolder("zelk_watch_")),
+        : folder_(test_support::FreshFolder("zelk_watch_")),
           settings(folder_.u16string(), u"Zelk.INI"),
           mail(hp.environment, hp.windows, hp.dialogs, hp.shell, mainWindow, std::chrono::milliseconds(0)),
           hitWindow(hp.shell, settings, alert, sound),

@@ -16,6 +16,7 @@
 #include "platform/win32/units.h"
 #include "platform/win32/shell.h"
 #include "tests/platform/win32/win32_test_support.h"
+#include "tests/support/temp_folder.h"
 #include "viewer/bridge/mode_conv.h"
 #include "viewer/bridge/mode_name_table.h"
 
@@ -29,20 +30,14 @@ std::wstring TextOf(HWND window) { return platform::win32::WindowTextOf(window);
 
 class ModeConvOnWin32 : public ::testing::Test {
 protected:
-    ModeConvOnWin32() : folder_(std::filesystem::temp_directory_path() / "zelk_bridge_win32") {
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        settings_ = std::make_unique<common::SettingsStore>(folder_.u16string(), u"Zelk.INI");
+    ModeConvOnWin32() {
+        settings_ = std::make_unique<common::SettingsStore>(folder_.Text(), u"Zelk.INI");
         modes_.Load(*settings_);
         owner_.Move(600, 600, 9000, 7000);
         owner_.Show();
         dialog_ = std::make_unique<viewer::ModeConv>(shell_, dialogs_, modes_, *settings_);
     }
-    ~ModeConvOnWin32() override {
-        dialog_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
+    ~ModeConvOnWin32() override { dialog_.reset(); }
 
     HWND Box(int n) { return shell_.NativeControl(dialog_->Text1(n)); }
     void Open(int level) {
@@ -64,7 +59,7 @@ protected:
         Settle();
     }
 
-    std::filesystem::path folder_;
+    test_support::TempFolder folder_{"zelk_bridge_win32_"};
     std::unique_ptr<common::SettingsStore> settings_;
     platform::headless::RecordedDialogs dialogs_;
     viewer::ModeNameTable modes_;

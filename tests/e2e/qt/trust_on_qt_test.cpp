@@ -19,8 +19,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -48,6 +46,7 @@
 #include "platform/qt/shell.h"
 #include "platform/qt/window_services.h"
 #include "qt_test_support.h"
+#include "tests/support/standin_site.h"
 #include "sender/quillet_form.h"
 #include "sender/sender_app.h"
 #include "sender/sender_diagnostics.h"
@@ -176,13 +175,9 @@ protected:
     }
 
     void Control(const QString& action, const QUrlQuery& fields) {
-        QNetworkAccessManager network;
-        QNetworkRequest request(QUrl(base_ + QStringLiteral("/control/") + action));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-        QNetworkReply* reply = network.post(request, fields.toString(QUrl::FullyEncoded).toUtf8());
-        ASSERT_TRUE(qt_test::WaitUntil([reply] { return reply->isFinished(); }, 10000));
-        EXPECT_EQ(reply->error(), QNetworkReply::NoError) << reply->errorString().toStdString();
-        reply->deleteLater();
+        ASSERT_TRUE(test_support::SiteControl(base_.toStdString(), action.toStdString(),
+                                              fields.toString(QUrl::FullyEncoded).toStdString()))
+            << action.toStdString();
     }
 
     // The stalled panel and caption, then the healthy ones after `recover`.
@@ -315,12 +310,9 @@ protected:
 
     // Whether the site's list page holds a spot of `call`.
     bool SiteHolds(const QString& call) {
-        QNetworkAccessManager network;
-        QNetworkReply* reply = network.get(QNetworkRequest(QUrl(base_ + QStringLiteral("/cluster/ORVANE.HTML"))));
-        EXPECT_TRUE(qt_test::WaitUntil([reply] { return reply->isFinished(); }, 10000));
-        const bool holds = reply->readAll().contains(("<CALLSIGNTO>" + call + "</CALLSIGNTO>").toLatin1());
-        reply->deleteLater();
-        return holds;
+        const std::optional<std::string> page = test_support::SitePage(base_.toStdString(), "/cluster/ORVANE.HTML");
+        EXPECT_TRUE(page.has_value());
+        return page && page->find("<CALLSIGNTO>" + call.toStdString() + "</CALLSIGNTO>") != std::string::npos;
     }
 
     // Answers the next message box when it shows: what it said, its default

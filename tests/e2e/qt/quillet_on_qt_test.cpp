@@ -32,6 +32,7 @@
 #include "platform/qt/shell.h"
 #include "platform/qt/window_services.h"
 #include "qt_test_support.h"
+#include "tests/support/temp_folder.h"
 #include "sender/quillet_form.h"
 #include "sender/sender_app.h"
 #include "sender/site_password.h"
@@ -45,10 +46,7 @@ protected:
     void SetUp() override {
         qt_test::EnsureApplication();
         // A folder of this test's own: ctest runs the cases side by side.
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("quillet_on_qt_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
+        folder_ = test_support::FreshFolder("quillet_on_qt_");
         common::SettingsStore settings(folder_.u16string(), u"QUILLETcfg.ini");
         settings.WriteSetting(u"MyInfo", u"MyCall", u"JA1ZZZ");
         settings.WriteSetting(u"MyInfo", u"MyQTH", u"1001");

@@ -14,7 +14,7 @@
 # a display and a session bus of its own (run inside dbus-run-session).
 #   zelk_box_open_at_end.sh ZELK_EXECUTABLE STANDIN_EXECUTABLE WAY
 set -u
-. "$(dirname "$0")/program_lifecycle.sh"
+. "$(dirname "$0")/../../support/program_lifecycle.sh"
 lifecycle_begin "zelk_box_open_at_end $3" zelk.log
 way=$3
 [ -n "${DISPLAY:-}" ] || { echo "needs a display"; exit 77; }

@@ -9,7 +9,7 @@
 # bus of its own with a keyring (run inside run_with_keyring.sh).
 #   quillet_box_open_at_end.sh QUILLET_EXECUTABLE WAY
 set -u
-. "$(dirname "$0")/program_lifecycle.sh"
+. "$(dirname "$0")/../../support/program_lifecycle.sh"
 lifecycle_begin "quillet_box_open_at_end $2" quillet.log
 way=$2
 [ -n "${DISPLAY:-}" ] || { echo "needs a display"; exit 77; }

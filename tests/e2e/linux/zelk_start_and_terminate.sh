@@ -4,7 +4,7 @@
 # through its unload steps: exit code 0 and the window placement saved.
 #   zelk_start_and_terminate.sh ZELK_EXECUTABLE
 set -u
-. "$(dirname "$0")/program_lifecycle.sh"
+. "$(dirname "$0")/../../support/program_lifecycle.sh"
 lifecycle_begin zelk_start_and_terminate Zelk.INI
 
 cp "$1" "$scratch/zelk"

@@ -39,14 +39,11 @@
 #include "platform/win32/shell.h"
 #include "tests/platform/win32/win32_test_support.h"
 #else
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
-
-#include <cstdlib>
 
 #include "platform/qt/shell.h"
 #include "platform/qt/window_services.h"
@@ -368,28 +365,3 @@ TEST_F(AcrossProcessesTest, MeronTextsFillTheFieldsOnlyWithTheLinkOn) {
 }
 
 }  // namespace
-
-#if !defined(_WIN32)
-int main(int argc, char** argv) {
-    // A home and runtime folder of this run, before the private bus starts:
-    // whatever the bus starts for the programs (the keyring a password read
-    // wakes) keeps to them, never to the user's own.
-    if (std::getenv("QUILLET_TEST_HOME") == nullptr) {
-        char home[] = "/tmp/quillet-test-home-XXXXXX";
-        if (mkdtemp(home) != nullptr) {
-            setenv("QUILLET_TEST_HOME", home, 1);
-            setenv("HOME", home, 1);
-            const std::string runtime = std::string(home) + "/run";
-            mkdir(runtime.c_str(), 0700);
-            setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-        }
-    }
-    bus_test::RunInPrivateSessionBus(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-    std::error_code ignored;
-    if (const char* home = std::getenv("QUILLET_TEST_HOME")) std::filesystem::remove_all(home, ignored);
-    std::fflush(stdout);
-    std::_Exit(result);
-}
-#endif

@@ -5,7 +5,7 @@
 # placement saved.
 #   quillet_start_and_terminate.sh QUILLET_EXECUTABLE
 set -u
-. "$(dirname "$0")/program_lifecycle.sh"
+. "$(dirname "$0")/../../support/program_lifecycle.sh"
 lifecycle_begin quillet_start_and_terminate QUILLETcfg.ini
 
 cp "$1" "$scratch/quillet"

@@ -11,8 +11,6 @@
 #include <QEventLoop>
 #include <QHeaderView>
 #include <QImage>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -39,6 +37,7 @@
 #include "platform/qt/shell.h"
 #include "platform/qt/window_services.h"
 #include "qt_test_support.h"
+#include "tests/support/standin_site.h"
 #include "tests/support/wav_file.h"
 #include "viewer/shell/frm_browser.h"
 #include "viewer/shell/sub_window.h"
@@ -154,15 +153,10 @@ protected:
 
     // A control request to the stand-in site; its plain-text answer.
     QString Control(const QString& action, const QUrlQuery& fields) {
-        QNetworkAccessManager network;
-        QNetworkRequest request(QUrl(base_ + QStringLiteral("/control/") + action));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-        QNetworkReply* reply = network.post(request, fields.toString(QUrl::FullyEncoded).toUtf8());
-        EXPECT_TRUE(qt_test::WaitUntil([reply] { return reply->isFinished(); }, 10000));
-        EXPECT_EQ(reply->error(), QNetworkReply::NoError) << reply->errorString().toStdString();
-        const QString answer = QString::fromUtf8(reply->readAll());
-        reply->deleteLater();
-        return answer;
+        const std::optional<std::string> answer =
+            test_support::SiteControl(base_.toStdString(), action.toStdString(), fields.toString(QUrl::FullyEncoded).toStdString());
+        EXPECT_TRUE(answer.has_value()) << action.toStdString();
+        return QString::fromStdString(answer.value_or(""));
     }
 
     QString PostSpot(const QString& call, const QString& freq) {
