@@ -243,7 +243,7 @@ public:
 
     bool Start() {
         if (!app_.Start()) return false;
-        auto& shell = dynamic_cast<platform::qt::QtShell&>(app_.Facilities().shell);
+        auto& shell = dynamic_cast<platform::qt::QtShell&>(app_.MainWindow().Shell());
         auto* view = qobject_cast<QWebEngineView*>(shell.ControlWidget(app_.MainWindow().brwWebBrowser));
         auto* grid = qobject_cast<QTableView*>(shell.ControlWidget(app_.MainWindow().MSFlexGrid1));
         if (view == nullptr || grid == nullptr) return false;

@@ -17,7 +17,6 @@ class SenderLaunchTest : public ViewerTest {
 protected:
     // The item is enabled while a cluster page is shown.
     void StartOnClusterPage() {
-        watched.realSenderLaunch = true;
         ServePage(kClusterPage, ListPage(Serials(100, 3)));
         ASSERT_TRUE(StartViewer());
         Browse(kClusterPage);
