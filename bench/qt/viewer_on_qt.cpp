@@ -320,7 +320,7 @@ int RunQuillet(const std::string& base) {
     static std::string commandLine = base + "/orvane=6=0";
     static char* argv[] = {name, commandLine.data(), nullptr};
     return platform::RunProgram({2, argv}, sender::kSenderIdentity, [](const platform::Platform& facilities, const platform::EventLoop&) {
-        sender::SenderApp app(facilities, common::CurrentBuildVersion());
+        sender::SenderApp app(facilities, common::CurrentBuildVersion(), common::BuiltInSenderDeployment());
         if (!app.Start()) return 1;
         auto& shell = dynamic_cast<platform::qt::QtShell&>(facilities.shell);
         PaintWatch shown(shell.ControlWidget(app.MainWindow().Label1), [] {

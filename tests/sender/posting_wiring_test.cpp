@@ -17,7 +17,7 @@ class PostingWiringTest : public SenderTest {
 protected:
     bool StartWithRealPosting() {
         hp.environment.commandLine = std::u16string(sender_test::kSiteLine);
-        app = std::make_unique<sender::SenderApp>(hp.Bundle(), common::BuildVersion{1, 5, 10});
+        app = std::make_unique<sender::SenderApp>(hp.Bundle(), common::BuildVersion{1, 5, 10}, common::BuiltInSenderDeployment());
         const bool started = app->Start();
         hp.shell.DoEvents();
         return started;

@@ -68,7 +68,7 @@ TEST_F(SenderLaunchTest, SecondClickClosesTheStartedSenderAndItSavesItsSettings)
         senderEnvironment.commandLine = started.arguments;
         quillet = std::make_unique<sender::SenderApp>(
             platform::Platform{hp.shell, hp.dialogs, senderEnvironment, hp.clipboard, hp.windows, hp.media, hp.credentials, hp.http, hp.tcp},
-            common::BuildVersion{1, 0, 0});
+            common::BuildVersion{1, 0, 0}, common::BuiltInSenderDeployment());
         quillet->Start();
     };
     common::SettingsStore senderSettings(Folder().u16string(), u"QUILLETcfg.ini");
