@@ -1,12 +1,13 @@
 // The viewer hands its work to the parts ViewerApp builds: new spots reach
-// the sound player and the watch, and the close box reaches the sound file
-// and the watch settings dialog, end to end.
+// the sound player and the watch, the main window's commands open the root's
+// own windows, and the close box closes them and the sound file, end to end.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "common/file_io.h"
 
+#include "peers/diagnostics/report_window.h"
 #include "viewer/feed/last_n_grid.h"
 #include "viewer/watch/mail_cfg.h"
 #include "viewer/watch/tolp_msg.h"
@@ -63,6 +64,26 @@ TEST_F(FeaturesTest, TheCloseBoxClosesTheSoundFileAndTheWatchDialog) {
     // The watch settings dialog closed with the main window and wrote its settings.
     EXPECT_FALSE(app->WatchDialog().IsLoaded());
     EXPECT_EQ(Stored(u"MailConfig", u"Chkout"), u"off");
+}
+
+TEST_F(FeaturesTest, TheMainWindowOpensAndClosesTheRootsOwnWindows) {
+    ASSERT_TRUE(StartViewer());
+    struct WindowCase {
+        const char* name;
+        platform::MenuItem viewer::frmBrowser::*item;
+        platform::Form& window;
+    };
+    const WindowCase cases[] = {
+        {"site pages", &viewer::frmBrowser::OSHIRASE, app->SiteWindow()},
+        {"diagnostics", &viewer::frmBrowser::SHINDAN, app->Diagnostics().Window()},
+        {"watch settings", &viewer::frmBrowser::setMAIL, app->WatchDialog()},
+    };
+    for (const WindowCase& c : cases) {
+        hp.driver.ClickMenu(Main().*c.item);
+        EXPECT_TRUE(c.window.Visible()) << c.name;
+    }
+    hp.driver.Close(Main());
+    for (const WindowCase& c : cases) EXPECT_FALSE(c.window.IsLoaded()) << c.name;
 }
 
 struct AlertModeCase {
