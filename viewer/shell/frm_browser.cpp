@@ -7,9 +7,9 @@
 #include "common/text.h"
 #include "common/window_placement.h"
 #include "viewer/bridge/logbook_bridge.h"
+#include "viewer/rig/rig_tuning.h"
 #include "viewer/settings_keys.h"
 #include "viewer/shell/page_rules.h"
-#include "viewer/rig/rig_tuning.h"
 #include "viewer/shell/sub_window.h"
 #include "viewer/shell/viewer_diagnostics.h"
 #include "viewer/shell/viewer_state.h"
@@ -122,8 +122,7 @@ frmBrowser::frmBrowser(Collaborators collaborators)
     Gonext.onClick = [this] { Gonext_Click(); };
     // The logbook's location lives in the logbook access; the menu only asks for it.
     setHAMLOGpos.onClick = [this] {
-        common::ChooseLogbookLocation(c_.state.logbook, c_.dialogs,
-                                      c_.environment.ProgramFolder(), this);
+        common::ChooseLogbookLocation(c_.state.logbook, c_.dialogs, c_.environment.ProgramFolder(), this);
     };
     sendDxspot.onClick = [this] { sendDxspot_Click(); };
     OSHIRASE.onClick = [this] { OpenSiteWindow(c_.deployment.siteUrl + std::u16string(kNoticePage)); };
@@ -145,8 +144,8 @@ void frmBrowser::Form_Load() {
     // The start-up order: each step skips its own failure and the next runs.
     // Every key press reaches the window before its controls.
     SetKeyPreview(true);
-    // The message hook: the grid's wheel scrolling, and the copy-data texts
-    // that the logbook sends back.
+    // The message hook scrolls the grid with the wheel; every message goes on
+    // to the window's own handling.
     windows.InstallMessageHook(Shell().WindowOf(*this),
                                [this](const platform::WindowMessage& message) -> std::optional<std::int64_t> {
                                    if (message.kind == platform::WindowMessage::Kind::MouseWheel &&
