@@ -36,6 +36,8 @@ std::u16string RelayServiceWithOverride(const char* relayOverride) {
     return WithoutTrailingSlash(relay.empty() ? std::u16string(ZELK_BUILTIN_RELAY_URL) : std::move(relay));
 }
 
+SenderDeployment BuiltInSenderDeployment() { return {RelayServiceWithOverride(nullptr)}; }
+
 std::u16string HostNameOf(std::u16string_view address) {
     std::size_t start = common::InStr(address, u"://");
     start = start == 0 ? 1 : start + 3;

@@ -23,8 +23,17 @@ DeploymentSettings DeploymentWithOverrides(const char* siteOverride, const char*
 
 // The outside relay service the sender posts to in target "1", scheme and
 // host without a trailing "/": the compiled-in one, or a non-empty override
-// (the environment variable ZELK_RELAY_URL).
+// (the sender's main() passes the environment variable ZELK_RELAY_URL).
 std::u16string RelayServiceWithOverride(const char* relayOverride);
+
+// The sender's built-in address: the cluster site's own addresses reach it
+// on its command line, the relay service does not.
+struct SenderDeployment {
+    std::u16string relayService;  // scheme and host, no path, no trailing "/"
+};
+
+// The relay service compiled in at configure time.
+SenderDeployment BuiltInSenderDeployment();
 
 // The host name of an address: between "://" (or the start) and the next
 // "/", ":" or "?"; empty when there is none.

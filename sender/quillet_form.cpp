@@ -9,7 +9,7 @@
 #include "sender/logbook_receiver.h"
 #include "sender/rig_import.h"
 #include "sender/posting/spot_poster.h"
-#include "sender/sender_app.h"
+#include "sender/sender_state.h"
 #include "sender/sender_diagnostics.h"
 #include "sender/settings_keys.h"
 #include "sender/site_password.h"
@@ -45,8 +45,8 @@ bool HasTwoSeparators(std::u16string_view line) {
 
 }  // namespace
 
-QuilletForm::QuilletForm(SenderApp& app)
-    : Form(app.Facilities().shell, u"QuilletForm"),
+QuilletForm::QuilletForm(Collaborators collaborators)
+    : Form(collaborators.shell, u"QuilletForm"),
       Frame1(*this, u"Frame1"),
       Label1(*this, u"Label1", u"Freq KHz(F1)"),
       Text1(*this, u"Text1"),
@@ -73,7 +73,7 @@ QuilletForm::QuilletForm(SenderApp& app)
       Timer1(*this, u"Timer1"),
       Command5(*this, u"Command5", std::u16string(kRigImportCaption)),
       Timer2(*this, u"Timer2"),
-      app_(app) {
+      c_(collaborators) {
     SetCaption(std::u16string(common::kSenderWindowTitle));
     SetBorderStyle(platform::FormBorder::FixedToolWindow);
     SetBackColor(kSenderBackColor);
@@ -170,11 +170,11 @@ QuilletForm::QuilletForm(SenderApp& app)
     onLoad = [this] { Form_Load(); };
     onUnload = [this](bool&) { Form_Unload(); };
     onKeyDown = [this](int& keyCode, int shift) { Form_KeyDown(keyCode, shift); };
-    Command1.onClick = [this] { app_.Posting().PostSpot(); };
-    Command3.onClick = [this] { app_.Posting().DeleteSpot(); };
-    Command4.onClick = [this] { app_.Receiver().ImportFromLogbook(); };
+    Command1.onClick = [this] { c_.posting.PostSpot(); };
+    Command3.onClick = [this] { c_.posting.DeleteSpot(); };
+    Command4.onClick = [this] { c_.receiver.ImportFromLogbook(); };
     Command2.onClick = [this] { Command2_Click(); };
-    Timer1.onTimer = [this] { app_.Posting().ResetButtons(); };
+    Timer1.onTimer = [this] { c_.posting.ResetButtons(); };
     WireFieldEntry();
 }
 
@@ -182,28 +182,27 @@ void QuilletForm::Form_Load() {
     if (RunStartUp()) return;
     // A failed start says so and closes the window the normal way.
     RemoveMessageHookAndCancel();
-    app_.Facilities().dialogs.ShowMessage({std::u16string(kStartErrorText), std::u16string(posting::kMessageTitle),
-                                           platform::MessageButtons::Ok, platform::MessageIcon::None, this});
+    c_.dialogs.ShowMessage({std::u16string(kStartErrorText), std::u16string(posting::kMessageTitle),
+                            platform::MessageButtons::Ok, platform::MessageIcon::None, this});
     Unload();
 }
 
 bool QuilletForm::RunStartUp() {
-    const platform::Platform& facilities = app_.Facilities();
-    SenderState& state = app_.State();
-    common::SettingsStore& settings = app_.Settings();
+    SenderState& state = c_.state;
+    common::SettingsStore& settings = c_.settings;
 
     // Every key press reaches the window before its controls.
     SetKeyPreview(true);
     state.loadedFlag = false;
     // The hook: the logbook's and Meron's copy-data texts.
-    facilities.windows.InstallMessageHook(Shell().WindowOf(*this),
-                                          [this](const platform::WindowMessage& message) -> std::optional<std::int64_t> {
-                                              if (message.kind == platform::WindowMessage::Kind::CopyData) {
-                                                  app_.Receiver().ReceiveCopyData(message.copyData);
-                                              }
-                                              return std::nullopt;
-                                          });
-    app_.Logbook() = common::StartLogbookState(facilities.windows);
+    c_.windows.InstallMessageHook(Shell().WindowOf(*this),
+                                  [this](const platform::WindowMessage& message) -> std::optional<std::int64_t> {
+                                      if (message.kind == platform::WindowMessage::Kind::CopyData) {
+                                          c_.receiver.ReceiveCopyData(message.copyData);
+                                      }
+                                      return std::nullopt;
+                                  });
+    c_.logbook = common::StartLogbookState(c_.windows);
     PlaceWindow();
 
     // Own call and location; without a stored call nothing can be posted.
@@ -223,7 +222,7 @@ bool QuilletForm::RunStartUp() {
     Text5_Change();
     Text8_Change();
 
-    state.password = app_.Password().Read();
+    state.password = c_.password.Read();
     Text6.SetText(state.password);
     if (state.password.empty()) DisableWriteAndDelete();
 
@@ -235,10 +234,10 @@ bool QuilletForm::RunStartUp() {
     }
 
     FillLists();
-    app_.Rig().ReadSettings();
+    c_.rig.ReadSettings();
 
     // A line with fewer than two "=" leaves the start without its parts.
-    const std::u16string line = facilities.environment.CommandLine();
+    const std::u16string line = c_.environment.CommandLine();
     if (!HasTwoSeparators(line)) return false;
     const common::SenderCommandLine commandLine = common::ParseSenderCommandLine(line);
     state.baseAddress = commandLine.baseAddress;
@@ -246,17 +245,17 @@ bool QuilletForm::RunStartUp() {
     state.linkFlag = commandLine.linkFlag;
 
     ConfigureForTarget();
-    if (state.targetMode.IsRelay() && !app_.Posting().PrefillRelayPassword()) return false;
+    if (state.targetMode.IsRelay() && !c_.posting.PrefillRelayPassword()) return false;
 
     state.insertMode = false;
     Label5.SetCaption(std::u16string(kOverwriteText));
 
     const bool canImport =
-        !state.LinkOn() && common::FindLogbook(app_.Logbook(), facilities.windows) != common::LogbookLevel::Unknown;
+        !state.LinkOn() && common::FindLogbook(c_.logbook, c_.windows) != common::LogbookLevel::Unknown;
     Command4.SetEnabled(canImport);
     Check1.SetEnabled(canImport);
 
-    const common::BuildVersion& version = app_.Version();
+    const common::BuildVersion& version = c_.version;
     Frame1.SetCaption(VersionText(version.major, version.minor, version.revision));
     SetTopMost(true);
     state.loadedFlag = true;
@@ -265,7 +264,7 @@ bool QuilletForm::RunStartUp() {
 }
 
 void QuilletForm::PlaceWindow() {
-    const common::SettingsStore& settings = app_.Settings();
+    const common::SettingsStore& settings = c_.settings;
     // The designed client area, whatever the frame of this shell takes.
     const int frameWidth = Width() - ScaleWidth();
     const int frameHeight = Height() - ScaleHeight();
@@ -275,7 +274,7 @@ void QuilletForm::PlaceWindow() {
 }
 
 void QuilletForm::FillLists() {
-    SenderState& state = app_.State();
+    SenderState& state = c_.state;
     Combo2.Clear();
     for (std::u16string_view item : kStyleItems) Combo2.AddItem(std::u16string(item));
     Combo3.Clear();
@@ -288,7 +287,7 @@ void QuilletForm::FillLists() {
 }
 
 void QuilletForm::ConfigureForTarget() {
-    const TargetMode& target = app_.State().targetMode;
+    const TargetMode& target = c_.state.targetMode;
     struct Setup {
         bool passwordFrame;
         bool lists;
@@ -355,7 +354,7 @@ void QuilletForm::Form_KeyDown(int& keyCode, int shift) {
     case kDiagnosticsKey:
         if (shift != 0) break;
         keyCode = 0;
-        app_.Diagnostics().Open();
+        c_.diagnostics.Open();
         return;
     default:
         break;
@@ -382,10 +381,10 @@ void QuilletForm::Form_KeyDown(int& keyCode, int shift) {
         break;
     case 'W':
         // Also while the write button is disabled.
-        if (AccessKeyTarget(keyCode) != &Command1) app_.Posting().PostSpot();
+        if (AccessKeyTarget(keyCode) != &Command1) c_.posting.PostSpot();
         break;
     case 'D':
-        if (Command3.Enabled()) app_.Posting().DeleteSpot();
+        if (Command3.Enabled()) c_.posting.DeleteSpot();
         break;
     case 'C':
         if (AccessKeyTarget(keyCode) != &Command2) Command2_Click();
@@ -393,7 +392,7 @@ void QuilletForm::Form_KeyDown(int& keyCode, int shift) {
     case 'R':
         // Also while the import button is disabled; the import itself does
         // nothing while the award-progress link is on.
-        if (AccessKeyTarget(keyCode) != &Command4) app_.Receiver().ImportFromLogbook();
+        if (AccessKeyTarget(keyCode) != &Command4) c_.receiver.ImportFromLogbook();
         break;
     default:
         break;
@@ -401,7 +400,7 @@ void QuilletForm::Form_KeyDown(int& keyCode, int shift) {
 }
 
 void QuilletForm::ToggleInsertMode() {
-    SenderState& state = app_.State();
+    SenderState& state = c_.state;
     state.insertMode = !state.insertMode;
     Label5.SetCaption(std::u16string(state.insertMode ? kInsertText : kOverwriteText));
 }
@@ -409,19 +408,19 @@ void QuilletForm::ToggleInsertMode() {
 void QuilletForm::CloseNormally() { Unload(); }
 
 void QuilletForm::RemoveMessageHookAndCancel() {
-    app_.Facilities().windows.RemoveMessageHook(Shell().WindowOf(*this));
-    app_.Posting().CancelTransfer();
+    c_.windows.RemoveMessageHook(Shell().WindowOf(*this));
+    c_.posting.CancelTransfer();
 }
 
 void QuilletForm::WritePlacement() {
-    common::SettingsStore& settings = app_.Settings();
+    common::SettingsStore& settings = c_.settings;
     settings.WriteSetting(keys::kQUILLETPOS, std::u16string(keys::kQUILLETPOS) + u"Top", common::ToText(Top()));
     settings.WriteSetting(keys::kQUILLETPOS, std::u16string(keys::kQUILLETPOS) + u"Left", common::ToText(Left()));
 }
 
 void QuilletForm::Form_Unload() {
-    SenderState& state = app_.State();
-    common::SettingsStore& settings = app_.Settings();
+    SenderState& state = c_.state;
+    common::SettingsStore& settings = c_.settings;
     RemoveMessageHookAndCancel();
     state.ownCall = common::UCase(common::Trim(Text5.Text()));
     state.ownLocation = common::Trim(Text8.Text());
@@ -432,7 +431,7 @@ void QuilletForm::Form_Unload() {
     const TargetMode& target = state.targetMode;
     if (!target.Is(u"1") && !target.Is(u"10") && !target.Is(u"2")) settings.WriteSetting(keys::kMyInfo, keys::kMyQTH, state.ownLocation);
     // The diagnostics window goes with the sender's.
-    app_.Diagnostics().Window().Unload();
+    c_.diagnostics.Window().Unload();
 }
 
 void QuilletForm::EmergencyExit() {

@@ -3,11 +3,22 @@
 #include <string>
 #include <string_view>
 
+#include "common/deployment.h"
+#include "common/logbook_access.h"
+#include "common/settings_store.h"
+#include "platform/dialogs.h"
+#include "platform/environment.h"
 #include "platform/forms.h"
+#include "platform/window_services.h"
 
 namespace sender {
 
-class SenderApp;
+class LogbookReceiver;
+class RigImport;
+class SenderDiagnostics;
+class SitePassword;
+class SpotPosting;
+struct SenderState;
 
 // The start-up error, shown before the window closes again.
 inline constexpr std::u16string_view kStartErrorText = u"エラーの為、起動出来ません";
@@ -26,7 +37,28 @@ inline constexpr int kSenderClientHeight = 2190;
 // own call, location and password, all inside Frame1.
 class QuilletForm : public platform::Form {
 public:
-    explicit QuilletForm(SenderApp& app);
+    // What the window hands its events to. The logbook receiver, the
+    // diagnostics and the rig import are built on the window's controls, so
+    // they come into being after it: the window keeps the references and
+    // calls them from its events only, never while it is being built.
+    struct Collaborators {
+        platform::Shell& shell;
+        platform::WindowServices& windows;
+        platform::Dialogs& dialogs;
+        platform::Environment& environment;
+        const common::BuildVersion& version;
+        common::SettingsStore& settings;
+        SenderState& state;
+        // The running logbook, found at the start.
+        common::LogbookState& logbook;
+        SitePassword& password;
+        // The write and delete buttons, the relay password, the button timer.
+        SpotPosting& posting;
+        LogbookReceiver& receiver;
+        SenderDiagnostics& diagnostics;
+        RigImport& rig;
+    };
+    explicit QuilletForm(Collaborators collaborators);
 
     platform::Frame Frame1;
     platform::Label Label1;
@@ -87,7 +119,7 @@ private:
     void Check1_Click();
     void DisableWriteAndDelete();
 
-    SenderApp& app_;
+    Collaborators c_;
 };
 
 }  // namespace sender

@@ -2,14 +2,14 @@
 #include "sender/field_rules.h"
 #include "sender/posting/spot_poster.h"
 #include "sender/quillet_form.h"
-#include "sender/sender_app.h"
+#include "sender/sender_state.h"
 #include "sender/settings_keys.h"
 #include "sender/site_password.h"
 
 namespace sender {
 
 void QuilletForm::WireFieldEntry() {
-    SenderState& state = app_.State();
+    SenderState& state = c_.state;
     // Each field's key rule, then the typing mode; Enter moves on.
     const auto keyRule = [this, &state](platform::TextBox& box, FieldKind kind, platform::Control& next) {
         box.onKeyPress = [this, &state, &box, kind, &next](char16_t& keyAscii) {
@@ -62,12 +62,12 @@ void QuilletForm::WireFieldEntry() {
 void QuilletForm::TypeOver(platform::TextBox& box, char16_t keyAscii) {
     // Overwrite: the typed character replaces the one after the caret.
     // Backspace removes the character before the caret in both modes.
-    if (app_.State().insertMode || keyAscii == u'\b' || box.SelLength() != 0) return;
+    if (c_.state.insertMode || keyAscii == u'\b' || box.SelLength() != 0) return;
     if (box.SelStart() < box.Text().size()) box.SetSelLength(1);
 }
 
 void QuilletForm::Text1_KeyPress(char16_t& keyAscii) {
-    SenderState& state = app_.State();
+    SenderState& state = c_.state;
     if (keyAscii == u'\r') {
         keyAscii = 0;
         state.frequencyLock = true;
@@ -87,29 +87,29 @@ void QuilletForm::DisableWriteAndDelete() {
 }
 
 void QuilletForm::Text5_Change() {
-    SenderState& state = app_.State();
+    SenderState& state = c_.state;
     state.ownCall = common::Trim(Text5.Text());
     if (state.ownCall.empty()) {
         DisableWriteAndDelete();
     } else if (state.loadedFlag) {
-        app_.Settings().WriteSetting(keys::kMyInfo, keys::kMyCall, state.ownCall);
+        c_.settings.WriteSetting(keys::kMyInfo, keys::kMyCall, state.ownCall);
     }
 }
 
 void QuilletForm::Text8_Change() {
-    SenderState& state = app_.State();
+    SenderState& state = c_.state;
     // Target "1" keeps the relay password there, never the location.
     if (state.targetMode.IsRelay()) return;
     state.ownLocation = common::Trim(Text8.Text());
     if (state.ownLocation.empty()) {
         DisableWriteAndDelete();
     } else if (state.loadedFlag && !state.targetMode.Is(u"10")) {
-        app_.Settings().WriteSetting(keys::kMyInfo, keys::kMyQTH, state.ownLocation);
+        c_.settings.WriteSetting(keys::kMyInfo, keys::kMyQTH, state.ownLocation);
     }
 }
 
 void QuilletForm::Text6_Change() {
-    SenderState& state = app_.State();
+    SenderState& state = c_.state;
     if (!state.targetMode.IsSite()) return;
     const std::u16string password = common::Trim(Text6.Text());
     if (password.empty() && !Text6.Text().empty()) {
@@ -122,28 +122,28 @@ void QuilletForm::Text6_Change() {
     if (!state.loadedFlag) return;
     // Without a store the password still posts until the program ends; the
     // user hears so once, or he would expect it back at the next start.
-    if (!app_.Password().Save(password) && !state.passwordSessionOnlyTold) {
+    if (!c_.password.Save(password) && !state.passwordSessionOnlyTold) {
         state.passwordSessionOnlyTold = true;
-        app_.Facilities().dialogs.ShowMessage({std::u16string(kPasswordSessionOnlyText), std::u16string(posting::kMessageTitle),
-                                               platform::MessageButtons::Ok, platform::MessageIcon::None, this});
+        c_.dialogs.ShowMessage({std::u16string(kPasswordSessionOnlyText), std::u16string(posting::kMessageTitle),
+                                platform::MessageButtons::Ok, platform::MessageIcon::None, this});
     }
     if (!password.empty()) Command1.SetEnabled(true);
 }
 
 void QuilletForm::Text4_Change() {
-    const bool over = Text4.Text().size() >= RemarksColourLimit(app_.State().targetMode);
+    const bool over = Text4.Text().size() >= RemarksColourLimit(c_.state.targetMode);
     Text4.SetForeColor(over ? kOverLimitColor : platform::kSystemWindowText);
 }
 
-void QuilletForm::Combo3_Click() { app_.State().modeCode = ModeCodeOfIndex(Combo3.ListIndex()); }
+void QuilletForm::Combo3_Click() { c_.state.modeCode = ModeCodeOfIndex(Combo3.ListIndex()); }
 
 void QuilletForm::Check1_Click() {
-    app_.Settings().WriteSetting(keys::kMyInfo, keys::kMichiConv, common::ToText(Check1.Value()));
-    app_.State().roadsideConversion = Check1.Value() == 1;
+    c_.settings.WriteSetting(keys::kMyInfo, keys::kMichiConv, common::ToText(Check1.Value()));
+    c_.state.roadsideConversion = Check1.Value() == 1;
 }
 
 void QuilletForm::Command2_Click() {
-    SenderState& state = app_.State();
+    SenderState& state = c_.state;
     for (platform::TextBox* box : {&Text1, &Text2, &Text3, &Text4}) box->SetText(u"");
     Combo2.SetListIndex(0);
     Combo3.SetListIndex(0);

@@ -1,7 +1,5 @@
 #include "sender/sender_diagnostics.h"
 
-#include <cstdlib>
-
 #include "common/file_io.h"
 #include "common/text.h"
 #include "platform/system_facts.h"
@@ -65,7 +63,7 @@ ReportSection SenderDiagnostics::SenderSection() const {
     const std::u16string& target = c_.state.targetMode.Text();
     section.Add(u"投稿先 (TargetMode)", TargetText(target));
     section.Add(u"コマンドラインのアドレス", diagnostics::SafeAddress(c_.state.baseAddress));
-    const std::u16string relay = posting::RelayAddress(common::RelayServiceWithOverride(std::getenv("ZELK_RELAY_URL")));
+    const std::u16string relay = posting::RelayAddress(c_.deployment.relayService);
     const std::u16string posting = diagnostics::SafeAddress(PostingAddressOf(target, c_.state.baseAddress, relay));
     section.Add(u"投稿アドレス", posting.empty() ? std::u16string(u"(この投稿先は送信しません)") : posting);
     section.Add(u"Meron 連携 (コマンドライン)", std::u16string(c_.state.LinkOn() ? u"オン" : u"オフ"));

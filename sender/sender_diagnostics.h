@@ -30,6 +30,7 @@ public:
     struct Collaborators {
         const platform::Platform& facilities;
         const common::BuildVersion& version;
+        const common::SenderDeployment& deployment;
         const SenderState& state;
         platform::Form& window;
     };

@@ -3,7 +3,6 @@
 
 #include "sender/spot_posting.h"
 
-#include <cstdlib>
 #include <memory>
 
 #include "common/deployment.h"
@@ -18,12 +17,13 @@ namespace {
 
 class FormPosting : public SpotPosting {
 public:
-    FormPosting(QuilletForm& form, SenderState& state, const platform::Platform& facilities)
+    FormPosting(QuilletForm& form, SenderState& state, const platform::Platform& facilities,
+                const common::SenderDeployment& deployment)
         : form_(form),
           state_(state),
           http_(facilities.http),
           poster_(facilities.http, facilities.dialogs, {form, form.Command1, form.Command3, form.Timer1},
-                  posting::RelayAddress(common::RelayServiceWithOverride(std::getenv("ZELK_RELAY_URL")))) {}
+                  posting::RelayAddress(deployment.relayService)) {}
 
     void PostSpot() override { poster_.PostSpot(Input(), state_.frequencyLock); }
     void DeleteSpot() override { poster_.DeleteSpot(Input(), state_.frequencyLock); }
@@ -53,8 +53,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<SpotPosting> MakeSpotPosting(QuilletForm& form, SenderState& state, const platform::Platform& facilities) {
-    return std::make_unique<FormPosting>(form, state, facilities);
+std::unique_ptr<SpotPosting> MakeSpotPosting(QuilletForm& form, SenderState& state, const platform::Platform& facilities,
+                                             const common::SenderDeployment& deployment) {
+    return std::make_unique<FormPosting>(form, state, facilities, deployment);
 }
 
 }  // namespace sender

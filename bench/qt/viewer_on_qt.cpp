@@ -215,7 +215,7 @@ public:
 
     bool Start() {
         if (!app_.Start()) return false;
-        auto& shell = dynamic_cast<platform::qt::QtShell&>(app_.Facilities().shell);
+        auto& shell = dynamic_cast<platform::qt::QtShell&>(app_.MainWindow().Shell());
         auto* view = qobject_cast<QWebEngineView*>(shell.ControlWidget(app_.MainWindow().brwWebBrowser));
         auto* grid = qobject_cast<QTableView*>(shell.ControlWidget(app_.MainWindow().MSFlexGrid1));
         if (view == nullptr || grid == nullptr) return false;
@@ -292,7 +292,7 @@ int RunQuillet(const std::string& base) {
     static std::string commandLine = base + "/orvane=6=0";
     static char* argv[] = {name, commandLine.data(), nullptr};
     return platform::RunProgram({2, argv}, sender::kSenderIdentity, [](const platform::Platform& facilities, const platform::EventLoop&) {
-        sender::SenderApp app(facilities, common::CurrentBuildVersion());
+        sender::SenderApp app(facilities, common::CurrentBuildVersion(), common::BuiltInSenderDeployment());
         if (!app.Start()) return 1;
         auto& shell = dynamic_cast<platform::qt::QtShell&>(facilities.shell);
         PaintWatch shown(shell.ControlWidget(app.MainWindow().Label1), [] {

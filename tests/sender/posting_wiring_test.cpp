@@ -1,12 +1,13 @@
 // The window's own posting: the buttons and keys reach the poster with the
-// right field in each place of the site's request, and a close cancels the
-// transfer.
+// right field in each place of the site's request, a close cancels the
+// transfer, and the relay service the root is given is the one it uses.
 
 #include <string>
 
 #include "common/text.h"
 #include "sender/posting/site_protocol.h"
 #include "sender/posting/spot_poster.h"
+#include "sender/sender_diagnostics.h"
 #include "sender_fixture.h"
 
 namespace {
@@ -15,9 +16,10 @@ using sender_test::SenderTest;
 
 class PostingWiringTest : public SenderTest {
 protected:
-    bool StartWithRealPosting() {
-        hp.environment.commandLine = std::u16string(sender_test::kSiteLine);
-        app = std::make_unique<sender::SenderApp>(hp.Bundle(), common::BuildVersion{1, 5, 10});
+    bool StartWithRealPosting(std::u16string_view commandLine = sender_test::kSiteLine,
+                              common::SenderDeployment deployment = common::BuiltInSenderDeployment()) {
+        hp.environment.commandLine = std::u16string(commandLine);
+        app = std::make_unique<sender::SenderApp>(hp.Bundle(), common::BuildVersion{1, 5, 10}, std::move(deployment));
         const bool started = app->Start();
         hp.shell.DoEvents();
         return started;
@@ -75,6 +77,21 @@ TEST_F(PostingWiringTest, AFailedPostShowsTheWriteErrorAndACloseCancelsTheTransf
     const int cancelsBefore = hp.http.CancelCount();
     Form().Unload();
     EXPECT_GT(hp.http.CancelCount(), cancelsBefore);
+}
+
+TEST_F(PostingWiringTest, TheRelayServiceGivenToTheRootIsWhereTheRelayTargetGoesAndWhatTheReportNames) {
+    StoreOwnData(u"JA1ZZZ", u"100110", u"secret1");
+    const std::u16string relay = u"http://relay.stand-in.test/quillet/quillet.cgi";
+    hp.http.SetPage(relay, u"<P>JA1ZZZ</P><INPUT TYPE=\"text\" NAME=\"password\" VALUE=\"r3lay\" SIZE=8>");
+    ASSERT_TRUE(StartWithRealPosting(u"http://spot.orvane.test/orvane=1=0",
+                                     common::SenderDeployment{u"http://relay.stand-in.test"}));
+    // The start fetched the relay's form page for the password.
+    ASSERT_EQ(hp.http.Requests().size(), 1u);
+    EXPECT_EQ(common::ToUtf8(hp.http.Requests()[0].url), common::ToUtf8(relay));
+    EXPECT_EQ(common::ToUtf8(Form().Text8.Text()), "r3lay");
+    Press(sender::kDiagnosticsKey);
+    const std::u16string report = app->Diagnostics().Window().Text1.Text();
+    EXPECT_NE(common::InStr(report, u"投稿アドレス: " + relay + u"\r\n"), 0u) << common::ToUtf8(report);
 }
 
 }  // namespace

@@ -64,7 +64,8 @@ protected:
     bool StartSender(std::u16string_view commandLine = kSiteLine, common::BuildVersion version = {1, 5, 10}) {
         hp.environment.commandLine = std::u16string(commandLine);
         app = std::make_unique<sender::SenderApp>(
-            hp.Bundle(), version, [this](sender::QuilletForm& form, sender::SenderState&, const platform::Platform&) {
+            hp.Bundle(), version, common::BuiltInSenderDeployment(),
+            [this](sender::QuilletForm& form, sender::SenderState&, const platform::Platform&, const common::SenderDeployment&) {
                 auto recording = std::make_unique<RecordingPosting>(posting);
                 recording->form = &form;
                 postingInUse = recording.get();

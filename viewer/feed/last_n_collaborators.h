@@ -1,9 +1,8 @@
 #pragma once
 
 // What the Last-N list needs from the rest of the viewer, each a required
-// collaborator of its constructor. ViewerApp passes the real ones; a part of
-// the viewer that is not built yet is passed as its do-nothing form, named
-// as such where ViewerApp builds it.
+// collaborator of its constructor. ViewerApp passes the real ones; a test
+// passes its own.
 
 #include <string>
 #include <string_view>

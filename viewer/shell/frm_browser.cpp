@@ -7,15 +7,16 @@
 #include "common/text.h"
 #include "common/window_placement.h"
 #include "viewer/bridge/logbook_bridge.h"
+#include "viewer/rig/rig_tuning.h"
 #include "viewer/settings_keys.h"
 #include "viewer/shell/page_rules.h"
 #include "viewer/shell/sub_window.h"
-#include "viewer/shell/viewer_app.h"
 #include "viewer/shell/viewer_diagnostics.h"
+#include "viewer/shell/viewer_state.h"
+#include "viewer/shell/window_placement.h"
 #include "viewer/watch/mail_cfg.h"
 #include "viewer/watch/sound_player.h"
-#include "viewer/shell/window_placement.h"
-#include "viewer/rig/rig_tuning.h"
+#include "viewer/watch/watch_settings.h"
 
 namespace viewer {
 
@@ -29,8 +30,8 @@ constexpr int kBrowserHeightMargin = 280;
 
 }  // namespace
 
-frmBrowser::frmBrowser(ViewerApp& app)
-    : Form(app.Facilities().shell, u"frmBrowser"),
+frmBrowser::frmBrowser(Collaborators collaborators)
+    : Form(collaborators.shell, u"frmBrowser"),
       brwWebBrowser(*this, u"brwWebBrowser"),
       Frame2(*this, u"Frame2", std::u16string(kFrameCaptionHamlog)),
       MSFlexGrid1(*this, u"MSFlexGrid1", 26, 9),
@@ -84,7 +85,7 @@ frmBrowser::frmBrowser(ViewerApp& app)
       VERDSP(*this, u"VERDSP", u"Zelkバージョン", &HLPMNU),
       HLP(*this, u"HLP", u"Ｚｅｌｋ-Ｈｅｌｐ", &HLPMNU),
       SHINDAN(*this, u"SHINDAN", u"診断情報", &HLPMNU),
-      app_(app) {
+      c_(collaborators) {
     SetCaption(u"Zelk");
     Move(kMainWindowDesigned.left, kMainWindowDesigned.top, kMainWindowDesigned.width, kMainWindowDesigned.height);
 
@@ -121,38 +122,37 @@ frmBrowser::frmBrowser(ViewerApp& app)
     Gonext.onClick = [this] { Gonext_Click(); };
     // The logbook's location lives in the logbook access; the menu only asks for it.
     setHAMLOGpos.onClick = [this] {
-        common::ChooseLogbookLocation(app_.State().logbook, app_.Facilities().dialogs,
-                                      app_.Facilities().environment.ProgramFolder(), this);
+        common::ChooseLogbookLocation(c_.state.logbook, c_.dialogs, c_.environment.ProgramFolder(), this);
     };
     sendDxspot.onClick = [this] { sendDxspot_Click(); };
-    OSHIRASE.onClick = [this] { OpenSiteWindow(app_.Deployment().siteUrl + std::u16string(kNoticePage)); };
-    goSrch.onClick = [this] { OpenSiteWindow(app_.Deployment().siteUrl + std::u16string(kSearchPage)); };
-    cbk.onClick = [this] { OpenSiteWindow(app_.Deployment().siteUrl + std::u16string(kCoffeeBreakPage)); };
-    Guideline.onClick = [this] { OpenSiteWindow(app_.Deployment().siteUrl + std::u16string(kGuidelinePage)); };
+    OSHIRASE.onClick = [this] { OpenSiteWindow(c_.deployment.siteUrl + std::u16string(kNoticePage)); };
+    goSrch.onClick = [this] { OpenSiteWindow(c_.deployment.siteUrl + std::u16string(kSearchPage)); };
+    cbk.onClick = [this] { OpenSiteWindow(c_.deployment.siteUrl + std::u16string(kCoffeeBreakPage)); };
+    Guideline.onClick = [this] { OpenSiteWindow(c_.deployment.siteUrl + std::u16string(kGuidelinePage)); };
     VERDSP.onClick = [this] { VERDSP_Click(); };
-    setMAIL.onClick = [this] { app_.WatchDialog().Open(*this); };
+    setMAIL.onClick = [this] { c_.watchDialog.Open(*this); };
     HLP.onClick = [this] { HLP_Click(); };
-    SHINDAN.onClick = [this] { app_.Diagnostics().Open(); };
+    SHINDAN.onClick = [this] { c_.diagnostics.Open(); };
 }
 
 void frmBrowser::Form_Load() {
-    platform::WindowServices& windows = app_.Facilities().windows;
-    ViewerState& state = app_.State();
-    common::SettingsStore& settings = app_.Settings();
-    LastNGrid& lastN = app_.LastN();
+    platform::WindowServices& windows = c_.windows;
+    ViewerState& state = c_.state;
+    common::SettingsStore& settings = c_.settings;
+    LastNGrid& lastN = c_.lastN;
 
     // The start-up order: each step skips its own failure and the next runs.
     // Every key press reaches the window before its controls.
     SetKeyPreview(true);
-    // The message hook: the grid's wheel scrolling, and the copy-data texts
-    // that the logbook sends back.
+    // The message hook scrolls the grid with the wheel; every message goes on
+    // to the window's own handling.
     windows.InstallMessageHook(Shell().WindowOf(*this),
                                [this](const platform::WindowMessage& message) -> std::optional<std::int64_t> {
                                    if (message.kind == platform::WindowMessage::Kind::MouseWheel &&
                                        message.wheelDelta != 0) {
-                                       app_.LastN().MouseWheel(message.wheelDelta < 0);
+                                       c_.lastN.MouseWheel(message.wheelDelta < 0);
                                    }
-                                   return app_.Features().receiver->Receive(message);
+                                   return std::nullopt;
                                });
     state.logbook = common::StartLogbookState(windows);
     // The award-progress link is off until the command line offers it.
@@ -165,8 +165,8 @@ void frmBrowser::Form_Load() {
     lastN.ReadLastN();
     hlwind.SetChecked(lastN.FrameShownOnClusterPages());
     // The mode table, the code check, the remarks field and the roadside data.
-    app_.Bridge().ReadSettings();
-    app_.Rig().ReadSettings();
+    c_.bridge.ReadSettings();
+    c_.rig.ReadSettings();
     MSFlexGrid1.SetToolTipText(std::u16string(kGridToolTip));
     ReadSiteAddresses();
     // Until the start page completes, the frame shows only where that page
@@ -178,24 +178,24 @@ void frmBrowser::Form_Load() {
     sndon.SetChecked(lastN.Settings().updateSound == u"2");
     beepoff.SetChecked(lastN.Settings().updateSound != u"2");
     ApplyWindowPlacement();
-    app_.WatchConfig() = WatchSettings::Load(settings);
+    c_.watch = WatchSettings::Load(settings);
     const bool topMost = settings.ReadSetting(kWWWPOS, kWWWWinpos) == u"True";
     alwsfrnt.SetChecked(topMost);
     SetTopMost(topMost);
     sendDxspot.SetEnabled(true);
     hlwind.SetEnabled(true);
-    lastN.SetupLastNGrid(app_.Bridge().Settings().meronLink);
+    lastN.SetupLastNGrid(c_.bridge.Settings().meronLink);
     FillModeList();
-    app_.AnnouncementFeed().ReadLastShown();
+    c_.announcements.ReadLastShown();
     brwWebBrowser.Navigate(state.currentAddress);
     ApplyCommandLine();
     // The window shows once the load is over (ViewerApp::Start).
 }
 
 void frmBrowser::ReadSiteAddresses() {
-    ViewerState& state = app_.State();
-    common::SettingsStore& settings = app_.Settings();
-    const common::DeploymentSettings& deployment = app_.Deployment();
+    ViewerState& state = c_.state;
+    common::SettingsStore& settings = c_.settings;
+    const common::DeploymentSettings& deployment = c_.deployment;
 
     if (std::optional<std::u16string> zelkUrl = settings.ReadStored(kZelkcfg, kZelkurl)) {
         state.zelkUrl = *zelkUrl;
@@ -203,7 +203,7 @@ void frmBrowser::ReadSiteAddresses() {
         state.zelkUrl = deployment.siteUrl;
         settings.WriteSetting(kZelkcfg, kZelkurl, state.zelkUrl);
     }
-    app_.AnnouncementFeed().SetSiteAddress(state.zelkUrl);
+    c_.announcements.SetSiteAddress(state.zelkUrl);
 
     // The posting address must lie on the site's service: a value without
     // the site's host name is replaced by the built-in one.
@@ -217,15 +217,15 @@ void frmBrowser::ReadSiteAddresses() {
     }
 
     state.currentAddress = settings.ReadStored(kZelkcfg, kLastURL).value_or(state.zelkUrl);
-    RefreshState& refresh = app_.LastN().State();
+    RefreshState& refresh = c_.lastN.State();
     refresh.englishPage = IsEnglishPage(state.currentAddress);
     refresh.englishPageLaidOut = refresh.englishPage;
 }
 
-void frmBrowser::ReadLogbookPath() { app_.State().logbook.executablePath = common::ReadLogbookLocation(app_.Settings()); }
+void frmBrowser::ReadLogbookPath() { c_.state.logbook.executablePath = common::ReadLogbookLocation(c_.settings); }
 
 void frmBrowser::ApplyWindowPlacement() {
-    const StoredPlacement stored = common::ReadPlacement(app_.Settings(), kWWWPOS, kWWWPOS);
+    const StoredPlacement stored = common::ReadPlacement(c_.settings, kWWWPOS, kWWWPOS);
     const platform::ScreenInfo screen = Shell().Screen();
     const Placement placement = MainWindowPlacement(stored, screen.width, screen.height);
     Move(placement.left, placement.top, placement.width, placement.height);
@@ -237,15 +237,15 @@ void frmBrowser::FillModeList() {
 }
 
 void frmBrowser::ApplyCommandLine() {
-    ViewerState& state = app_.State();
-    const std::u16string commandLine = app_.Facilities().environment.CommandLine();
+    ViewerState& state = c_.state;
+    const std::u16string commandLine = c_.environment.CommandLine();
     state.commandLineMode = ReadCommandLineMode(commandLine);
     if (OffersMeronLink(commandLine)) {
         Link_Meron.SetVisible(true);
         Line_Meron.SetVisible(true);
-        app_.Bridge().ReadMeronLink();
+        c_.bridge.ReadMeronLink();
     }
-    app_.LastN().SetFrameCaption(app_.Bridge().Settings().meronLink);
+    c_.lastN.SetFrameCaption(c_.bridge.Settings().meronLink);
 }
 
 void frmBrowser::SizeBrowser() {
@@ -255,28 +255,28 @@ void frmBrowser::SizeBrowser() {
 
 void frmBrowser::LayoutMainWindow() {
     SizeBrowser();
-    app_.LastN().LayoutGridAndFrame();
+    c_.lastN.LayoutGridAndFrame();
 }
 
 void frmBrowser::ReloadPage() { brwWebBrowser.Refresh(); }
 
-std::u16string frmBrowser::LastPageText() const { return app_.State().lastPageText; }
+std::u16string frmBrowser::LastPageText() const { return c_.state.lastPageText; }
 
 void frmBrowser::CloseSender() {
-    platform::WindowServices& windows = app_.Facilities().windows;
+    platform::WindowServices& windows = c_.windows;
     const platform::WindowHandle sender = windows.FindWindowByTitle(common::kSenderWindowTitle);
     if (sender != 0) windows.PostClose(sender);
 }
 
-void frmBrowser::RemoveMessageHook() { app_.Facilities().windows.RemoveMessageHook(Shell().WindowOf(*this)); }
+void frmBrowser::RemoveMessageHook() { c_.windows.RemoveMessageHook(Shell().WindowOf(*this)); }
 
 void frmBrowser::WritePlacement() {
-    common::WritePlacement(app_.Settings(), kWWWPOS, kWWWPOS, {Left(), Top(), Width(), Height()});
+    common::WritePlacement(c_.settings, kWWWPOS, kWWWPOS, {Left(), Top(), Width(), Height()});
 }
 
 void frmBrowser::WriteStartAddress() {
-    const std::u16string& address = app_.State().currentAddress;
-    if (IsStorableStartAddress(address)) app_.Settings().WriteSetting(kZelkcfg, kLastURL, address);
+    const std::u16string& address = c_.state.currentAddress;
+    if (IsStorableStartAddress(address)) c_.settings.WriteSetting(kZelkcfg, kLastURL, address);
 }
 
 void frmBrowser::Form_QueryUnload(platform::UnloadReason reason) {
@@ -289,20 +289,19 @@ void frmBrowser::Form_QueryUnload(platform::UnloadReason reason) {
 
 void frmBrowser::Form_Unload() {
     CloseSender();
-    app_.Sound().CloseFile();
-    app_.Features().otherWindows->UnloadAll();
-    app_.WatchDialog().Unload();
-    app_.Bridge().UnloadWindows();
-    app_.Rig().UnloadWindows();
-    app_.SiteWindow().Unload();
-    app_.Diagnostics().Window().Unload();
-    app_.AnnouncementFeed().CloseWindow();
+    c_.sound.CloseFile();
+    c_.watchDialog.Unload();
+    c_.bridge.UnloadWindows();
+    c_.rig.UnloadWindows();
+    c_.siteWindow.Unload();
+    c_.diagnostics.Window().Unload();
+    c_.announcements.CloseWindow();
     brwWebBrowser.Stop();
     RemoveMessageHook();
     WriteStartAddress();
-    common::WriteLogbookLocation(app_.Settings(), app_.State().logbook);
+    common::WriteLogbookLocation(c_.settings, c_.state.logbook);
     WritePlacement();
-    app_.LastN().SaveColumnWidths(app_.LastN().State().englishPage);
+    c_.lastN.SaveColumnWidths(c_.lastN.State().englishPage);
 }
 
 void frmBrowser::Pend_Click() {
@@ -317,7 +316,7 @@ void frmBrowser::Pend_Click() {
 void frmBrowser::alwsfrnt_Click() {
     alwsfrnt.SetChecked(!alwsfrnt.Checked());
     SetTopMost(alwsfrnt.Checked());
-    app_.Settings().WriteSetting(kWWWPOS, kWWWWinpos, alwsfrnt.Checked() ? u"True" : u"False");
+    c_.settings.WriteSetting(kWWWPOS, kWWWWinpos, alwsfrnt.Checked() ? u"True" : u"False");
 }
 
 void frmBrowser::minwait_Click() {
@@ -331,7 +330,7 @@ void frmBrowser::Form_DragOver() {
 }
 
 std::u16string frmBrowser::ProgramFile(std::u16string_view name) const {
-    return common::JoinFolderAndName(app_.Facilities().environment.ProgramFolder(), name);
+    return common::JoinFolderAndName(c_.environment.ProgramFolder(), name);
 }
 
 }  // namespace viewer

@@ -4,16 +4,31 @@
 #include <string>
 #include <string_view>
 
+#include "common/deployment.h"
+#include "common/settings_store.h"
 #include "platform/browser.h"
+#include "platform/clipboard.h"
+#include "platform/dialogs.h"
+#include "platform/environment.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
+#include "platform/window_services.h"
 #include "viewer/feed/announcements.h"
 #include "viewer/feed/last_n_grid.h"
 #include "viewer/feed/last_n_collaborators.h"
 
 namespace viewer {
 
-class ViewerApp;
+class FeedHealth;
+class LogbookBridge;
+class MAILcfg;
+class RigTuning;
+class SenderLaunch;
+class SoundPlayer;
+class ViewerDiagnostics;
+class subWindow_Zelk;
+struct ViewerState;
+struct WatchSettings;
 
 // The screenshot file that Alt+P saves in the viewer's folder.
 inline constexpr std::u16string_view kScreenshotFile = u"Zelk画面.bmp";
@@ -31,11 +46,39 @@ inline constexpr std::u16string_view kGuidelinePage = u"/help/";
 
 // The main window: the browser on the site, the Last-N list below it, the
 // status bar, the menus and the auto-refresh timer. It holds the controls and
-// the start-up and closing steps; the list and the announcements are modules
-// of ViewerApp that work on its controls.
+// the start-up and closing steps, and hands the rest of its events to the
+// modules that work on its controls.
 class frmBrowser : public platform::Form, public LastNWindow {
 public:
-    explicit frmBrowser(ViewerApp& app);
+    // What the window hands its events to. The modules are built on the
+    // window's controls, so they come into being after it: the window keeps
+    // the references and calls them from its events only, never while it is
+    // being built.
+    struct Collaborators {
+        platform::Shell& shell;
+        platform::WindowServices& windows;
+        platform::Dialogs& dialogs;
+        platform::Environment& environment;
+        platform::Clipboard& clipboard;
+        const common::DeploymentSettings& deployment;
+        common::SettingsStore& settings;
+        ViewerState& state;
+        WatchSettings& watch;
+        // The subsidiary pages' window.
+        subWindow_Zelk& siteWindow;
+        // "Post Info(&P)".
+        SenderLaunch& sender;
+        Announcements& announcements;
+        LastNGrid& lastN;
+        FeedHealth& health;
+        ViewerDiagnostics& diagnostics;
+        SoundPlayer& sound;
+        // The watch settings dialog.
+        MAILcfg& watchDialog;
+        LogbookBridge& bridge;
+        RigTuning& rig;
+    };
+    explicit frmBrowser(Collaborators collaborators);
 
     platform::Browser brwWebBrowser;
     platform::Frame Frame2;
@@ -158,7 +201,7 @@ private:
 
     std::u16string ProgramFile(std::u16string_view name) const;
 
-    ViewerApp& app_;
+    Collaborators c_;
 };
 
 }  // namespace viewer

@@ -4,7 +4,6 @@
 #include "viewer/rig/rig_tuning.h"
 #include "viewer/shell/frm_browser.h"
 #include "viewer/shell/page_rules.h"
-#include "viewer/shell/viewer_app.h"
 
 namespace viewer {
 
@@ -25,7 +24,7 @@ void frmBrowser::Form_KeyDown(int keyCode, int shift) {
         const SpotCells cells{MSFlexGrid1.TextMatrix(row, kColFreq), MSFlexGrid1.TextMatrix(row, kColCall),
                               MSFlexGrid1.TextMatrix(row, kColCode), MSFlexGrid1.TextMatrix(row, kColMode),
                               MSFlexGrid1.TextMatrix(row, kColQth)};
-        app_.Bridge().TransferSpot(row, cells);
+        c_.bridge.TransferSpot(row, cells);
         break;
     }
     case platform::keys::kEscape:
@@ -42,7 +41,7 @@ void frmBrowser::Form_KeyDown(int keyCode, int shift) {
         break;
     case 'F':
         // The radio to the selected spot, without a transfer.
-        if (shift == kAltOnly) app_.Rig().TuneSelectedSpot();
+        if (shift == kAltOnly) c_.rig.TuneSelectedSpot();
         break;
     case 'Z':
         if (shift == kCtrlAltOnly) EmergencyExit();
@@ -53,7 +52,7 @@ void frmBrowser::Form_KeyDown(int keyCode, int shift) {
 }
 
 void frmBrowser::SaveClipboardPicture() {
-    platform::Clipboard& clipboard = app_.Facilities().clipboard;
+    platform::Clipboard& clipboard = c_.clipboard;
     if (!clipboard.HasBitmap()) return;
     Picture1.SetPicture(clipboard.TakeBitmap());
     if (!Picture1.Picture()) return;

@@ -4,22 +4,24 @@
 #include "viewer/feed/feed_health.h"
 #include "viewer/shell/frm_browser.h"
 #include "viewer/shell/page_rules.h"
+#include "viewer/shell/sender_launch.h"
 #include "viewer/shell/sub_window.h"
-#include "viewer/shell/viewer_app.h"
+#include "viewer/shell/viewer_state.h"
+#include "viewer/watch/watch_settings.h"
 #include "viewer/watch/tell_user.h"
 
 namespace viewer {
 
 void frmBrowser::BeforeNavigate(const std::u16string& address) {
-    ViewerState& state = app_.State();
+    ViewerState& state = c_.state;
     // Only pages of the site become the current address; leaving the site
     // keeps the last site page, which is what is stored at closing.
-    if (IsInsideSite(address, app_.Deployment().siteUrl)) state.currentAddress = address;
+    if (IsInsideSite(address, c_.deployment.siteUrl)) state.currentAddress = address;
     StatusBar1.SetPanelText(1, state.currentAddress);
 }
 
 void frmBrowser::TitleChange(const std::u16string& title) {
-    StatusBar1.SetPanelVisible(5, app_.WatchConfig().listChk == 1);
+    StatusBar1.SetPanelVisible(5, c_.watch.listChk == 1);
     SetCaption(WindowCaption(common::CurrentBuildVersion(), title));
 }
 
@@ -32,15 +34,15 @@ void frmBrowser::StatusTextChange(const std::u16string& text) {
         Timer3.SetEnabled(false);
         Timer3.SetInterval(0);
     }
-    if (!text.empty()) StatusBar1.SetPanelText(1, text + u"( " + app_.State().currentAddress + u" )");
+    if (!text.empty()) StatusBar1.SetPanelText(1, text + u"( " + c_.state.currentAddress + u" )");
 }
 
 void frmBrowser::OnPageComplete() {
-    ViewerState& state = app_.State();
-    LastNGrid& lastN = app_.LastN();
+    ViewerState& state = c_.state;
+    LastNGrid& lastN = c_.lastN;
     RefreshState& refresh = lastN.State();
     if (!IsClusterPage(state.currentAddress)) {
-        app_.Health().PageCompleted(PageReport{});
+        c_.health.PageCompleted(PageReport{});
         Frame2.SetVisible(false);
         CloseSender();
         sendDxspot.SetEnabled(false);
@@ -55,16 +57,16 @@ void frmBrowser::OnPageComplete() {
     // No document counts as an empty page.
     const std::u16string body = brwWebBrowser.BodyInnerHtml().value_or(u"");
     state.lastPageText = common::UCase(body);
-    app_.Health().PageCompleted(ListPageReport(state.lastPageText, brwWebBrowser.RefreshDirective()));
+    c_.health.PageCompleted(ListPageReport(state.lastPageText, brwWebBrowser.RefreshDirective()));
     if (common::InStr(state.lastPageText, u"NOT FOUND") > 0) return;
-    app_.AnnouncementFeed().CaptureAnnouncement(body);
+    c_.announcements.CaptureAnnouncement(body);
     lastN.RefreshLastN(state.lastPageText);
     if (refresh.englishPage != refresh.englishPageLaidOut) LayoutMainWindow();
     refresh.englishPageLaidOut = refresh.englishPage;
 }
 
 void frmBrowser::SaveWidthsAndRestartList() {
-    LastNGrid& lastN = app_.LastN();
+    LastNGrid& lastN = c_.lastN;
     lastN.SaveColumnWidths(lastN.State().englishPage);
     lastN.State().RestartFirstFill();
 }
@@ -73,9 +75,9 @@ void frmBrowser::reload_Click() { brwWebBrowser.Refresh(); }
 
 void frmBrowser::goTOP_Click() {
     SaveWidthsAndRestartList();
-    app_.LastN().State().englishPage = false;
+    c_.lastN.State().englishPage = false;
     brwWebBrowser.Stop();
-    brwWebBrowser.Navigate(app_.State().zelkUrl);
+    brwWebBrowser.Navigate(c_.state.zelkUrl);
 }
 
 void frmBrowser::Goback_Click() {
@@ -91,13 +93,13 @@ void frmBrowser::Gonext_Click() {
 void frmBrowser::sendDxspot_Click() {
     // The command line is built now, so a change of the link takes effect at
     // the next start.
-    const ViewerState& state = app_.State();
-    app_.Features().sender->ToggleSender(
-        {state.postUrl, std::u16string(common::kClusterSiteTarget), app_.Bridge().Settings().meronLink ? u"1" : u"0"});
+    const ViewerState& state = c_.state;
+    c_.sender.ToggleSender(
+        {state.postUrl, std::u16string(common::kClusterSiteTarget), c_.bridge.Settings().meronLink ? u"1" : u"0"});
 }
 
 void frmBrowser::OpenSiteWindow(const std::u16string& address) {
-    subWindow_Zelk& window = app_.SiteWindow();
+    subWindow_Zelk& window = c_.siteWindow;
     // A command always gets a freshly loaded window; the old one stores its
     // placement as it goes.
     if (window.IsLoaded()) window.Unload();
@@ -106,9 +108,9 @@ void frmBrowser::OpenSiteWindow(const std::u16string& address) {
 }
 
 void frmBrowser::VERDSP_Click() {
-    TellUser(app_.Facilities().dialogs, VersionBoxText(common::CurrentBuildVersion()), this);
+    TellUser(c_.dialogs, VersionBoxText(common::CurrentBuildVersion()), this);
 }
 
-void frmBrowser::HLP_Click() { app_.Facilities().environment.OpenHelp(ProgramFile(kHelpFile), kHelpContext); }
+void frmBrowser::HLP_Click() { c_.environment.OpenHelp(ProgramFile(kHelpFile), kHelpContext); }
 
 }  // namespace viewer

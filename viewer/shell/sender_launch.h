@@ -8,7 +8,6 @@
 #include "common/sender_contract.h"
 #include "platform/environment.h"
 #include "platform/window_services.h"
-#include "viewer/shell/viewer_features.h"
 
 namespace viewer {
 
@@ -16,7 +15,7 @@ namespace viewer {
 // the lower-case name on Linux.
 std::u16string SenderProgramFile();
 
-class SenderLaunch final : public SenderToggle {
+class SenderLaunch {
 public:
     SenderLaunch(platform::WindowServices& windows, platform::Environment& environment)
         : windows_(windows), environment_(environment) {}
@@ -24,7 +23,7 @@ public:
     // No window with the sender's title: the sender starts with the command
     // line, the executable named apart. One: it is posted the close message.
     // Every failure is silent.
-    void ToggleSender(const common::SenderCommandLine& line) override;
+    void ToggleSender(const common::SenderCommandLine& line);
 
 private:
     platform::WindowServices& windows_;

@@ -59,7 +59,7 @@ protected:
         windows_->Attach(*shell_);
         dialogs_ = std::make_unique<platform::qt::QtDialogs>(*shell_);
         const platform::Platform facilities{*shell_, *dialogs_, environment_, clipboard_, *windows_, media_, credentials_, http_, tcp_};
-        app_ = std::make_unique<sender::SenderApp>(facilities, common::BuildVersion{1, 5, 10});
+        app_ = std::make_unique<sender::SenderApp>(facilities, common::BuildVersion{1, 5, 10}, common::BuiltInSenderDeployment());
         ASSERT_TRUE(app_->Start());
         window_ = shell_->WindowWidget(Form());
         ASSERT_NE(window_, nullptr);

@@ -300,7 +300,7 @@ protected:
         ini.close();
         credentials_.entries[std::u16string(sender::kPasswordEntry)] = common::FromUtf8(kSitePassword);
         const platform::Platform facilities = Facilities(FromQString(base_) + u"/orvane=6=0");
-        sender_ = std::make_unique<sender::SenderApp>(facilities, common::BuildVersion{1, 0, 0});
+        sender_ = std::make_unique<sender::SenderApp>(facilities, common::BuildVersion{1, 0, 0}, common::BuiltInSenderDeployment());
         ASSERT_TRUE(sender_->Start());
         window_ = shell_->WindowWidget(Form());
         ASSERT_NE(window_, nullptr);

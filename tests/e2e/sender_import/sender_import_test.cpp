@@ -229,7 +229,7 @@ protected:
         environment_.commandLine = commandLine;
         environment_.runningInstances.clear();
         const platform::Platform facilities{peers_.Shell(), dialogs_, environment_, clipboard_, peers_.Windows(), media_, credentials_, http_, tcp_};
-        app_ = std::make_unique<sender::SenderApp>(facilities, common::BuildVersion{1, 0, 0});
+        app_ = std::make_unique<sender::SenderApp>(facilities, common::BuildVersion{1, 0, 0}, common::BuiltInSenderDeployment());
         ASSERT_TRUE(app_->Start());
     }
     void EndSender() {

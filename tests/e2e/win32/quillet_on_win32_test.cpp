@@ -56,7 +56,8 @@ protected:
     void Start(std::u16string commandLine) {
         environment_.commandLine = std::move(commandLine);
         app_ = std::make_unique<sender::SenderApp>(
-            platform::Platform{shell_, dialogs_, environment_, clipboard_, windows_, media_, credentials_, http_, tcp_}, common::BuildVersion{1, 5, 10});
+            platform::Platform{shell_, dialogs_, environment_, clipboard_, windows_, media_, credentials_, http_, tcp_}, common::BuildVersion{1, 5, 10},
+            common::BuiltInSenderDeployment());
         ASSERT_TRUE(app_->Start());
         shell_.DoEvents();
         window_ = shell_.NativeWindowOf(Form());

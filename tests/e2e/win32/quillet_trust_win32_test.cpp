@@ -90,7 +90,7 @@ protected:
         environment_.commandLine = base_ + u"/orvane=6=0";
         app_ = std::make_unique<sender::SenderApp>(
             platform::Platform{shell_, dialogs_, environment_, clipboard_, windows_, media_, credentials_, http_, tcp_, facts_},
-            common::BuildVersion{1, 0, 0});
+            common::BuildVersion{1, 0, 0}, common::BuiltInSenderDeployment());
         ASSERT_TRUE(app_->Start());
         shell_.DoEvents();
     }

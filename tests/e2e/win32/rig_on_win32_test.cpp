@@ -196,7 +196,7 @@ TEST_F(RigOnWin32, QuilletsNativeButtonFillsTheFieldsFromTheRadio) {
     environment.commandLine = u"http://spot.orvane.test/orvane=6=0";
     sender_ = std::make_unique<sender::SenderApp>(
         platform::Platform{shell_, dialogs_, environment, clipboard_, windows_, media_, credentials_, http_, tcp_},
-        common::BuildVersion{1, 5, 10});
+        common::BuildVersion{1, 5, 10}, common::BuiltInSenderDeployment());
     ASSERT_TRUE(sender_->Start());
     shell_.DoEvents();
     sender::QuilletForm& form = sender_->MainWindow();

@@ -111,7 +111,7 @@ void RunSender(const std::filesystem::path& folder, platform::CredentialStore& s
     hp.environment.programFolder = folder.u16string();
     hp.environment.commandLine = u"http://spot.test/orvane=6=0";
     const platform::Platform facilities{hp.shell, hp.dialogs, hp.environment, hp.clipboard, hp.windows, hp.media, store, hp.http, hp.tcp};
-    sender::SenderApp app(facilities, {1, 0, 0});
+    sender::SenderApp app(facilities, {1, 0, 0}, common::BuiltInSenderDeployment());
     ASSERT_TRUE(app.Start());
     EXPECT_EQ(app.MainWindow().Text6.Text(), expected);
     EXPECT_TRUE(app.MainWindow().Command1.Enabled());

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -26,21 +25,11 @@ namespace {
 
 std::string Utf8(std::u16string_view text) { return common::ToUtf8(text); }
 
-void SetEnvironment(const char* name, const std::string& value) {
-#ifdef _WIN32
-    _putenv_s(name, value.c_str());
-#else
-    setenv(name, value.c_str(), 1);
-#endif
-}
-
 class QuilletOnStandin : public ::testing::Test {
 protected:
     void SetUp() override {
         base_ = posting_test::StandinBase();
         ASSERT_FALSE(base_.empty()) << "the stand-in site is not running";
-        // The relay service is the stand-in's too.
-        SetEnvironment("ZELK_RELAY_URL", Utf8(base_));
         hp_.environment.programFolder = folder_.Text();
         common::SettingsStore settings(folder_.Text(), u"QUILLETcfg.ini");
         settings.WriteSetting(u"MyInfo", u"MyCall", u"JA1ZLK");
@@ -53,7 +42,9 @@ protected:
         hp_.environment.commandLine = base_ + std::u16string(path) + u"=" + std::u16string(target) + u"=0";
         const platform::Platform facilities{hp_.shell,   hp_.dialogs, hp_.environment, hp_.clipboard,
                                             hp_.windows, hp_.media,   hp_.credentials, *http_, hp_.tcp};
-        app_ = std::make_unique<sender::SenderApp>(facilities, common::BuildVersion{1, 5, 10});
+        // The relay service is the stand-in's too.
+        app_ = std::make_unique<sender::SenderApp>(facilities, common::BuildVersion{1, 5, 10},
+                                                   common::SenderDeployment{common::RelayServiceWithOverride(Utf8(base_).c_str())});
         const bool started = app_->Start();
         hp_.shell.DoEvents();
         return started;

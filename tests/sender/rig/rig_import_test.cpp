@@ -41,8 +41,9 @@ protected:
         const platform::Platform headless = hp.Bundle();
         const platform::Platform facilities{headless.shell, headless.dialogs, headless.environment, headless.clipboard,
                                             headless.windows, headless.media, headless.credentials, headless.http, tcp};
-        app = std::make_unique<sender::SenderApp>(facilities, common::BuildVersion{1, 5, 10},
-                                                  [this](sender::QuilletForm&, sender::SenderState&, const platform::Platform&) {
+        app = std::make_unique<sender::SenderApp>(facilities, common::BuildVersion{1, 5, 10}, common::BuiltInSenderDeployment(),
+                                                  [this](sender::QuilletForm&, sender::SenderState&, const platform::Platform&,
+                                                         const common::SenderDeployment&) {
                                                       return std::make_unique<sender_test::RecordingPosting>(posting);
                                                   });
         const bool started = app->Start();

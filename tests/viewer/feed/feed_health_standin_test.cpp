@@ -71,7 +71,7 @@ protected:
 
     bool StartViewer(std::u16string commandLine, const std::u16string& site) {
         hp.environment.commandLine = std::move(commandLine);
-        app = std::make_unique<viewer::ViewerApp>(hp.Bundle(), common::DeploymentSettings{site, site + u"/orvane"}, watched.Build(hp.Bundle()));
+        app = std::make_unique<viewer::ViewerApp>(hp.Bundle(), common::DeploymentSettings{site, site + u"/orvane"});
         const bool started = app->Start();
         hp.shell.DoEvents();
         return started;

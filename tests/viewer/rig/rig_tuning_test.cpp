@@ -60,7 +60,7 @@ protected:
         const platform::Platform headless = hp.Bundle();
         const platform::Platform facilities{headless.shell, headless.dialogs, headless.environment, headless.clipboard,
                                             headless.windows, headless.media, headless.credentials, headless.http, tcp};
-        app = std::make_unique<viewer::ViewerApp>(facilities, shell_test::kDeployment, watched.Build(facilities));
+        app = std::make_unique<viewer::ViewerApp>(facilities, shell_test::kDeployment);
         const bool started = app->Start();
         hp.shell.DoEvents();
         RunLogbook();

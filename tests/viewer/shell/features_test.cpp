@@ -1,11 +1,13 @@
-// The viewer hands its work to the parts ViewerApp builds: each wire that an
-// unset callback once left silently open is checked here end to end.
+// The viewer hands its work to the parts ViewerApp builds: new spots reach
+// the sound player and the watch, the main window's commands open the root's
+// own windows, and the close box closes them and the sound file, end to end.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "common/file_io.h"
 
+#include "peers/diagnostics/report_window.h"
 #include "viewer/feed/last_n_grid.h"
 #include "viewer/watch/mail_cfg.h"
 #include "viewer/watch/tolp_msg.h"
@@ -48,9 +50,7 @@ TEST_F(FeaturesTest, NewSpotsReachTheSoundPlayerAndTheWatchOfTheViewer) {
     for (const std::u16string& command : hp.media.CommandTexts()) EXPECT_EQ(command.find(u"new.wav"), std::u16string::npos);
 }
 
-TEST_F(FeaturesTest, TheCloseBoxClosesTheSoundFileAndTheOtherWindowsOnce) {
-    int windowUnloads = 0;
-    watched.unloadOtherWindows = [&windowUnloads] { ++windowUnloads; };
+TEST_F(FeaturesTest, TheCloseBoxClosesTheSoundFileAndTheWatchDialog) {
     Store(u"WAVPOS", u"WAVFPOS5", u"C:\\sounds\\new.wav");
     hp.media.AddFile(u"C:\\sounds\\new.wav", u"C:\\sounds\\new.wav", 60000);
     ASSERT_TRUE(StartViewer());
@@ -61,17 +61,29 @@ TEST_F(FeaturesTest, TheCloseBoxClosesTheSoundFileAndTheOtherWindowsOnce) {
     hp.driver.Close(Main());
     EXPECT_EQ(hp.media.CommandTexts().front(), u"close C:\\sounds\\new.wav");
     EXPECT_TRUE(hp.media.OpenFiles().empty());
-    EXPECT_EQ(windowUnloads, 1);
     // The watch settings dialog closed with the main window and wrote its settings.
     EXPECT_FALSE(app->WatchDialog().IsLoaded());
     EXPECT_EQ(Stored(u"MailConfig", u"Chkout"), u"off");
 }
 
-TEST(ViewerFeatures, EveryPartNotBuiltYetIsThereAndDoesNothing) {
-    platform::headless::HeadlessPlatform hp;
-    const viewer::ViewerFeatures features = viewer::FeaturesNotYetBuilt(hp.Bundle());
-    ASSERT_TRUE(features.sender && features.receiver && features.otherWindows);
-    EXPECT_EQ(features.receiver->Receive(platform::WindowMessage{}), std::nullopt);
+TEST_F(FeaturesTest, TheMainWindowOpensAndClosesTheRootsOwnWindows) {
+    ASSERT_TRUE(StartViewer());
+    struct WindowCase {
+        const char* name;
+        platform::MenuItem viewer::frmBrowser::*item;
+        platform::Form& window;
+    };
+    const WindowCase cases[] = {
+        {"site pages", &viewer::frmBrowser::OSHIRASE, app->SiteWindow()},
+        {"diagnostics", &viewer::frmBrowser::SHINDAN, app->Diagnostics().Window()},
+        {"watch settings", &viewer::frmBrowser::setMAIL, app->WatchDialog()},
+    };
+    for (const WindowCase& c : cases) {
+        hp.driver.ClickMenu(Main().*c.item);
+        EXPECT_TRUE(c.window.Visible()) << c.name;
+    }
+    hp.driver.Close(Main());
+    for (const WindowCase& c : cases) EXPECT_FALSE(c.window.IsLoaded()) << c.name;
 }
 
 struct AlertModeCase {

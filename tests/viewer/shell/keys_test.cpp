@@ -133,10 +133,9 @@ TEST_F(KeysTest, AltPWithoutAPictureKeepsTheClipboardText) {
 }
 
 TEST_F(KeysTest, AltPAlsoReachesThePostInfoMenuItem) {
-    int toggles = 0;
-    watched.toggleSender = [&toggles](const common::SenderCommandLine&) { ++toggles; };
     hp.driver.PressKey(Main(), 'P', kAltMask);
-    EXPECT_EQ(toggles, 1);
+    // No sender runs, so the item starts one.
+    EXPECT_EQ(hp.environment.Started().size(), 1u);
 }
 
 TEST_F(KeysTest, ShiftCtrlAltZIsNoEmergencyExit) {

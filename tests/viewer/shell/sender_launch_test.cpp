@@ -17,7 +17,6 @@ class SenderLaunchTest : public ViewerTest {
 protected:
     // The item is enabled while a cluster page is shown.
     void StartOnClusterPage() {
-        watched.realSenderLaunch = true;
         ServePage(kClusterPage, ListPage(Serials(100, 3)));
         ASSERT_TRUE(StartViewer());
         Browse(kClusterPage);
@@ -69,7 +68,7 @@ TEST_F(SenderLaunchTest, SecondClickClosesTheStartedSenderAndItSavesItsSettings)
         senderEnvironment.commandLine = started.arguments;
         quillet = std::make_unique<sender::SenderApp>(
             platform::Platform{hp.shell, hp.dialogs, senderEnvironment, hp.clipboard, hp.windows, hp.media, hp.credentials, hp.http, hp.tcp},
-            common::BuildVersion{1, 0, 0});
+            common::BuildVersion{1, 0, 0}, common::BuiltInSenderDeployment());
         quillet->Start();
     };
     common::SettingsStore senderSettings(Folder().u16string(), u"QUILLETcfg.ini");

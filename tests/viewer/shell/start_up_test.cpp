@@ -197,21 +197,16 @@ TEST_F(ViewerTest, LogbookPathWithoutTheLogbookProgramIsDropped) {
     EXPECT_EQ(app->Bridge().Roadside().DataFile(), u"");
 }
 
-TEST_F(ViewerTest, MessagesSentToTheMainWindowReachTheReceiverHook) {
+TEST_F(ViewerTest, CopyDataSentToTheMainWindowPassesThroughItsHookUnanswered) {
     ASSERT_TRUE(StartViewer());
-    std::vector<std::uint64_t> tags;
-    watched.receiveMessage = [&tags](const platform::WindowMessage& message) -> std::optional<std::int64_t> {
-        if (message.kind != platform::WindowMessage::Kind::CopyData) return std::nullopt;
-        tags.push_back(message.copyData.tag);
-        return 1;
-    };
     const platform::WindowHandle main = hp.shell.WindowOf(Main());
     ASSERT_TRUE(hp.windows.HasHook(main));
     platform::CopyDataMessage message;
     message.tag = 103;
     message.bytes = "7025";
-    EXPECT_EQ(hp.windows.SendCopyData(main, message), 1);
-    EXPECT_EQ(tags, std::vector<std::uint64_t>{103});
+    // The viewer's hook only scrolls the grid: the default handling answers.
+    EXPECT_EQ(hp.windows.SendCopyData(main, message), 0);
+    EXPECT_TRUE(Main().IsLoaded());
 }
 
 TEST_F(ViewerTest, AlwaysOnTopCommandTogglesAndStoresTheSetting) {

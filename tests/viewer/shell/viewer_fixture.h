@@ -57,45 +57,6 @@ inline std::vector<long long> Serials(long long newest, int count) {
 
 using test_support::NameOfCase;
 
-// The viewer's parts that are not built yet, as a test watches them: each
-// call runs the test's function when it set one, else does nothing.
-struct WatchedFeatures {
-    std::function<void(const common::SenderCommandLine& line)> toggleSender;
-    // True: the real sender launch instead of the watched one.
-    bool realSenderLaunch = false;
-    std::function<std::optional<std::int64_t>(const platform::WindowMessage& message)> receiveMessage;
-    std::function<void()> unloadOtherWindows;
-
-    viewer::ViewerFeatures Build(const platform::Platform& facilities) {
-        struct Sender : viewer::SenderToggle {
-            WatchedFeatures& watched;
-            explicit Sender(WatchedFeatures& w) : watched(w) {}
-            void ToggleSender(const common::SenderCommandLine& line) override {
-                if (watched.toggleSender) watched.toggleSender(line);
-            }
-        };
-        struct Receiver : viewer::MessageReceiver {
-            WatchedFeatures& watched;
-            explicit Receiver(WatchedFeatures& w) : watched(w) {}
-            std::optional<std::int64_t> Receive(const platform::WindowMessage& message) override {
-                return watched.receiveMessage ? watched.receiveMessage(message) : std::nullopt;
-            }
-        };
-        struct Windows : viewer::OtherWindows {
-            WatchedFeatures& watched;
-            explicit Windows(WatchedFeatures& w) : watched(w) {}
-            void UnloadAll() override {
-                if (watched.unloadOtherWindows) watched.unloadOtherWindows();
-            }
-        };
-        viewer::ViewerFeatures features = viewer::FeaturesNotYetBuilt(facilities);
-        features.otherWindows = std::make_unique<Windows>(*this);
-        if (!realSenderLaunch) features.sender = std::make_unique<Sender>(*this);
-        features.receiver = std::make_unique<Receiver>(*this);
-        return features;
-    }
-};
-
 using RecordedText = test_support::ReceivedText;
 
 // A whole viewer on the headless facilities, in a folder of its own.
@@ -119,7 +80,7 @@ protected:
 
     bool StartViewer(std::u16string commandLine = {}) {
         hp.environment.commandLine = std::move(commandLine);
-        app = std::make_unique<viewer::ViewerApp>(hp.Bundle(), kDeployment, watched.Build(hp.Bundle()));
+        app = std::make_unique<viewer::ViewerApp>(hp.Bundle(), kDeployment);
         const bool started = app->Start();
         hp.shell.DoEvents();
         return started;
@@ -166,7 +127,6 @@ protected:
     const std::filesystem::path& Folder() const { return folder_.Path(); }
 
     platform::headless::HeadlessPlatform hp;
-    WatchedFeatures watched;
     std::unique_ptr<viewer::ViewerApp> app;
 
 private:

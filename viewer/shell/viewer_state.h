@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "common/logbook_access.h"
+#include "viewer/shell/page_rules.h"
+
+namespace viewer {
+
+// What the main window knows for the whole run.
+struct ViewerState {
+    CommandLineMode commandLineMode = CommandLineMode::None;
+    std::u16string zelkUrl;         // Zelkurl: the top page and the root of help links
+    std::u16string postUrl;         // OrvanespotURL: handed to the sender
+    std::u16string currentAddress;  // the last navigation inside the site; stored as LastURL
+    std::u16string lastPageText;    // upper-cased body of the last completed cluster page
+    common::LogbookState logbook;   // the running logbook; its location is HAMLOGの場所
+};
+
+}  // namespace viewer
