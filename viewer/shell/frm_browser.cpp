@@ -7,6 +7,7 @@
 #include "common/text.h"
 #include "common/window_placement.h"
 #include "viewer/bridge/logbook_bridge.h"
+#include "viewer/feed/page_refresh.h"
 #include "viewer/settings_keys.h"
 #include "viewer/shell/page_rules.h"
 #include "viewer/shell/sub_window.h"
@@ -14,6 +15,7 @@
 #include "viewer/shell/viewer_diagnostics.h"
 #include "viewer/watch/mail_cfg.h"
 #include "viewer/watch/sound_player.h"
+#include "viewer/watch/update_sound.h"
 #include "viewer/shell/window_placement.h"
 #include "viewer/rig/rig_tuning.h"
 
@@ -161,7 +163,6 @@ void frmBrowser::Form_Load() {
     StatusBar1.SetPanelVisible(5, false);
     // A fresh list, and nothing transferred or watched yet.
     lastN.State() = RefreshState{};
-    state.lastPageText.clear();
     lastN.ReadLastN();
     hlwind.SetChecked(lastN.FrameShownOnClusterPages());
     // The mode table, the code check, the remarks field and the roadside data.
@@ -173,10 +174,8 @@ void frmBrowser::Form_Load() {
     // would show it.
     Frame2.SetVisible(hlwind.Checked() && IsClusterPage(state.currentAddress));
     ReadLogbookPath();
-    // The list's sound and roadside settings; "2" plays the update sound.
-    lastN.Settings() = LastNSettings::Load(settings);
-    sndon.SetChecked(lastN.Settings().updateSound == u"2");
-    beepoff.SetChecked(lastN.Settings().updateSound != u"2");
+    // "2" plays the update sound.
+    app_.UpdateSoundMenu().ReadSettings();
     ApplyWindowPlacement();
     app_.WatchConfig() = WatchSettings::Load(settings);
     const bool topMost = settings.ReadSetting(kWWWPOS, kWWWWinpos) == u"True";
@@ -260,7 +259,7 @@ void frmBrowser::LayoutMainWindow() {
 
 void frmBrowser::ReloadPage() { brwWebBrowser.Refresh(); }
 
-std::u16string frmBrowser::LastPageText() const { return app_.State().lastPageText; }
+void frmBrowser::RefreshFromLastPage() { app_.Refresh().RefreshFromLastPage(); }
 
 void frmBrowser::CloseSender() {
     platform::WindowServices& windows = app_.Facilities().windows;

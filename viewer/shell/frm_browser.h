@@ -103,7 +103,7 @@ public:
     void LayoutMainWindow() override;
     void SizeBrowser() override;
     void ReloadPage() override;
-    std::u16string LastPageText() const override;
+    void RefreshFromLastPage() override;
 
     // Posts the close message to the sender's window, when there is one.
     void CloseSender();

@@ -22,10 +22,7 @@ void frmBrowser::Form_KeyDown(int keyCode, int shift) {
     case platform::keys::kReturn: {
         const int row = MSFlexGrid1.Row();
         // No logbook search and no call-area check on this path.
-        const SpotCells cells{MSFlexGrid1.TextMatrix(row, kColFreq), MSFlexGrid1.TextMatrix(row, kColCall),
-                              MSFlexGrid1.TextMatrix(row, kColCode), MSFlexGrid1.TextMatrix(row, kColMode),
-                              MSFlexGrid1.TextMatrix(row, kColQth)};
-        app_.Bridge().TransferSpot(row, cells);
+        app_.Bridge().TransferSpot(row, app_.LastN().SpotAt(row));
         break;
     }
     case platform::keys::kEscape:

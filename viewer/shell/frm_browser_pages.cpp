@@ -1,7 +1,7 @@
 #include "common/text.h"
 #include "platform/dialogs.h"
 #include "viewer/bridge/logbook_bridge.h"
-#include "viewer/feed/feed_health.h"
+#include "viewer/feed/page_refresh.h"
 #include "viewer/shell/frm_browser.h"
 #include "viewer/shell/page_rules.h"
 #include "viewer/shell/sub_window.h"
@@ -40,7 +40,7 @@ void frmBrowser::OnPageComplete() {
     LastNGrid& lastN = app_.LastN();
     RefreshState& refresh = lastN.State();
     if (!IsClusterPage(state.currentAddress)) {
-        app_.Health().PageCompleted(PageReport{});
+        app_.Refresh().OtherPageCompleted();
         Frame2.SetVisible(false);
         CloseSender();
         sendDxspot.SetEnabled(false);
@@ -53,12 +53,10 @@ void frmBrowser::OnPageComplete() {
     if (refresh.firstFill) lastN.LoadColumnWidths(refresh.englishPage);
 
     // No document counts as an empty page.
-    const std::u16string body = brwWebBrowser.BodyInnerHtml().value_or(u"");
-    state.lastPageText = common::UCase(body);
-    app_.Health().PageCompleted(ListPageReport(state.lastPageText, brwWebBrowser.RefreshDirective()));
-    if (common::InStr(state.lastPageText, u"NOT FOUND") > 0) return;
-    app_.AnnouncementFeed().CaptureAnnouncement(body);
-    lastN.RefreshLastN(state.lastPageText);
+    if (!app_.Refresh().ClusterPageCompleted(brwWebBrowser.BodyInnerHtml().value_or(u""),
+                                             brwWebBrowser.RefreshDirective())) {
+        return;
+    }
     if (refresh.englishPage != refresh.englishPageLaidOut) LayoutMainWindow();
     refresh.englishPageLaidOut = refresh.englishPage;
 }

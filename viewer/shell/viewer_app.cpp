@@ -6,6 +6,7 @@
 #include "viewer/feed/announcements.h"
 #include "viewer/feed/feed_health.h"
 #include "viewer/feed/last_n_grid.h"
+#include "viewer/feed/page_refresh.h"
 #include "viewer/rig/rig_tuning.h"
 #include "viewer/shell/frm_browser.h"
 #include "viewer/shell/sender_launch.h"
@@ -46,17 +47,17 @@ ViewerApp::ViewerApp(const platform::Platform& facilities, common::DeploymentSet
                                                      facilities_.environment.ProgramFolder())),
       roadside_(std::make_unique<RoadsideData>(facilities_.shell)),
       lastN_(std::make_unique<LastNGrid>(*main_, main_->MSFlexGrid1, main_->Frame2, main_->NItems(), main_->hlwind,
-                                         settings_, facilities_.clipboard, *announcements_, *main_,
-                                         *sound_, *watcher_, *roadside_)),
+                                         settings_, facilities_.clipboard, *announcements_, *main_)),
       health_(std::make_unique<FeedHealth>(*main_, main_->StatusBar1, *lastN_, facilities_.shell)),
       updateSound_(std::make_unique<UpdateSound>(
           UpdateSound::MenuItems{main_->beepoff, main_->sndon, main_->setSound5, main_->Sound_Test5,
                                  main_->Sound_TestStop},
-          *main_, lastN_->Settings(), settings_, *sound_, facilities_.dialogs,
-          facilities_.environment.ProgramFolder())),
+          *main_, settings_, *sound_, facilities_.dialogs, facilities_.environment.ProgramFolder())),
+      refresh_(std::make_unique<PageRefresh>(PageRefresh::Collaborators{
+          *lastN_, *announcements_, *watcher_, *sound_, *updateSound_, *roadside_, *health_, facilities_.shell})),
       logbook_(std::make_unique<ViewerLogbook>(facilities_, state_.logbook, *main_)),
       rig_(std::make_unique<RigTuning>(
-          facilities_.shell, facilities_.tcp, settings_,
+          facilities_.shell, facilities_.tcp, settings_, *lastN_,
           RigTuning::Controls{*main_, main_->MSFlexGrid1, main_->StatusBar1, main_->TimerRig, main_->setRig})),
       bridge_(std::make_unique<LogbookBridge>(
           facilities_, settings_, *main_, main_->MSFlexGrid1,

@@ -21,6 +21,7 @@ class LastNGrid;
 class LogbookBridge;
 class MAILcfg;
 class MailAlert;
+class PageRefresh;
 class RigTuning;
 class RoadsideData;
 class SoundPlayer;
@@ -42,7 +43,6 @@ struct ViewerState {
     std::u16string zelkUrl;         // Zelkurl: the top page and the root of help links
     std::u16string postUrl;         // OrvanespotURL: handed to the sender
     std::u16string currentAddress;  // the last navigation inside the site; stored as LastURL
-    std::u16string lastPageText;    // upper-cased body of the last completed cluster page
     common::LogbookState logbook;   // the running logbook; its location is HAMLOGの場所
 };
 
@@ -75,9 +75,11 @@ public:
     subWindow_Zelk& SiteWindow() { return *site_; }
     Announcements& AnnouncementFeed() { return *announcements_; }
     LastNGrid& LastN() { return *lastN_; }
+    PageRefresh& Refresh() { return *refresh_; }
     FeedHealth& Health() { return *health_; }
     ViewerDiagnostics& Diagnostics() { return *diagnostics_; }
     SoundPlayer& Sound() { return *sound_; }
+    UpdateSound& UpdateSoundMenu() { return *updateSound_; }
     TolpMSG& HitWindow() { return *hitWindow_; }
     viewer::Watch& SpotWatcher() { return *watcher_; }
     MAILcfg& WatchDialog() { return *mailCfg_; }
@@ -104,6 +106,7 @@ private:
     std::unique_ptr<LastNGrid> lastN_;
     std::unique_ptr<FeedHealth> health_;
     std::unique_ptr<UpdateSound> updateSound_;
+    std::unique_ptr<PageRefresh> refresh_;
     std::unique_ptr<ViewerLogbook> logbook_;
     std::unique_ptr<RigTuning> rig_;
     std::unique_ptr<LogbookBridge> bridge_;

@@ -16,6 +16,7 @@
 #include "viewer/bridge/logbook_bridge.h"
 #include "viewer/feed/announcements.h"
 #include "viewer/feed/last_n_grid.h"
+#include "viewer/feed/page_refresh.h"
 #include "viewer/watch/watch.h"
 
 namespace {
@@ -138,10 +139,10 @@ TEST_F(LivePageTransfer, TheWatchBatchGetsTheCodeOfEveryStationName) {
     }
     ServePage(shell_test::kClusterPage, Table(rows));
     Browse(shell_test::kClusterPage);
-    const std::vector<viewer::NewSpot>& batch = app->LastN().LastBatch();
+    const std::vector<viewer::SpotRecord>& batch = app->Refresh().LastBatch();
     ASSERT_EQ(batch.size(), kStations.size());
     for (std::size_t i = 0; i < kStations.size(); ++i) {
-        EXPECT_EQ(common::EncodeCp932(batch[i].Qth), kStations[i].code) << common::EncodeCp932(kStations[i].nameOnPage);
+        EXPECT_EQ(common::EncodeCp932(batch[i].locationCode), kStations[i].code) << common::EncodeCp932(kStations[i].nameOnPage);
     }
 }
 
@@ -168,7 +169,7 @@ TEST_F(LivePageTransfer, AWatchedPlaceTypedInMixedCaseOrFromTheListFindsTheUpper
         ServePage(shell_test::kClusterPage, Table(rows));
         app->SpotWatcher().SingleCondition() = c.condition;
         Browse(shell_test::kClusterPage);
-        ASSERT_EQ(app->LastN().LastBatch().size(), 1u);
+        ASSERT_EQ(app->Refresh().LastBatch().size(), 1u);
         EXPECT_NE(app->SpotWatcher().LastReport().hitText.find(u"JA1ZZZ"), std::u16string::npos);
     }
 }
