@@ -103,8 +103,13 @@ void BM_RefreshLastN_ThreeNew(benchmark::State& state) {
     Viewer v;
     std::size_t batch = 0;
     v.around.batch = &batch;
+    // Between the timed refreshes, a page three spots older makes the
+    // list's newest spot 240327 again.
+    const std::u16string older = ListPage(240327);
     for (auto _ : state) {
-        v.lastN.State().newestSerial = 240327;
+        state.PauseTiming();
+        v.refresh.ClusterPageCompleted(older, std::nullopt);
+        state.ResumeTiming();
         v.refresh.ClusterPageCompleted(v.page, std::nullopt);
     }
     state.counters["batch"] = static_cast<double>(batch);

@@ -42,7 +42,8 @@ inline constexpr std::u16string_view kGridToolTip = u"Enter 又は ﾀﾞﾌﾞ�
 inline constexpr std::u16string_view kFrameToolTip =
     u"ALT+OでOrvane　ｵﾘｼﾞﾅﾙの画面に、ALT+GでHAMLOG転送ｳｨﾝﾄﾞｳにﾌｫｰｶｽが移ります";
 
-// The list's refresh state, kept in memory for the program's life.
+// The list's refresh state, kept in memory for the program's life by the
+// Last-N list.
 struct RefreshState {
     bool firstFill = true;       // the next cluster page only fills the rows
     long long lastTopSerial = 0; // row 1's serial after the last sorted refresh
@@ -75,7 +76,27 @@ public:
               common::SettingsStore& settings, platform::Clipboard& clipboard,
               Announcements& announcements, LastNWindow& window);
 
-    RefreshState& State() { return state_; }
+    // The list's refresh state: the list alone changes it; the others ask.
+    const RefreshState& State() const { return state_; }
+    // The main window loads: a fresh list, nothing counted or watched yet.
+    void StartFreshList() { state_ = RefreshState{}; }
+    // Back, forward and top page start a fresh list: its first page is quiet.
+    void RestartFirstFill() { state_.RestartFirstFill(); }
+    // The kind of page the browser shows (an English list page or not),
+    // which chooses the column-width set.
+    void SetPageKind(bool englishPage) { state_.englishPage = englishPage; }
+    // The start page's kind, which the main window is laid out for from the start.
+    void StartOnPageKind(bool englishPage) {
+        state_.englishPage = englishPage;
+        state_.englishPageLaidOut = englishPage;
+    }
+    // True once for each change of the page kind since the main window was
+    // last laid out for one: the layout pass then runs for the new kind.
+    bool TakePageKindChange() {
+        const bool changed = state_.englishPage != state_.englishPageLaidOut;
+        state_.englishPageLaidOut = state_.englishPage;
+        return changed;
+    }
 
     // N: 5, 10, 15, 20 or 25; 0 when the stored value was none of these.
     int N() const { return n_; }

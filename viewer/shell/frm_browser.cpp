@@ -162,7 +162,7 @@ void frmBrowser::Form_Load() {
     Line_Meron.SetVisible(false);
     StatusBar1.SetPanelVisible(5, false);
     // A fresh list, and nothing transferred or watched yet.
-    lastN.State() = RefreshState{};
+    lastN.StartFreshList();
     lastN.ReadLastN();
     hlwind.SetChecked(lastN.FrameShownOnClusterPages());
     // The mode table, the code check, the remarks field and the roadside data.
@@ -216,9 +216,7 @@ void frmBrowser::ReadSiteAddresses() {
     }
 
     state.currentAddress = settings.ReadStored(kZelkcfg, kLastURL).value_or(state.zelkUrl);
-    RefreshState& refresh = app_.LastN().State();
-    refresh.englishPage = IsEnglishPage(state.currentAddress);
-    refresh.englishPageLaidOut = refresh.englishPage;
+    app_.LastN().StartOnPageKind(IsEnglishPage(state.currentAddress));
 }
 
 void frmBrowser::ReadLogbookPath() { app_.State().logbook.executablePath = common::ReadLogbookLocation(app_.Settings()); }

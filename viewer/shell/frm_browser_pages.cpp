@@ -38,40 +38,38 @@ void frmBrowser::StatusTextChange(const std::u16string& text) {
 void frmBrowser::OnPageComplete() {
     ViewerState& state = app_.State();
     LastNGrid& lastN = app_.LastN();
-    RefreshState& refresh = lastN.State();
     if (!IsClusterPage(state.currentAddress)) {
         app_.Refresh().OtherPageCompleted();
         Frame2.SetVisible(false);
         CloseSender();
         sendDxspot.SetEnabled(false);
-        refresh.englishPage = false;
+        lastN.SetPageKind(false);
         return;
     }
-    refresh.englishPage = IsEnglishPage(state.currentAddress);
+    lastN.SetPageKind(IsEnglishPage(state.currentAddress));
     if (lastN.FrameShownOnClusterPages()) Frame2.SetVisible(true);
     sendDxspot.SetEnabled(true);
-    if (refresh.firstFill) lastN.LoadColumnWidths(refresh.englishPage);
+    if (lastN.State().firstFill) lastN.LoadColumnWidths(lastN.State().englishPage);
 
     // No document counts as an empty page.
     if (!app_.Refresh().ClusterPageCompleted(brwWebBrowser.BodyInnerHtml().value_or(u""),
                                              brwWebBrowser.RefreshDirective())) {
         return;
     }
-    if (refresh.englishPage != refresh.englishPageLaidOut) LayoutMainWindow();
-    refresh.englishPageLaidOut = refresh.englishPage;
+    if (lastN.TakePageKindChange()) LayoutMainWindow();
 }
 
 void frmBrowser::SaveWidthsAndRestartList() {
     LastNGrid& lastN = app_.LastN();
     lastN.SaveColumnWidths(lastN.State().englishPage);
-    lastN.State().RestartFirstFill();
+    lastN.RestartFirstFill();
 }
 
 void frmBrowser::reload_Click() { brwWebBrowser.Refresh(); }
 
 void frmBrowser::goTOP_Click() {
     SaveWidthsAndRestartList();
-    app_.LastN().State().englishPage = false;
+    app_.LastN().SetPageKind(false);
     brwWebBrowser.Stop();
     brwWebBrowser.Navigate(app_.State().zelkUrl);
 }

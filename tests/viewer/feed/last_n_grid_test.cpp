@@ -116,7 +116,7 @@ TEST_F(LastNGridTest, InitialGridWidthFollowsWindowAndPageKind) {
     for (const auto& c : cases) {
         store.WriteSetting(u"Zelkcfg", u"LastQty", common::FromUtf8(c.lastQty));
         main.SetWidth(c.outerWidth);
-        lastN.State().englishPage = c.english;
+        lastN.SetPageKind(c.english);
         lastN.ReadLastN();
         lastN.SetupLastNGrid(false);
         EXPECT_EQ(grid.Width(), c.width) << c.name;
@@ -269,7 +269,7 @@ TEST_F(LastNGridTest, NewSpotCount) {
         {"one new spot, the previously newest deleted: a count of 0 is taken as 1", oneAfterDeleted, 1},
     };
     for (const auto& c : cases) {
-        lastN.State() = RefreshState{};
+        lastN.StartFreshList();
         batches.clear();
         StartUp();
         Complete(Page(Serials(125, 101)));
@@ -298,7 +298,7 @@ TEST_F(LastNGridTest, TwentyRecordsKeepFirstFill) {
     EXPECT_FALSE(lastN.State().firstFill);
     Complete(Page(Serials(150, 126)));
     ASSERT_EQ(lastN.State().lastTopSerial, 150);
-    lastN.State().RestartFirstFill();
+    lastN.RestartFirstFill();
     Complete(Page(Serials(220, 201)));
     EXPECT_EQ(grid.TextMatrix(20, kColPostId), u"201");
     EXPECT_EQ(grid.TextMatrix(21, kColPostId), u"130");
@@ -313,7 +313,7 @@ TEST_F(LastNGridTest, SpotsThatArriveAcrossANavigationCountAsNew) {
     ASSERT_EQ(lastN.State().newestSerial, 125);
 
     // Back, forward or top page; meanwhile two spots arrived.
-    lastN.State().RestartFirstFill();
+    lastN.RestartFirstFill();
     ASSERT_EQ(lastN.State().newestSerial, 0);
     Complete(Page(Serials(127, 103)));
     EXPECT_EQ(lastN.State().newestSerial, 125);
@@ -479,7 +479,7 @@ TEST_F(LastNGridTest, RoadsideStationNamesInTheBatch) {
     };
     for (const auto& c : cases) {
         around.roadsideDataFile = c.dataFile;
-        lastN.State() = RefreshState{};
+        lastN.StartFreshList();
         batches.clear();
         StartUp();
         Complete(Page(Serials(125, 101)));
@@ -504,7 +504,7 @@ TEST_F(LastNGridTest, UpdateSoundWaitsForTheHitWindow) {
     const Case cases[] = {
         {u"2", false, true}, {u"2", true, false}, {u"0", false, false}, {u"1", false, false}};
     for (const auto& c : cases) {
-        lastN.State() = RefreshState{};
+        lastN.StartFreshList();
         played.clear();
         batches.clear();
         StoreUpdateSound(c.setting);
