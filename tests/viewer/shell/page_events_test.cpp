@@ -34,6 +34,19 @@ TEST_F(PageEventsTest, ClusterPageFillsTheListShowsTheFrameAndEnablesPosting) {
     EXPECT_EQ(app->Refresh().LastPage()[0].call, u"JA12");
 }
 
+// A change of N shows the last completed page again: a cell the user
+// turned to lower case shows the page's text once more, in the grid and in
+// the row's record.
+TEST_F(PageEventsTest, AChangeOfNShowsTheLastPageAgain) {
+    StartOnClusterPage({12, 11, 10});
+    hp.driver.ReleaseMouseOver(Grid(), 1, viewer::kColCall, platform::kRightButton);
+    ASSERT_EQ(Grid().TextMatrix(1, viewer::kColCall), u"ja12");
+    ASSERT_EQ(app->LastN().SpotAt(1).call, u"ja12");
+    hp.driver.ClickMenu(Main().fwLast05);
+    EXPECT_EQ(Grid().TextMatrix(1, viewer::kColCall), u"JA12");
+    EXPECT_EQ(app->LastN().SpotAt(1).call, u"JA12");
+}
+
 struct OtherPageCase {
     friend void PrintTo(const OtherPageCase& c, std::ostream* os) { *os << c.name; }
     const char* name;
