@@ -1,9 +1,11 @@
-// RefreshLastN on a page of 25 spots in the sorted state: parse, 25 rows of
-// nine cells, sort, colours, count, one repaint. Once without news (the
-// usual reload) and once with three new spots, which builds the batch too.
+// The page refresh step on a page of 25 spots with the list in the sorted
+// state: upper case, parse, 25 rows of nine cells, sort, colours, count,
+// one repaint. Once without news (the usual reload) and once with three new
+// spots, which builds the batch too.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "common/settings_store.h"
@@ -12,6 +14,7 @@
 #include "platform/headless/platform.h"
 #include "viewer/feed/announcements.h"
 #include "viewer/feed/last_n_grid.h"
+#include "viewer/feed/page_refresh.h"
 
 namespace {
 
@@ -40,14 +43,17 @@ std::u16string ListPage(long long newest) {
 }
 
 // The main window and the watch around the list; the watch counts the batch.
-struct Around : viewer::LastNWindow, viewer::FilePlayer, viewer::SpotWatch, viewer::RoadsideLookup {
+struct Around : viewer::LastNWindow, viewer::FilePlayer, viewer::SpotWatch, viewer::RoadsideLookup,
+                viewer::UpdateSoundChoice, viewer::PageHealth {
     std::size_t* batch = nullptr;
     void LayoutMainWindow() override {}
     void SizeBrowser() override {}
     void ReloadPage() override {}
-    std::u16string LastPageText() const override { return {}; }
+    void RefreshFromLastPage() override {}
     void PlayFile(std::u16string_view) override {}
-    void RunWatch(const std::vector<viewer::NewSpot>& spots) override {
+    std::optional<std::u16string> UpdateSoundFile() const override { return std::nullopt; }
+    void PageCompleted(const viewer::PageReport&) override {}
+    void RunWatch(const std::vector<viewer::SpotRecord>& spots) override {
         if (batch != nullptr) *batch = spots.size();
     }
     bool HitWindowOpen() const override { return false; }
@@ -64,14 +70,15 @@ struct Viewer {
     viewer::Announcements announcements{hp.shell, main, store, dir.u16string()};
     Around around;
     viewer::LastNGrid lastN{main,  main.MSFlexGrid1, main.Frame2, {nullptr, &main.fwLast10, nullptr, nullptr, nullptr},
-                            main.hlwind, store, hp.clipboard, announcements, around, around, around, around};
+                            main.hlwind, store, hp.clipboard, announcements, around};
+    viewer::PageRefresh refresh{{lastN, announcements, around, around, around, around, around, hp.shell}};
     const std::u16string page = ListPage(240330);
 
     Viewer() {
         main.Show();
         lastN.SetupLastNGrid(false);
-        lastN.RefreshLastN(page);  // the quiet first fill
-        lastN.RefreshLastN(page);
+        refresh.ClusterPageCompleted(page, std::nullopt);  // the quiet first fill
+        refresh.ClusterPageCompleted(page, std::nullopt);
     }
     ~Viewer() {
         std::error_code ignored;
@@ -87,7 +94,7 @@ void Report(benchmark::State& state, const Viewer& v) {
 void BM_RefreshLastN_NoNews(benchmark::State& state) {
     Viewer v;
     for (auto _ : state) {
-        v.lastN.RefreshLastN(v.page);
+        v.refresh.ClusterPageCompleted(v.page, std::nullopt);
     }
     Report(state, v);
 }
@@ -96,9 +103,14 @@ void BM_RefreshLastN_ThreeNew(benchmark::State& state) {
     Viewer v;
     std::size_t batch = 0;
     v.around.batch = &batch;
+    // Between the timed refreshes, a page three spots older makes the
+    // list's newest spot 240327 again.
+    const std::u16string older = ListPage(240327);
     for (auto _ : state) {
-        v.lastN.State().newestSerial = 240327;
-        v.lastN.RefreshLastN(v.page);
+        state.PauseTiming();
+        v.refresh.ClusterPageCompleted(older, std::nullopt);
+        state.ResumeTiming();
+        v.refresh.ClusterPageCompleted(v.page, std::nullopt);
     }
     state.counters["batch"] = static_cast<double>(batch);
     Report(state, v);

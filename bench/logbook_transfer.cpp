@@ -40,13 +40,14 @@ void RenewNow(benchmark::State& state, int& rounds, std::unique_ptr<Bench>& b) {
     state.ResumeTiming();
 }
 
-const viewer::SpotCells kCells{u"7,025.0", u"JA1ZZZ/1", u"100101", u"CW", u"千代田区丸の内"};
+const viewer::SpotRecord kSpot{u"12/20 12:34", u"7,025.0", u"JA1ZZZ/1", u"100101", u"千代田区丸の内", u"CW",
+                                u"", u"JH1XYZ", u"240330", false};
 
 // What a bare round trip stands for: each copy-data message of one transfer
 // and each keystroke send.
 int CallsPerTransfer() {
     Bench b;
-    const viewer::PreparedSpot spot = viewer::PrepareSpot(kCells, b.modes, b.roadside, false);
+    const viewer::PreparedSpot spot = viewer::PrepareSpot(kSpot, b.modes, b.roadside, false);
     b.filler.FillLogbookInput(b.own, b.logbook, 5, {}, spot);
     return static_cast<int>(b.hp.windows.Sent().size() + b.hp.windows.Keystrokes().size());
 }
@@ -56,7 +57,7 @@ void BM_WholeTransfer(benchmark::State& state) {
     int rounds = 0;
     for (auto _ : state) {
         RenewNow(state, rounds, b);
-        const viewer::PreparedSpot spot = viewer::PrepareSpot(kCells, b->modes, b->roadside, false);
+        const viewer::PreparedSpot spot = viewer::PrepareSpot(kSpot, b->modes, b->roadside, false);
         benchmark::DoNotOptimize(b->filler.FillLogbookInput(b->own, b->logbook, 5, {}, spot));
         b->hp.shell.DoEvents();  // the keystrokes reach the input window
     }

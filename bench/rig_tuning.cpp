@@ -37,7 +37,8 @@ namespace {
 // keeps that record small.
 constexpr int kRoundsPerViewer = 500;
 
-const viewer::SpotCells kCells{u"7,025.0", u"JA1ZZZ/1", u"100101", u"CW", u"千代田区丸の内"};
+const viewer::SpotRecord kSpot{u"12/20 12:34", u"7,025.0", u"JA1ZZZ/1", u"100101", u"千代田区丸の内", u"CW",
+                                u"", u"JH1XYZ", u"240330", false};
 
 test_support::RigDaemon& Daemon() {
     static test_support::RigDaemon daemon;
@@ -110,7 +111,7 @@ void Transfer(benchmark::State& state, bool tuning, bool untilTheRadioIsSet) {
             v = std::make_unique<Viewer>(tuning);
             state.ResumeTiming();
         }
-        v->app->Bridge().TransferSpot(1, kCells);
+        v->app->Bridge().TransferSpot(1, kSpot);
         v->hp.shell.DoEvents();  // the keystrokes reach the input window
         if (untilTheRadioIsSet) {
             v->AwaitRadio();

@@ -52,12 +52,12 @@ std::u16string WatchListText(int records) {
     return text;
 }
 
-std::vector<viewer::NewSpot> Batch(int spots) {
-    std::vector<viewer::NewSpot> batch;
+std::vector<viewer::SpotRecord> Batch(int spots) {
+    std::vector<viewer::SpotRecord> batch;
     for (int i = 0; i < spots; ++i) {
         batch.push_back({u"2026/12/20 13:" + common::FormatNumber(59 - i, u"00"), common::ToText(7000 + 25 * i) + u".5",
                          u"JA" + common::ToText(i % 10) + u"ZZ" + common::ToText(i), u"1001" + common::FormatNumber(i, u"00"),
-                         u"千代田区", u"CW"});
+                         u"千代田区", u"CW", {}, {}, {}, false});
     }
     return batch;
 }
@@ -83,7 +83,7 @@ struct Fixture {
 
 void BM_RunWatchList(benchmark::State& state) {
     Fixture fixture(static_cast<int>(state.range(0)));
-    const std::vector<viewer::NewSpot> batch = Batch(static_cast<int>(state.range(1)));
+    const std::vector<viewer::SpotRecord> batch = Batch(static_cast<int>(state.range(1)));
     for (auto _ : state) {
         fixture.watch.RunWatchList(batch);
         benchmark::DoNotOptimize(fixture.watch.LastReport().hitText.data());

@@ -33,8 +33,10 @@ enum class LogbookLevel : int { Unknown = 0, Older = 4, Newer = 5 };
 // The version number that divides the two dialects.
 inline constexpr std::int32_t kDialectBoundary = 490;
 
-// What a program knows about the running logbook, one per program, owned by
-// its main window.
+// What a program knows about the running logbook, one per program, held by
+// its application object for the whole run (the viewer's ViewerState, the
+// sender's SenderApp); the main window starts it at load and the searches
+// below update it.
 struct LogbookState {
     platform::WindowHandle window = 0;  // from the last FindLogbook; 0 when none
     std::u16string executablePath;      // the running executable, or the chosen location

@@ -31,34 +31,34 @@ std::u16string PlainField(std::u16string_view stretch, std::u16string_view open,
 
 viewer::SpotRecord PlainRecord(std::u16string_view stretch) {
     viewer::SpotRecord r;
-    r.IsAnnouncement = InStr(stretch, u"<ANNAUNCE>") != 0;
-    r.DateTime = PlainField(stretch, u"<DATE>", u"</DATE>", 11) + u" " +
+    r.isAnnouncement = InStr(stretch, u"<ANNAUNCE>") != 0;
+    r.dateTime = PlainField(stretch, u"<DATE>", u"</DATE>", 11) + u" " +
                  PlainField(stretch, u"<TIME>", u"</TIME>", 6);
-    if (r.IsAnnouncement) {
-        r.Freq = viewer::kAnnouncementFreq;
-        r.CallSignTo = viewer::kAnnouncementCallSignTo;
-        r.Qth = viewer::kAnnouncementQth;
-        r.QthName = viewer::kAnnouncementQthName;
-        r.Mode = viewer::kAnnouncementMode;
-        r.Comments = viewer::kAnnouncementComments;
+    if (r.isAnnouncement) {
+        r.frequency = viewer::kAnnouncementFrequency;
+        r.call = viewer::kAnnouncementCall;
+        r.locationCode = viewer::kAnnouncementLocationCode;
+        r.locationName = viewer::kAnnouncementMarker;
+        r.mode = viewer::kAnnouncementMode;
+        r.remarks = viewer::kAnnouncementRemarks;
     } else {
-        r.Freq = PlainField(stretch, u"<FREQ>", u"</FREQ>", 6);
-        r.CallSignTo = PlainField(stretch, u"<CALLSIGNTO>", u"</CALLSIGNTO>", 12);
-        r.Qth = PlainField(stretch, u"<QTH>", u"</QTH>", 5);
-        r.QthName = PlainField(stretch, u"<QTHNAME>", u"</QTHNAME>", 9);
-        r.Mode = PlainField(stretch, u"<MODE>", u"</MODE>", 6);
-        r.Comments = common::Replace(
+        r.frequency = PlainField(stretch, u"<FREQ>", u"</FREQ>", 6);
+        r.call = PlainField(stretch, u"<CALLSIGNTO>", u"</CALLSIGNTO>", 12);
+        r.locationCode = PlainField(stretch, u"<QTH>", u"</QTH>", 5);
+        r.locationName = PlainField(stretch, u"<QTHNAME>", u"</QTHNAME>", 9);
+        r.mode = PlainField(stretch, u"<MODE>", u"</MODE>", 6);
+        r.remarks = common::Replace(
             common::Replace(common::Replace(PlainField(stretch, u"<COMMENTS>", u"</COMMENTS>", 10),
                                             u"&LT;", u"<"),
                             u"&GT;", u">"),
             u"&AMP;", u"&");
     }
-    r.CallSignFrom = PlainField(stretch, u"<CALLSIGNFROM>", u"</CALLSIGNFROM>", 14);
+    r.reporter = PlainField(stretch, u"<CALLSIGNFROM>", u"</CALLSIGNFROM>", 14);
     std::u16string id = PlainField(stretch, u"<LINESTART>", u"</LINESTART>", 11);
     for (std::u16string_view mark : {u"<", u"!", u"-", u">"}) {
         id = common::Replace(id, mark, u"");
     }
-    r.PostId = r.IsAnnouncement ? common::Replace(id, u"&AMP;", u"&") : id;
+    r.postId = r.isAnnouncement ? common::Replace(id, u"&AMP;", u"&") : id;
     return r;
 }
 
@@ -98,11 +98,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(records.size() <= viewer::kMaxSpotRecords);
     Require(records == PlainParse(upper));
     for (const auto& record : records) {
-        for (char16_t c : record.PostId) {
+        for (char16_t c : record.postId) {
             Require(c != u'<' && c != u'!' && c != u'-' && c != u'>');
         }
-        if (record.IsAnnouncement) {
-            Require(record.QthName == viewer::kAnnouncementQthName);
+        if (record.isAnnouncement) {
+            Require(record.locationName == viewer::kAnnouncementMarker);
         }
     }
 

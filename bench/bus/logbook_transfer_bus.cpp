@@ -30,14 +30,15 @@ struct Bus {
 };
 Bus* bus = nullptr;
 
-const viewer::SpotCells kCells{u"7,025.0", u"JA1ZZZ/1", u"100101", u"CW", u"千代田区丸の内"};
+const viewer::SpotRecord kSpot{u"12/20 12:34", u"7,025.0", u"JA1ZZZ/1", u"100101", u"千代田区丸の内", u"CW",
+                                u"", u"JH1XYZ", u"240330", false};
 
 // What a bare round trip stands for: each copy-data text of the transfer
 // and each keystroke send (Alt+D, Down).
 int MessagesPerTransfer() {
     viewer::ModeNameTable modes;
     viewer::RoadsideData roadside(*bus->shell);
-    const viewer::PreparedSpot spot = viewer::PrepareSpot(kCells, modes, roadside, false);
+    const viewer::PreparedSpot spot = viewer::PrepareSpot(kSpot, modes, roadside, false);
     return static_cast<int>(viewer::LogbookFieldMessages(spot, 5, 1).size()) + 2;
 }
 
@@ -60,7 +61,7 @@ void BM_WholeTransferAcrossProcesses(benchmark::State& state) {
         state.PauseTiming();
         GiveTheViewerTheFocus();
         state.ResumeTiming();
-        const viewer::PreparedSpot spot = viewer::PrepareSpot(kCells, modes, roadside, false);
+        const viewer::PreparedSpot spot = viewer::PrepareSpot(kSpot, modes, roadside, false);
         if (filler.FillLogbookInput(own, bus->logbookWindow, 5, {}, spot) != viewer::FillOutcome::Finished) {
             state.SkipWithError("the transfer did not finish");
             break;

@@ -31,6 +31,7 @@
 #include "platform/qt/shell.h"
 #include "viewer/feed/announcements.h"
 #include "viewer/feed/last_n_grid.h"
+#include "viewer/feed/page_refresh.h"
 #include "viewer/settings_keys.h"
 
 namespace {
@@ -76,13 +77,16 @@ std::u16string ListPage(long long newest) {
     return page + u"</TABLE>\n";
 }
 
-struct Around : viewer::LastNWindow, viewer::FilePlayer, viewer::SpotWatch, viewer::RoadsideLookup {
+struct Around : viewer::LastNWindow, viewer::FilePlayer, viewer::SpotWatch, viewer::RoadsideLookup,
+                viewer::UpdateSoundChoice, viewer::PageHealth {
     void LayoutMainWindow() override {}
     void SizeBrowser() override {}
     void ReloadPage() override {}
-    std::u16string LastPageText() const override { return {}; }
+    void RefreshFromLastPage() override {}
     void PlayFile(std::u16string_view) override {}
-    void RunWatch(const std::vector<viewer::NewSpot>&) override {}
+    std::optional<std::u16string> UpdateSoundFile() const override { return std::nullopt; }
+    void PageCompleted(const viewer::PageReport&) override {}
+    void RunWatch(const std::vector<viewer::SpotRecord>&) override {}
     bool HitWindowOpen() const override { return false; }
     bool DataFileExists() const override { return false; }
     std::u16string LocationCodeOf(const std::u16string& name) override { return name; }
@@ -126,6 +130,7 @@ struct GridOnQt {
     viewer::Announcements announcements{shell, main, store, dir.u16string()};
     Around around;
     std::unique_ptr<viewer::LastNGrid> lastN;
+    std::unique_ptr<viewer::PageRefresh> refresh;
     QTableView* view = nullptr;
     std::unique_ptr<TimedPaint> timed;
     long long newest = 240330;
@@ -135,18 +140,21 @@ struct GridOnQt {
         lastN = std::make_unique<viewer::LastNGrid>(
             main, main.MSFlexGrid1, main.Frame2,
             std::array<platform::MenuItem*, 5>{&main.fwLast05, &main.fwLast10, &main.fwLast15, &main.fwLast20, &main.fwLast25}, main.hlwind, store,
-            clipboard, announcements, around, around, around, around);
+            clipboard, announcements, around);
+        refresh = std::make_unique<viewer::PageRefresh>(
+            viewer::PageRefresh::Collaborators{*lastN, announcements, around, around, around, around, around, shell});
         lastN->ReadLastN();
         main.Show();
         lastN->SetupLastNGrid(false);
-        lastN->RefreshLastN(ListPage(newest));  // the quiet first fill
-        lastN->RefreshLastN(ListPage(newest));
+        refresh->ClusterPageCompleted(ListPage(newest), std::nullopt);  // the quiet first fill
+        refresh->ClusterPageCompleted(ListPage(newest), std::nullopt);
         view = qobject_cast<QTableView*>(shell.ControlWidget(main.MSFlexGrid1));
         timed = std::make_unique<TimedPaint>(view->viewport());
         Settle();
     }
     ~GridOnQt() {
         timed.reset();
+        refresh.reset();
         lastN.reset();
         std::error_code ignored;
         std::filesystem::remove_all(dir, ignored);
@@ -184,7 +192,7 @@ GridOnQt& Grid() {
 void BM_GridRepaintOfARefresh(benchmark::State& state) {
     GridOnQt& g = Grid();
     for (auto _ : state) {
-        g.lastN->RefreshLastN(ListPage(++g.newest));
+        g.refresh->ClusterPageCompleted(ListPage(++g.newest), std::nullopt);
         g.Settle();
         state.SetIterationTime(g.Repaint() / 1e6);
     }

@@ -3,7 +3,7 @@
 //
 // - PageCompleteToGridRepaint: per reload of a list page with one new spot,
 //   the engine's own time (reload to its load-finished) and ours (its
-//   load-finished, through the body's HTML, OnPageComplete and RefreshLastN,
+//   load-finished, through the body's HTML, OnPageComplete and the page refresh step,
 //   to the end of the grid's repaint). The body's HTML is the page's own
 //   report, sent by the renderer as the load ends, so its serialising falls
 //   in the engine's time; `html_ms` is ours from load-finished to the

@@ -5,7 +5,6 @@
 #include "viewer/bridge/area_check.h"
 #include "viewer/bridge/meron_link.h"
 #include "viewer/feed/last_n_grid.h"
-#include "viewer/feed/spot_parser.h"
 #include "viewer/watch/tell_user.h"
 #include "viewer/settings_keys.h"
 
@@ -66,22 +65,23 @@ void LogbookBridge::UnloadWindows() {
 }
 
 void LogbookBridge::MSFlexGrid1_DblClick() {
-    const int selected = grid_.Row();
-    SpotCells cells{grid_.TextMatrix(selected, kColFreq), grid_.TextMatrix(selected, kColCall),
-                    grid_.TextMatrix(selected, kColCode), grid_.TextMatrix(selected, kColMode),
-                    grid_.TextMatrix(selected, kColQth)};
+    // The selected row's spot; the stops look at the row under the mouse.
+    SpotRecord spot = lastN_.SpotAt(grid_.Row());
     const int row = grid_.MouseRow();
     if (row == 0) return;
     // An announcement's row, also after a right click turned its letters to lower case.
-    if (common::InStr(common::UCase(grid_.TextMatrix(row, kColQth)), common::UCase(kAnnouncementQthName)) != 0) return;
+    if (common::InStr(common::UCase(lastN_.SpotAt(row).locationName), common::UCase(kAnnouncementMarker)) != 0) return;
     if (!settings_.meronLink) logbook_.FindLogbookOfferingStart();
-    if (!cells.code.empty() && AreaCheck(facilities_.dialogs, cells.call, cells.code) == AreaAnswer::No) return;
-    TransferSpot(row, cells);
+    // The check hands the code back without its blanks.
+    if (!spot.locationCode.empty() && AreaCheck(facilities_.dialogs, spot.call, spot.locationCode) == AreaAnswer::No) {
+        return;
+    }
+    TransferSpot(row, spot);
 }
 
-void LogbookBridge::TransferSpot(int row, const SpotCells& cells) {
+void LogbookBridge::TransferSpot(int row, const SpotRecord& shown) {
     if (row <= 0) return;
-    const PreparedSpot spot = PrepareSpot(cells, modes_, roadside_, settings_.meronLink);
+    const PreparedSpot spot = PrepareSpot(shown, modes_, roadside_, settings_.meronLink);
     const platform::WindowHandle own = facilities_.shell.WindowOf(mainWindow_);
     if (settings_.meronLink) {
         PassSpotToMeron(facilities_.windows, facilities_.dialogs, own, spot);
@@ -89,7 +89,7 @@ void LogbookBridge::TransferSpot(int row, const SpotCells& cells) {
         lastFill_ = filler_.FillLogbookInput(own, logbook_.Window(), logbook_.Level(),
                                              FillSettings{settings_.codeCheck, settings_.toRemarks}, spot);
     }
-    follower_.SpotTransferred(cells);
+    follower_.SpotTransferred(shown);
     // Every other failure ends the fill silently; this one leaves a fill
     // that may be half done, which the user must know to check. The radio
     // has been told already: the box does not hold it.

@@ -65,12 +65,13 @@ public:
     void UnloadWindows();
 
     // The double click on the grid: header and announcement rows stop, then
-    // the logbook search (link off) and the call-area check.
+    // the logbook search (link off) and the call-area check; the spot is the
+    // selected row's record, as the list keeps it.
     void MSFlexGrid1_DblClick();
-    // The Enter path and the double click's last step: prepares the row's
-    // values and fills the logbook (or hands them to the award program);
-    // then the follower hears of the row.
-    void TransferSpot(int row, const SpotCells& cells);
+    // The Enter path and the double click's last step: prepares the values
+    // of the row's record and fills the logbook (or hands them to the award
+    // program); then the follower hears of the row.
+    void TransferSpot(int row, const SpotRecord& spot);
 
     void CODECHKonoff_Click();
     void ModecfgShow_Click();

@@ -46,7 +46,7 @@ bool IsRoadsideFilePath(std::u16string_view path);
 // Turns a roadside station's name (a full-width text in the code column)
 // into its location code and remark. The file is read for each lookup, so an
 // edited file counts at once; the program's pending events run between
-// records, so a long file never freezes the windows. The Last-N refresh
+// records, so a long file never freezes the windows. The page refresh step
 // asks it for the watch batch's codes.
 class RoadsideData final : public RoadsideLookup {
 public:

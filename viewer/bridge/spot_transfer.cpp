@@ -52,12 +52,12 @@ std::u16string FrequencyInMhz(std::u16string_view kHz) {
     return common::FormatNumber(*value / 1000.0, u"#.0000");
 }
 
-PreparedSpot PrepareSpot(const SpotCells& cells, const ModeNameTable& modes, const RoadsideData& roadside,
+PreparedSpot PrepareSpot(const SpotRecord& shown, const ModeNameTable& modes, const RoadsideData& roadside,
                          bool meronLink) {
     PreparedSpot spot;
-    spot.locationName = common::Trim(cells.locationName);
-    spot.locationCode = common::WithoutBlanks(cells.code);
-    spot.logbookMode = modes.Lookup(cells.mode);
+    spot.locationName = common::Trim(shown.locationName);
+    spot.locationCode = common::WithoutBlanks(shown.locationCode);
+    spot.logbookMode = modes.Lookup(shown.mode);
     if (!spot.locationCode.empty() && common::IsDoubleByteChar(spot.locationCode[0])) {
         if (roadside.DataFileExists()) {
             RoadsideMatch match = roadside.Lookup(spot.locationCode);
@@ -68,8 +68,8 @@ PreparedSpot PrepareSpot(const SpotCells& cells, const ModeNameTable& modes, con
         }
     }
     spot.locationCode = common::Replace(spot.locationCode, u"＊", u"");
-    SplitCallSign(CleanCallSign(cells.call), meronLink, spot);
-    spot.frequency = FrequencyInMhz(cells.frequency);
+    SplitCallSign(CleanCallSign(shown.call), meronLink, spot);
+    spot.frequency = FrequencyInMhz(shown.frequency);
     return spot;
 }
 

@@ -9,6 +9,7 @@
 #include "common/copy_data.h"
 #include "platform/forms.h"
 #include "platform/window_services.h"
+#include "viewer/feed/spot_record.h"
 
 namespace viewer {
 
@@ -31,15 +32,6 @@ inline constexpr std::uint32_t kCodeCheck = 19;
 
 inline constexpr std::u16string_view kCallKindNormal = u"NOR";
 inline constexpr std::u16string_view kCallKindDx = u"$DX";
-
-// One grid row's cells as the transfer takes them.
-struct SpotCells {
-    std::u16string frequency;     // "Frequency", kHz as the site writes it
-    std::u16string call;          // "CALL"
-    std::u16string code;          // "CODE"
-    std::u16string mode;          // "MODE"
-    std::u16string locationName;  // "QTH"
-};
 
 // The values a transfer hands to the logbook (or to the award-progress program).
 struct PreparedSpot {
@@ -65,11 +57,11 @@ void SplitCallSign(std::u16string_view call, bool meronLink, PreparedSpot& spot)
 // holds anything but digits, "," and "." or is no number.
 std::u16string FrequencyInMhz(std::u16string_view kHz);
 
-// The transfer's value preparation, with the mode table and the roadside
-// lookup as they are now. A code that begins with a double-byte character is
-// a roadside station's name: converted when the data file exists, dropped
-// otherwise.
-PreparedSpot PrepareSpot(const SpotCells& cells, const ModeNameTable& modes, const RoadsideData& roadside,
+// The transfer's value preparation from a spot as the grid shows it, with
+// the mode table and the roadside lookup as they are now. A code that
+// begins with a double-byte character is a roadside station's name:
+// converted when the data file exists, dropped otherwise.
+PreparedSpot PrepareSpot(const SpotRecord& spot, const ModeNameTable& modes, const RoadsideData& roadside,
                          bool meronLink);
 
 // One field message of the transfer, before it becomes a CopyDataText.

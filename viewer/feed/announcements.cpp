@@ -75,9 +75,9 @@ void Announcements::CheckAnnouncement(const SpotRecord& record) {
     // because a rewritten link no longer matches.
     text_ = common::Replace(text_, u"<BR>", u"    ");
     text_ = common::Replace(text_, u"<A href=/help", u"<A href=" + siteAddress_ + u"/help");
-    if (lastShown_ != record.DateTime && !text_.empty()) {
+    if (lastShown_ != record.dateTime && !text_.empty()) {
         ShowAnnouncement();
-        lastShown_ = record.DateTime;
+        lastShown_ = record.dateTime;
         settings_.WriteSetting(kZelkcfg, keys::kLastMSG, lastShown_);
     }
 }

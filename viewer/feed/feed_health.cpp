@@ -4,7 +4,6 @@
 
 #include "common/text.h"
 #include "viewer/feed/last_n_grid.h"
-#include "viewer/feed/spot_parser.h"
 
 namespace viewer {
 
@@ -28,11 +27,12 @@ std::optional<int> ReloadSecondsOf(std::u16string_view refreshDirective) {
     return static_cast<int>(*seconds);
 }
 
-PageReport ListPageReport(std::u16string_view upperPageText, const std::optional<std::u16string>& refreshDirective) {
+PageReport ListPageReport(std::u16string_view upperPageText, const std::vector<SpotRecord>& records,
+                          const std::optional<std::u16string>& refreshDirective) {
     PageReport report;
     report.onList = true;
     report.listMarkers = common::InStr(upperPageText, u"<LINESTART>") > 0 && common::InStr(upperPageText, u"<LINEEND>") > 0;
-    report.records = static_cast<int>(ParseSpotPage(upperPageText).size());
+    report.records = static_cast<int>(records.size());
     if (refreshDirective) report.reloadSeconds = ReloadSecondsOf(*refreshDirective);
     return report;
 }

@@ -12,8 +12,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/forms.h"
+#include "viewer/feed/last_n_collaborators.h"
+#include "viewer/feed/spot_record.h"
 
 namespace viewer {
 
@@ -42,8 +45,9 @@ struct PageReport {
 };
 
 // The report of a completed page at a cluster address, from its upper-cased
-// text and the engine's refresh directive.
-PageReport ListPageReport(std::u16string_view upperPageText, const std::optional<std::u16string>& refreshDirective);
+// text, the records parsed from it and the engine's refresh directive.
+PageReport ListPageReport(std::u16string_view upperPageText, const std::vector<SpotRecord>& records,
+                          const std::optional<std::u16string>& refreshDirective);
 
 // The seconds of a refresh directive ("30", "30; URL=..."); nullopt when it
 // names none above 0.
@@ -94,14 +98,14 @@ std::u16string FeedPanelText(const FeedHealthState& state, const platform::WallT
 std::u16string StallLengthText(std::int64_t seconds);
 
 // The panel at the right of the main window's status bar, its one-second
-// timer and the dimmed caption of the Last-N frame. The main window hands
-// it every completed page; ViewerApp builds and owns it.
-class FeedHealth {
+// timer and the dimmed caption of the Last-N frame. The page refresh step
+// hands it every completed page; ViewerApp builds and owns it.
+class FeedHealth final : public PageHealth {
 public:
     FeedHealth(platform::Form& mainWindow, platform::StatusBar& statusBar, LastNGrid& lastN, platform::Shell& shell);
 
-    // A page completed (the page-complete pipeline, for every page).
-    void PageCompleted(const PageReport& page);
+    // A page completed (the page refresh step, for every page).
+    void PageCompleted(const PageReport& page) override;
     // The panel and the caption for the moment `now` (each timer tick).
     void ShowAt(const platform::WallTime& now);
 

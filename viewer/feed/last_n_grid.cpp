@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "common/cp932.h"
 #include "common/text.h"
 #include "viewer/feed/announcements.h"
 #include "viewer/feed/spot_parser.h"
@@ -41,27 +40,45 @@ std::u16string WidthKey(bool englishPage, int col) {
     return std::u16string(englishPage ? keys::kColWidthEng : keys::kColWidth) + common::ToText(col);
 }
 
-// The fields of a record in grid column order.
-std::array<const std::u16string*, kLastNColumnCount> Fields(const SpotRecord& r) {
-    return {&r.DateTime, &r.Freq,     &r.CallSignTo,   &r.Qth,   &r.QthName,
-            &r.Mode,     &r.Comments, &r.CallSignFrom, &r.PostId};
+// The field of a record each grid column shows.
+constexpr std::u16string SpotRecord::*kColumnFields[kLastNColumnCount] = {
+    &SpotRecord::dateTime, &SpotRecord::frequency, &SpotRecord::call,     &SpotRecord::locationCode,
+    &SpotRecord::locationName, &SpotRecord::mode,  &SpotRecord::remarks, &SpotRecord::reporter,
+    &SpotRecord::postId,
+};
+
+// A parsed record as the grid shows it: every field without its blanks.
+SpotRecord Trimmed(const SpotRecord& record) {
+    SpotRecord shown = record;
+    for (std::u16string SpotRecord::*field : kColumnFields) shown.*field = common::Trim(record.*field);
+    return shown;
+}
+
+// Newest first by the serial: serials that are numbers compare as numbers
+// and come before the others, which compare as text; equal ones keep their
+// order.
+void SortNewestFirst(std::array<SpotRecord, kLastNDataRows>& rows) {
+    struct Keyed {
+        std::optional<double> number;
+        SpotRecord record;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(rows.size());
+    for (SpotRecord& record : rows) keyed.push_back(Keyed{common::ToDouble(record.postId), std::move(record)});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.number.has_value() != b.number.has_value()) return a.number.has_value();
+        if (a.number) return *a.number > *b.number;
+        return a.record.postId > b.record.postId;
+    });
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = std::move(keyed[i].record);
 }
 
 }  // namespace
 
-LastNSettings LastNSettings::Load(const common::SettingsStore& settings) {
-    LastNSettings loaded;
-    // Any other value than "2" is silence.
-    loaded.updateSound = settings.ReadSetting(keys::kWWWBeep, keys::kWWWBeepon) == u"2" ? u"2" : u"0";
-    loaded.updateSoundFile = settings.ReadStored(keys::kWAVPOS, keys::kWAVFPOS5).value_or(u"");
-    return loaded;
-}
-
 LastNGrid::LastNGrid(platform::Form& mainWindow, platform::Grid& MSFlexGrid1,
                      platform::Frame& Frame2, std::array<platform::MenuItem*, 5> fwLastItems,
                      platform::MenuItem& hlwind, common::SettingsStore& settings,
-                     platform::Clipboard& clipboard, Announcements& announcements, LastNWindow& window,
-                     FilePlayer& sound, SpotWatch& watch, RoadsideLookup& roadside)
+                     platform::Clipboard& clipboard, Announcements& announcements, LastNWindow& window)
     : form_(mainWindow),
       grid_(MSFlexGrid1),
       frame_(Frame2),
@@ -70,14 +87,11 @@ LastNGrid::LastNGrid(platform::Form& mainWindow, platform::Grid& MSFlexGrid1,
       store_(settings),
       clipboard_(clipboard),
       announcements_(announcements),
-      window_(window),
-      sound_(sound),
-      watch_(watch),
-      roadside_(roadside) {
+      window_(window) {
     for (std::size_t i = 0; i < nItems_.size(); ++i) {
         if (nItems_[i] != nullptr) {
             nItems_[i]->onClick = [this, i] {
-                SetLastN(kNChoices[i], window_.LastPageText());
+                SetLastN(kNChoices[i]);
             };
         }
     }
@@ -232,7 +246,7 @@ void LastNGrid::SetupLastNGrid(bool meronLink) {
     grid_.Refresh();
 }
 
-void LastNGrid::SetLastN(int n, std::u16string_view lastPageText) {
+void LastNGrid::SetLastN(int n) {
     n_ = n;
     TickN(n);
     // Redrawing stays off through the layout pass and the rebuild, which
@@ -244,7 +258,7 @@ void LastNGrid::SetLastN(int n, std::u16string_view lastPageText) {
     }
     window_.LayoutMainWindow();
     store_.WriteSetting(kZelkcfg, keys::kLastQty, common::ToText(n));
-    RefreshLastN(lastPageText);
+    window_.RefreshFromLastPage();
 }
 
 void LastNGrid::LayoutGridAndFrame() {
@@ -279,51 +293,38 @@ void LastNGrid::ColourRows(int newCount) {
     }
 }
 
-std::vector<NewSpot> LastNGrid::BuildBatch(int count) const {
-    // The roadside data file is looked for once per batch, and only when a
-    // code cell holds a station name (a double-byte text).
-    std::optional<bool> roadsideData;
-    std::vector<NewSpot> batch;
-    for (int row = 1; row <= count; ++row) {
-        NewSpot spot{grid_.TextMatrix(row, kColDateTime), grid_.TextMatrix(row, kColFreq),
-                     grid_.TextMatrix(row, kColCall),     grid_.TextMatrix(row, kColCode),
-                     grid_.TextMatrix(row, kColQth),      grid_.TextMatrix(row, kColMode)};
-        if (!spot.Qth.empty() && common::IsDoubleByteChar(spot.Qth.front())) {
-            if (!roadsideData) roadsideData = roadside_.DataFileExists();
-            if (*roadsideData) spot.Qth = roadside_.LocationCodeOf(spot.Qth);
-        }
-        batch.push_back(std::move(spot));
-    }
-    return batch;
+void LastNGrid::ShowRow(int row) {
+    const SpotRecord& record = rows_[static_cast<std::size_t>(row - 1)];
+    for (int col = 0; col < kLastNColumnCount; ++col) grid_.SetTextMatrix(row, col, record.*kColumnFields[col]);
 }
 
-void LastNGrid::RefreshLastN(std::u16string_view upperPageText) {
+const SpotRecord& LastNGrid::SpotAt(int row) const {
+    static const SpotRecord kNoSpot;
+    return row >= 1 && row <= kLastNDataRows ? rows_[static_cast<std::size_t>(row - 1)] : kNoSpot;
+}
+
+std::vector<SpotRecord> LastNGrid::ShowPage(const std::vector<SpotRecord>& records) {
     grid_.SetRedraw(false);
-    const std::vector<SpotRecord> records = ParseSpotPage(upperPageText);
-    int row = 1;
-    for (const SpotRecord& record : records) {
-        if (record.IsAnnouncement) {
-            announcements_.CheckAnnouncement(record);
-        }
-        const auto fields = Fields(record);
-        for (int col = 0; col < kLastNColumnCount; ++col) {
-            grid_.SetTextMatrix(row, col, common::Trim(*fields[static_cast<std::size_t>(col)]));
-        }
-        ++row;
+    // The page's records take the first rows; the rows after them keep what they showed.
+    const int filled = static_cast<int>(std::min<std::size_t>(records.size(), kLastNDataRows));
+    for (int row = 1; row <= filled; ++row) {
+        rows_[static_cast<std::size_t>(row - 1)] = Trimmed(records[static_cast<std::size_t>(row - 1)]);
     }
 
     if (state_.firstFill) {
         // A fresh list's first page: rows in page order, nothing counted.
+        for (int row = 1; row <= filled; ++row) ShowRow(row);
         SelectFirstRow();
         EndBulkChange();
         state_.newestSerial = state_.lastTopSerial;
         state_.firstFill = records.size() < kMaxSpotRecords;
-        return;
+        return {};
     }
 
-    grid_.Sort(kColPostId, platform::GridSort::GenericDescending);
+    SortNewestFirst(rows_);
+    for (int row = 1; row <= kLastNDataRows; ++row) ShowRow(row);
     SelectFirstRow();
-    if (const auto top = common::ToInteger(grid_.TextMatrix(1, kColPostId))) {
+    if (const auto top = common::ToInteger(rows_[0].postId)) {
         state_.lastTopSerial = *top;
     }
     const long long newestTop = state_.lastTopSerial;
@@ -336,14 +337,14 @@ void LastNGrid::RefreshLastN(std::u16string_view upperPageText) {
         SelectFirstRow();
         EndBulkChange();
         state_.newestSerial = newestTop;
-        return;
+        return {};
     }
 
     // Rows down to the previously newest spot are new; a serial that is no
     // number ends the walk like an older one.
     int count = 0;
     for (int r = 1; r <= kLastNDataRows; ++r) {
-        const auto serial = common::ToInteger(grid_.TextMatrix(r, kColPostId));
+        const auto serial = common::ToInteger(rows_[static_cast<std::size_t>(r - 1)].postId);
         if (!serial || *serial < state_.newestSerial) {
             break;
         }
@@ -351,18 +352,12 @@ void LastNGrid::RefreshLastN(std::u16string_view upperPageText) {
     }
     count = std::max(count, 1);
     state_.newCount = count;
-    lastBatch_ = BuildBatch(count);
 
     ColourRows(count);
     SelectFirstRow();
     EndBulkChange();
     state_.newestSerial = newestTop;
-
-    if (settings_.updateSound == u"2" && !watch_.HitWindowOpen()) {
-        sound_.PlayFile(settings_.updateSoundFile);
-        form_.Shell().DoEvents();
-    }
-    watch_.RunWatch(lastBatch_);
+    return std::vector<SpotRecord>(rows_.begin(), rows_.begin() + count);
 }
 
 void LastNGrid::MouseWheel(bool towardUser) {
@@ -389,12 +384,17 @@ void LastNGrid::OnGridMouseUp(int button) {
         const std::u16string changed = lowerCaseNext_ ? common::LCase(text) : common::UCase(text);
         lowerCaseNext_ = !lowerCaseNext_;
         grid_.SetTextMatrix(row, col, changed);
+        // The kept record shows what the cell shows: a transfer of the row
+        // takes the changed letters.
+        if (row <= kLastNDataRows && col < kLastNColumnCount) {
+            rows_[static_cast<std::size_t>(row - 1)].*kColumnFields[col] = changed;
+        }
         clipboard_.Clear();
         clipboard_.PutText(changed);
     } else if (button == platform::kLeftButton &&
-               common::UCase(grid_.TextMatrix(row, kColQth)) == common::UCase(kAnnouncementQthName)) {
+               common::UCase(SpotAt(row).locationName) == common::UCase(kAnnouncementMarker)) {
         // Compared in upper case: a right click may have turned the row's letters to lower case.
-        announcements_.RowClicked(grid_.TextMatrix(row, kColDateTime));
+        announcements_.RowClicked(SpotAt(row).dateTime);
     }
 }
 

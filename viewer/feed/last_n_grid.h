@@ -42,7 +42,8 @@ inline constexpr std::u16string_view kGridToolTip = u"Enter 又は ﾀﾞﾌﾞ�
 inline constexpr std::u16string_view kFrameToolTip =
     u"ALT+OでOrvane　ｵﾘｼﾞﾅﾙの画面に、ALT+GでHAMLOG転送ｳｨﾝﾄﾞｳにﾌｫｰｶｽが移ります";
 
-// The list's refresh state, kept in memory for the program's life.
+// The list's refresh state, kept in memory for the program's life by the
+// Last-N list.
 struct RefreshState {
     bool firstFill = true;       // the next cluster page only fills the rows
     long long lastTopSerial = 0; // row 1's serial after the last sorted refresh
@@ -60,42 +61,42 @@ struct RefreshState {
     }
 };
 
-// One new spot as the watch receives it: the cells as the grid shows them.
-struct NewSpot {
-    std::u16string DateTime;
-    std::u16string Freq;
-    std::u16string CallSignTo;
-    std::u16string Qth;  // for a roadside station's name: its location code
-    std::u16string QthName;
-    std::u16string Mode;
-    bool operator==(const NewSpot&) const = default;
-};
-
-// Values read at start-up (and changed later by the sound settings) that a
-// refresh needs.
-struct LastNSettings {
-    std::u16string updateSound = u"0";  // WWWBeepon: "2" plays the update sound
-    std::u16string updateSoundFile;     // WAVFPOS5
-
-    static LastNSettings Load(const common::SettingsStore& settings);
-};
-
 // The Last-N list below the browser: the grid MSFlexGrid1 in the frame
 // Frame2, the N items fwLast05 … fwLast25 and the show/hide item hlwind.
-// The main window owns the controls and forwards its page events to this
-// module, which ViewerApp builds and owns; the module sets the handlers of
-// those controls that belong to the list (the N items, hlwind, the frame's
-// click, the grid's focus and mouse release).
+// The main window owns the controls; the page refresh step hands the list
+// each page's records, and the list keeps the records it shows, so a row is
+// read back as its record (SpotAt), never as cell text. ViewerApp builds and
+// owns the module; it sets the handlers of those controls that belong to the
+// list (the N items, hlwind, the frame's click, the grid's focus and mouse
+// release).
 class LastNGrid {
 public:
     LastNGrid(platform::Form& mainWindow, platform::Grid& MSFlexGrid1, platform::Frame& Frame2,
               std::array<platform::MenuItem*, 5> fwLastItems, platform::MenuItem& hlwind,
               common::SettingsStore& settings, platform::Clipboard& clipboard,
-              Announcements& announcements, LastNWindow& window, FilePlayer& sound, SpotWatch& watch,
-              RoadsideLookup& roadside);
+              Announcements& announcements, LastNWindow& window);
 
-    RefreshState& State() { return state_; }
-    LastNSettings& Settings() { return settings_; }
+    // The list's refresh state: the list alone changes it; the others ask.
+    const RefreshState& State() const { return state_; }
+    // The main window loads: a fresh list, nothing counted or watched yet.
+    void StartFreshList() { state_ = RefreshState{}; }
+    // Back, forward and top page start a fresh list: its first page is quiet.
+    void RestartFirstFill() { state_.RestartFirstFill(); }
+    // The kind of page the browser shows (an English list page or not),
+    // which chooses the column-width set.
+    void SetPageKind(bool englishPage) { state_.englishPage = englishPage; }
+    // The start page's kind, which the main window is laid out for from the start.
+    void StartOnPageKind(bool englishPage) {
+        state_.englishPage = englishPage;
+        state_.englishPageLaidOut = englishPage;
+    }
+    // True once for each change of the page kind since the main window was
+    // last laid out for one: the layout pass then runs for the new kind.
+    bool TakePageKindChange() {
+        const bool changed = state_.englishPage != state_.englishPageLaidOut;
+        state_.englishPageLaidOut = state_.englishPage;
+        return changed;
+    }
 
     // N: 5, 10, 15, 20 or 25; 0 when the stored value was none of these.
     int N() const { return n_; }
@@ -107,10 +108,17 @@ public:
     // Column widths of the Japanese or the English set.
     void LoadColumnWidths(bool englishPage);
     void SaveColumnWidths(bool englishPage);
-    // An N item: tick it, resize, store, rebuild from the last page text.
-    void SetLastN(int n, std::u16string_view lastPageText);
-    // The rows from a completed cluster page's upper-cased text.
-    void RefreshLastN(std::u16string_view upperPageText);
+    // An N item: tick it, resize, store, then the list is refreshed again
+    // from the last completed page.
+    void SetLastN(int n);
+    // The rows from the records of a completed cluster page, in page order:
+    // a fresh list's first page fills the rows as they come; later pages are
+    // sorted newest first and the rows down to the previously newest spot
+    // marked new. Gives the new spots, newest first, as the rows show them;
+    // none when the page brought nothing new.
+    std::vector<SpotRecord> ShowPage(const std::vector<SpotRecord>& records);
+    // The record a data row (1 … 25) shows; an empty one for any other row.
+    const SpotRecord& SpotAt(int row) const;
     // The grid's width and the frame, for the main window's layout pass.
     void LayoutGridAndFrame();
     // The frame caption by the award-progress link.
@@ -126,9 +134,6 @@ public:
     // look fresh; false restores it.
     void DimCaption(bool dimmed);
 
-    // The batch of the last refresh that had new spots (what the watch got).
-    const std::vector<NewSpot>& LastBatch() const { return lastBatch_; }
-
     // Visible grid height for N; 0 for an N outside the list.
     static int GridHeightFor(int n);
 
@@ -142,7 +147,8 @@ private:
     void ColourRows(int newCount);
     void Stripe();
     void TickN(int n);
-    std::vector<NewSpot> BuildBatch(int count) const;
+    // The grid's cells of a data row from the record kept for it.
+    void ShowRow(int row);
 
     platform::Form& form_;
     platform::Grid& grid_;
@@ -153,15 +159,12 @@ private:
     platform::Clipboard& clipboard_;
     Announcements& announcements_;
     LastNWindow& window_;
-    FilePlayer& sound_;
-    SpotWatch& watch_;
-    RoadsideLookup& roadside_;
     RefreshState state_;
-    LastNSettings settings_;
+    // The record each data row shows, trimmed as its cells show it.
+    std::array<SpotRecord, kLastNDataRows> rows_{};
     int n_ = 0;
     bool lowerCaseNext_ = true;
     bool captionDimmed_ = false;
-    std::vector<NewSpot> lastBatch_;
 };
 
 }  // namespace viewer

@@ -216,26 +216,26 @@ std::u16string CleanSerial(std::u16string text, bool isAnnouncement) {
 
 SpotRecord ReadRecord(std::u16string_view stretch, const TagPositions& at) {
     SpotRecord record;
-    record.IsAnnouncement = at[kAnnounce] != 0;
-    record.DateTime = FieldValue(stretch, at, kDateOpen, 11) + u" " +
+    record.isAnnouncement = at[kAnnounce] != 0;
+    record.dateTime = FieldValue(stretch, at, kDateOpen, 11) + u" " +
                       FieldValue(stretch, at, kTimeOpen, 6);
-    if (record.IsAnnouncement) {
-        record.Freq = kAnnouncementFreq;
-        record.CallSignTo = kAnnouncementCallSignTo;
-        record.Qth = kAnnouncementQth;
-        record.QthName = kAnnouncementQthName;
-        record.Mode = kAnnouncementMode;
-        record.Comments = kAnnouncementComments;
+    if (record.isAnnouncement) {
+        record.frequency = kAnnouncementFrequency;
+        record.call = kAnnouncementCall;
+        record.locationCode = kAnnouncementLocationCode;
+        record.locationName = kAnnouncementMarker;
+        record.mode = kAnnouncementMode;
+        record.remarks = kAnnouncementRemarks;
     } else {
-        record.Freq = FieldValue(stretch, at, kFreqOpen, 6);
-        record.CallSignTo = FieldValue(stretch, at, kCallToOpen, 12);
-        record.Qth = FieldValue(stretch, at, kQthOpen, 5);
-        record.QthName = FieldValue(stretch, at, kQthNameOpen, 9);
-        record.Mode = FieldValue(stretch, at, kModeOpen, 6);
-        record.Comments = DecodeRemarks(FieldValue(stretch, at, kCommentsOpen, 10));
+        record.frequency = FieldValue(stretch, at, kFreqOpen, 6);
+        record.call = FieldValue(stretch, at, kCallToOpen, 12);
+        record.locationCode = FieldValue(stretch, at, kQthOpen, 5);
+        record.locationName = FieldValue(stretch, at, kQthNameOpen, 9);
+        record.mode = FieldValue(stretch, at, kModeOpen, 6);
+        record.remarks = DecodeRemarks(FieldValue(stretch, at, kCommentsOpen, 10));
     }
-    record.CallSignFrom = FieldValue(stretch, at, kCallFromOpen, 14);
-    record.PostId = CleanSerial(FieldValue(stretch, at, kSerialOpen, 11), record.IsAnnouncement);
+    record.reporter = FieldValue(stretch, at, kCallFromOpen, 14);
+    record.postId = CleanSerial(FieldValue(stretch, at, kSerialOpen, 11), record.isAnnouncement);
     return record;
 }
 

@@ -12,15 +12,6 @@ namespace viewer {
 // The most records a page gives; the rest of the page is never read.
 inline constexpr std::size_t kMaxSpotRecords = 25;
 
-// The texts an announcement row shows in place of spot fields, so the row can
-// be told apart in the grid (blanks included; the grid trims them).
-inline constexpr std::u16string_view kAnnouncementFreq = u"  >>>   ";
-inline constexpr std::u16string_view kAnnouncementCallSignTo = u"  QTC ! ";
-inline constexpr std::u16string_view kAnnouncementQth = u"  >>>  ";
-inline constexpr std::u16string_view kAnnouncementQthName = u"管理者よりのQTCです";
-inline constexpr std::u16string_view kAnnouncementMode = u" >> ";
-inline constexpr std::u16string_view kAnnouncementComments = u"Click Here!";
-
 // Cuts the upper-cased body text of a cluster list page into at most 25 spot
 // records in page order. Any text is accepted; a malformed page just gives
 // fewer or emptier records.

@@ -15,8 +15,8 @@ constexpr int kRigStatusPanelWidth = 3000;
 
 }  // namespace
 
-std::optional<long long> SpotHz(std::u16string_view frequencyCell) {
-    const std::u16string text = common::Trim(frequencyCell);
+std::optional<long long> SpotHz(std::u16string_view frequency) {
+    const std::u16string text = common::Trim(frequency);
     if (text.empty()) return std::nullopt;
     for (char16_t c : text) {
         if ((c < u'0' || c > u'9') && c != u',' && c != u'.') return std::nullopt;
@@ -26,9 +26,11 @@ std::optional<long long> SpotHz(std::u16string_view frequencyCell) {
     return std::llround(*kHz * 1000);
 }
 
-RigTuning::RigTuning(platform::Shell& shell, platform::TcpConnector& tcp, common::SettingsStore& store, Controls controls)
+RigTuning::RigTuning(platform::Shell& shell, platform::TcpConnector& tcp, common::SettingsStore& store,
+                     const LastNGrid& list, Controls controls)
     : tcp_(tcp),
       store_(store),
+      list_(list),
       controls_(controls),
       link_(tcp, controls.timer),
       setup_(std::make_unique<RigSetup>(shell, link_, store, settings_)) {
@@ -41,12 +43,12 @@ void RigTuning::ReadSettings() { settings_ = peers::rig::ReadRigSettings(store_)
 
 void RigTuning::UnloadWindows() { setup_->Unload(platform::UnloadReason::Owner); }
 
-void RigTuning::SpotTransferred(const SpotCells& cells) { TuneTo(cells.frequency, cells.mode); }
+void RigTuning::SpotTransferred(const SpotRecord& spot) { TuneTo(spot); }
 
 void RigTuning::TuneSelectedSpot() {
     const int row = controls_.grid.Row();
     if (row <= 0) return;
-    TuneTo(controls_.grid.TextMatrix(row, kColFreq), controls_.grid.TextMatrix(row, kColMode));
+    TuneTo(list_.SpotAt(row));
 }
 
 void RigTuning::OpenSetup() { setup_->Open(controls_.mainWindow); }
@@ -65,12 +67,12 @@ std::u16string RigTuning::RadioState() {
     return peers::rig::FailureText(std::get<peers::rig::Failure>(read)) + place;
 }
 
-void RigTuning::TuneTo(std::u16string_view frequencyCell, std::u16string_view modeCell) {
+void RigTuning::TuneTo(const SpotRecord& spot) {
     if (!settings_.enabled) return;
-    const std::optional<long long> hz = SpotHz(frequencyCell);
+    const std::optional<long long> hz = SpotHz(spot.frequency);
     if (!hz) return;
     std::optional<std::string> mode;
-    if (settings_.setMode) mode = peers::rig::RadioModeOf(modeCell, *hz);
+    if (settings_.setMode) mode = peers::rig::RadioModeOf(spot.mode, *hz);
     link_.Tune(settings_.endpoint, *hz, std::move(mode),
                [this](const std::optional<peers::rig::Failure>& failure) { ShowOutcome(failure); });
 }

@@ -15,6 +15,7 @@
 
 namespace viewer {
 
+class LastNGrid;
 class RigSetup;
 
 // The status-bar panel that tells of a radio that could not be reached.
@@ -22,10 +23,10 @@ inline constexpr int kRigStatusPanel = 2;
 // The settings item's caption under "設定(&M)".
 inline constexpr std::u16string_view kRigSetupCaption = u"リグ連携設定(rigctld)";
 
-// A grid "Frequency" cell (kHz as the site writes it, "7,025.0") in Hz;
-// nullopt for an empty cell, a cell with anything but digits, "," and ".",
-// or no frequency above 0.
-std::optional<long long> SpotHz(std::u16string_view frequencyCell);
+// A spot's frequency (kHz as the site writes it, "7,025.0") in Hz; nullopt
+// for an empty text, a text with anything but digits, "," and ".", or no
+// frequency above 0.
+std::optional<long long> SpotHz(std::u16string_view frequency);
 
 // The radio follows the spot: after each transfer (double click, Enter), and
 // on Alt+F for the selected row without a transfer, the rig daemon is told
@@ -42,7 +43,9 @@ public:
         platform::Timer& timer;      // hands the daemon's outcome to the window
         platform::MenuItem& setRig;  // the settings item
     };
-    RigTuning(platform::Shell& shell, platform::TcpConnector& tcp, common::SettingsStore& store, Controls controls);
+    // `list` gives the selected row's spot for Alt+F.
+    RigTuning(platform::Shell& shell, platform::TcpConnector& tcp, common::SettingsStore& store, const LastNGrid& list,
+              Controls controls);
     ~RigTuning() override;
     RigTuning(const RigTuning&) = delete;
     RigTuning& operator=(const RigTuning&) = delete;
@@ -52,7 +55,7 @@ public:
     // The main window unloads: the settings dialog goes with it.
     void UnloadWindows();
 
-    void SpotTransferred(const SpotCells& cells) override;
+    void SpotTransferred(const SpotRecord& spot) override;
     // Alt+F: the selected row's spot, without a transfer.
     void TuneSelectedSpot();
     // "リグ連携設定(rigctld)": the dialog over the main window.
@@ -67,11 +70,12 @@ public:
     std::u16string RadioState() override;
 
 private:
-    void TuneTo(std::u16string_view frequencyCell, std::u16string_view modeCell);
+    void TuneTo(const SpotRecord& spot);
     void ShowOutcome(const std::optional<peers::rig::Failure>& failure);
 
     platform::TcpConnector& tcp_;
     common::SettingsStore& store_;
+    const LastNGrid& list_;
     Controls controls_;
     peers::rig::RigSettings settings_;
     peers::rig::RigLink link_;

@@ -7,6 +7,7 @@
 #include "common/text.h"
 #include "common/window_placement.h"
 #include "viewer/bridge/logbook_bridge.h"
+#include "viewer/feed/page_refresh.h"
 #include "viewer/rig/rig_tuning.h"
 #include "viewer/settings_keys.h"
 #include "viewer/shell/page_rules.h"
@@ -16,6 +17,7 @@
 #include "viewer/shell/window_placement.h"
 #include "viewer/watch/mail_cfg.h"
 #include "viewer/watch/sound_player.h"
+#include "viewer/watch/update_sound.h"
 #include "viewer/watch/watch_settings.h"
 
 namespace viewer {
@@ -160,8 +162,7 @@ void frmBrowser::Form_Load() {
     Line_Meron.SetVisible(false);
     StatusBar1.SetPanelVisible(5, false);
     // A fresh list, and nothing transferred or watched yet.
-    lastN.State() = RefreshState{};
-    state.lastPageText.clear();
+    lastN.StartFreshList();
     lastN.ReadLastN();
     hlwind.SetChecked(lastN.FrameShownOnClusterPages());
     // The mode table, the code check, the remarks field and the roadside data.
@@ -173,10 +174,8 @@ void frmBrowser::Form_Load() {
     // would show it.
     Frame2.SetVisible(hlwind.Checked() && IsClusterPage(state.currentAddress));
     ReadLogbookPath();
-    // The list's sound and roadside settings; "2" plays the update sound.
-    lastN.Settings() = LastNSettings::Load(settings);
-    sndon.SetChecked(lastN.Settings().updateSound == u"2");
-    beepoff.SetChecked(lastN.Settings().updateSound != u"2");
+    // "2" plays the update sound.
+    c_.updateSound.ReadSettings();
     ApplyWindowPlacement();
     c_.watch = WatchSettings::Load(settings);
     const bool topMost = settings.ReadSetting(kWWWPOS, kWWWWinpos) == u"True";
@@ -217,9 +216,7 @@ void frmBrowser::ReadSiteAddresses() {
     }
 
     state.currentAddress = settings.ReadStored(kZelkcfg, kLastURL).value_or(state.zelkUrl);
-    RefreshState& refresh = c_.lastN.State();
-    refresh.englishPage = IsEnglishPage(state.currentAddress);
-    refresh.englishPageLaidOut = refresh.englishPage;
+    c_.lastN.StartOnPageKind(IsEnglishPage(state.currentAddress));
 }
 
 void frmBrowser::ReadLogbookPath() { c_.state.logbook.executablePath = common::ReadLogbookLocation(c_.settings); }
@@ -260,7 +257,7 @@ void frmBrowser::LayoutMainWindow() {
 
 void frmBrowser::ReloadPage() { brwWebBrowser.Refresh(); }
 
-std::u16string frmBrowser::LastPageText() const { return c_.state.lastPageText; }
+void frmBrowser::RefreshFromLastPage() { c_.refresh.RefreshFromLastPage(); }
 
 void frmBrowser::CloseSender() {
     platform::WindowServices& windows = c_.windows;

@@ -22,9 +22,11 @@ namespace viewer {
 class FeedHealth;
 class LogbookBridge;
 class MAILcfg;
+class PageRefresh;
 class RigTuning;
 class SenderLaunch;
 class SoundPlayer;
+class UpdateSound;
 class ViewerDiagnostics;
 class subWindow_Zelk;
 struct ViewerState;
@@ -73,6 +75,9 @@ public:
         FeedHealth& health;
         ViewerDiagnostics& diagnostics;
         SoundPlayer& sound;
+        UpdateSound& updateSound;
+        // Each completed cluster page goes to it once.
+        PageRefresh& refresh;
         // The watch settings dialog.
         MAILcfg& watchDialog;
         LogbookBridge& bridge;
@@ -146,7 +151,7 @@ public:
     void LayoutMainWindow() override;
     void SizeBrowser() override;
     void ReloadPage() override;
-    std::u16string LastPageText() const override;
+    void RefreshFromLastPage() override;
 
     // Posts the close message to the sender's window, when there is one.
     void CloseSender();

@@ -21,10 +21,7 @@ void frmBrowser::Form_KeyDown(int keyCode, int shift) {
     case platform::keys::kReturn: {
         const int row = MSFlexGrid1.Row();
         // No logbook search and no call-area check on this path.
-        const SpotCells cells{MSFlexGrid1.TextMatrix(row, kColFreq), MSFlexGrid1.TextMatrix(row, kColCall),
-                              MSFlexGrid1.TextMatrix(row, kColCode), MSFlexGrid1.TextMatrix(row, kColMode),
-                              MSFlexGrid1.TextMatrix(row, kColQth)};
-        c_.bridge.TransferSpot(row, cells);
+        c_.bridge.TransferSpot(row, c_.lastN.SpotAt(row));
         break;
     }
     case platform::keys::kEscape:

@@ -1,7 +1,7 @@
 #include "common/text.h"
 #include "platform/dialogs.h"
 #include "viewer/bridge/logbook_bridge.h"
-#include "viewer/feed/feed_health.h"
+#include "viewer/feed/page_refresh.h"
 #include "viewer/shell/frm_browser.h"
 #include "viewer/shell/page_rules.h"
 #include "viewer/shell/sender_launch.h"
@@ -40,42 +40,38 @@ void frmBrowser::StatusTextChange(const std::u16string& text) {
 void frmBrowser::OnPageComplete() {
     ViewerState& state = c_.state;
     LastNGrid& lastN = c_.lastN;
-    RefreshState& refresh = lastN.State();
     if (!IsClusterPage(state.currentAddress)) {
-        c_.health.PageCompleted(PageReport{});
+        c_.refresh.OtherPageCompleted();
         Frame2.SetVisible(false);
         CloseSender();
         sendDxspot.SetEnabled(false);
-        refresh.englishPage = false;
+        lastN.SetPageKind(false);
         return;
     }
-    refresh.englishPage = IsEnglishPage(state.currentAddress);
+    lastN.SetPageKind(IsEnglishPage(state.currentAddress));
     if (lastN.FrameShownOnClusterPages()) Frame2.SetVisible(true);
     sendDxspot.SetEnabled(true);
-    if (refresh.firstFill) lastN.LoadColumnWidths(refresh.englishPage);
+    if (lastN.State().firstFill) lastN.LoadColumnWidths(lastN.State().englishPage);
 
     // No document counts as an empty page.
-    const std::u16string body = brwWebBrowser.BodyInnerHtml().value_or(u"");
-    state.lastPageText = common::UCase(body);
-    c_.health.PageCompleted(ListPageReport(state.lastPageText, brwWebBrowser.RefreshDirective()));
-    if (common::InStr(state.lastPageText, u"NOT FOUND") > 0) return;
-    c_.announcements.CaptureAnnouncement(body);
-    lastN.RefreshLastN(state.lastPageText);
-    if (refresh.englishPage != refresh.englishPageLaidOut) LayoutMainWindow();
-    refresh.englishPageLaidOut = refresh.englishPage;
+    if (!c_.refresh.ClusterPageCompleted(brwWebBrowser.BodyInnerHtml().value_or(u""),
+                                             brwWebBrowser.RefreshDirective())) {
+        return;
+    }
+    if (lastN.TakePageKindChange()) LayoutMainWindow();
 }
 
 void frmBrowser::SaveWidthsAndRestartList() {
     LastNGrid& lastN = c_.lastN;
     lastN.SaveColumnWidths(lastN.State().englishPage);
-    lastN.State().RestartFirstFill();
+    lastN.RestartFirstFill();
 }
 
 void frmBrowser::reload_Click() { brwWebBrowser.Refresh(); }
 
 void frmBrowser::goTOP_Click() {
     SaveWidthsAndRestartList();
-    c_.lastN.State().englishPage = false;
+    c_.lastN.SetPageKind(false);
     brwWebBrowser.Stop();
     brwWebBrowser.Navigate(c_.state.zelkUrl);
 }

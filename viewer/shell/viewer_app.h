@@ -14,6 +14,7 @@
 #include "viewer/feed/announcements.h"
 #include "viewer/feed/feed_health.h"
 #include "viewer/feed/last_n_grid.h"
+#include "viewer/feed/page_refresh.h"
 #include "viewer/rig/rig_tuning.h"
 #include "viewer/shell/frm_browser.h"
 #include "viewer/shell/sender_launch.h"
@@ -57,9 +58,11 @@ public:
     subWindow_Zelk& SiteWindow() { return site_; }
     Announcements& AnnouncementFeed() { return announcements_; }
     LastNGrid& LastN() { return lastN_; }
+    PageRefresh& Refresh() { return refresh_; }
     FeedHealth& Health() { return health_; }
     ViewerDiagnostics& Diagnostics() { return diagnostics_; }
     SoundPlayer& Sound() { return sound_; }
+    UpdateSound& UpdateSoundMenu() { return updateSound_; }
     TolpMSG& HitWindow() { return hitWindow_; }
     viewer::Watch& SpotWatcher() { return watcher_; }
     MAILcfg& WatchDialog() { return mailCfg_; }
@@ -86,6 +89,7 @@ private:
     LastNGrid lastN_;
     FeedHealth health_;
     UpdateSound updateSound_;
+    PageRefresh refresh_;
     ViewerLogbook logbook_;
     RigTuning rig_;
     LogbookBridge bridge_;

@@ -13,7 +13,6 @@ struct ViewerState {
     std::u16string zelkUrl;         // Zelkurl: the top page and the root of help links
     std::u16string postUrl;         // OrvanespotURL: handed to the sender
     std::u16string currentAddress;  // the last navigation inside the site; stored as LastURL
-    std::u16string lastPageText;    // upper-cased body of the last completed cluster page
     common::LogbookState logbook;   // the running logbook; its location is HAMLOGの場所
 };
 

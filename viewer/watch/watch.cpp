@@ -23,7 +23,7 @@ Watch::Watch(Collaborators c)
       logMode_(c.logMode),
       clock_(c.clock ? std::move(c.clock) : std::function<LogTime()>(CurrentJapanTime)) {}
 
-void Watch::RunWatch(const std::vector<NewSpot>& batch) {
+void Watch::RunWatch(const std::vector<SpotRecord>& batch) {
     if (running_) {
         // Another page completed while the alert let events run. Its batch
         // waits for its own run once this one has delivered, so neither run
@@ -35,14 +35,14 @@ void Watch::RunWatch(const std::vector<NewSpot>& batch) {
     running_ = true;
     RunOne(batch);
     while (!waiting_.empty()) {
-        const std::vector<NewSpot> next = std::move(waiting_.front());
+        const std::vector<SpotRecord> next = std::move(waiting_.front());
         waiting_.pop_front();
         RunOne(next);
     }
     running_ = false;
 }
 
-void Watch::RunOne(const std::vector<NewSpot>& batch) {
+void Watch::RunOne(const std::vector<SpotRecord>& batch) {
     report_ = {};
     mail_.ClearSentMark();
     if (alert_.listChk == 1) {
@@ -61,7 +61,7 @@ void Watch::RunOne(const std::vector<NewSpot>& batch) {
 
 void Watch::TellWatchListError() { TellUser(dialogs_, kWatchListError); }
 
-void Watch::RunWatchList(const std::vector<NewSpot>& batch) {
+void Watch::RunWatchList(const std::vector<SpotRecord>& batch) {
     // A run that lets events in must not start a second one meanwhile.
     if (listRunning_) return;
     listRunning_ = true;

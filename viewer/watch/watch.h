@@ -7,7 +7,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/forms.h"
-#include "viewer/feed/last_n_grid.h"
+#include "viewer/feed/last_n_collaborators.h"
 #include "viewer/watch/watch_settings.h"
 #include "viewer/watch/hit_log.h"
 #include "viewer/watch/mail_alert.h"
@@ -42,9 +42,9 @@ public:
     // One batch of new spots, newest first: list or single condition. A
     // batch that arrives while a run lets events in waits until that run has
     // delivered, then runs in its turn (in list mode too: never two list runs at once).
-    void RunWatch(const std::vector<NewSpot>& batch) override;
+    void RunWatch(const std::vector<SpotRecord>& batch) override;
     // Every record of the watch list into one report, delivered once.
-    void RunWatchList(const std::vector<NewSpot>& batch);
+    void RunWatchList(const std::vector<SpotRecord>& batch);
     // Mail, or sound and hit window, or nothing; then the log line. The
     // report is the delivery's own: a run inside it cannot change it.
     void DeliverAlert(HitReport report);
@@ -57,7 +57,7 @@ public:
     const HitReport& LastReport() const { return report_; }
 
 private:
-    void RunOne(const std::vector<NewSpot>& batch);
+    void RunOne(const std::vector<SpotRecord>& batch);
     void TellWatchListError();
 
     WatchSettings& alert_;
@@ -74,7 +74,7 @@ private:
     bool running_ = false;
     bool listRunning_ = false;
     // Batches that arrived while a run was delivering, oldest first.
-    std::deque<std::vector<NewSpot>> waiting_;
+    std::deque<std::vector<SpotRecord>> waiting_;
 };
 
 }  // namespace viewer

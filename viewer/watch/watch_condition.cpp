@@ -84,11 +84,11 @@ std::u16string QthMatchKey(std::u16string_view text) {
     return common::DecodeCp932(common::EncodeCp932(common::UCase(text)));
 }
 
-PreparedBatch::PreparedBatch(const std::vector<NewSpot>& batch) {
+PreparedBatch::PreparedBatch(const std::vector<SpotRecord>& batch) {
     entries_.reserve(batch.size());
-    for (const NewSpot& spot : batch) {
-        entries_.push_back({&spot, WholeMhzText(spot.Freq), HitLineMhz(spot.Freq), common::Right(spot.DateTime, 5),
-                            QthMatchKey(spot.QthName)});
+    for (const SpotRecord& spot : batch) {
+        entries_.push_back({&spot, WholeMhzText(spot.frequency), HitLineMhz(spot.frequency), common::Right(spot.dateTime, 5),
+                            QthMatchKey(spot.locationName)});
     }
 }
 
@@ -99,27 +99,27 @@ void MatchCondition(const WatchCondition& condition, const PreparedBatch& batch,
         int position = 0;
         for (const PreparedBatch::Entry& entry : batch.Entries()) {
             ++position;
-            const NewSpot& spot = *entry.spot;
-            std::u16string line = entry.time + u' ' + spot.CallSignTo + u' ' + spot.Freq + u' ' + spot.Mode + u' ' +
-                                  spot.QthName + u' ' + spot.Qth;
+            const SpotRecord& spot = *entry.spot;
+            std::u16string line = entry.time + u' ' + spot.call + u' ' + spot.frequency + u' ' + spot.mode + u' ' +
+                                  spot.locationName + u' ' + spot.locationCode;
             // Every line after the first carries its place in the batch.
             if (!report.hitText.empty()) line += u'-' + common::ToText(position);
             AppendLine(report, line);
-            report.hitTitle = spot.CallSignTo + u' ' + spot.Freq;
+            report.hitTitle = spot.call + u' ' + spot.frequency;
         }
         return;
     }
     // A spot is a hit when every used field matches (its score equals the
     // mask); the first field that fails settles it.
     for (const PreparedBatch::Entry& entry : batch.Entries()) {
-        const NewSpot& spot = *entry.spot;
+        const SpotRecord& spot = *entry.spot;
         if (!condition.band.empty() && entry.wholeMhz != condition.band) continue;
-        if (!condition.call.empty() && !Contains(spot.CallSignTo, condition.call)) continue;
+        if (!condition.call.empty() && !Contains(spot.call, condition.call)) continue;
         if (!condition.qth.empty() && !Contains(entry.qthKey, condition.qth)) continue;
-        if (!condition.code.empty() && !CodeMatches(condition.code, spot.Qth)) continue;
-        AppendLine(report, entry.time + u' ' + spot.CallSignTo + u' ' + entry.mhz + u' ' + spot.Mode + u' ' +
-                               spot.QthName + u' ' + spot.Qth);
-        report.hitTitle = spot.CallSignTo + u' ' + entry.mhz;
+        if (!condition.code.empty() && !CodeMatches(condition.code, spot.locationCode)) continue;
+        AppendLine(report, entry.time + u' ' + spot.call + u' ' + entry.mhz + u' ' + spot.mode + u' ' +
+                               spot.locationName + u' ' + spot.locationCode);
+        report.hitTitle = spot.call + u' ' + entry.mhz;
         // One condition reports only its newest matching spot.
         return;
     }

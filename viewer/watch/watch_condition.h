@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "viewer/feed/last_n_grid.h"
+#include "viewer/feed/spot_record.h"
 
 namespace viewer {
 
@@ -62,9 +62,9 @@ std::u16string QthMatchKey(std::u16string_view text);
 
 class PreparedBatch {
 public:
-    explicit PreparedBatch(const std::vector<NewSpot>& batch);
+    explicit PreparedBatch(const std::vector<SpotRecord>& batch);
     struct Entry {
-        const NewSpot* spot;
+        const SpotRecord* spot;
         std::u16string wholeMhz;
         std::u16string mhz;
         std::u16string time;  // the last five characters of the date and time

@@ -27,6 +27,7 @@
 #include "tools/standins/kit/message_record.h"
 #include "viewer/bridge/logbook_bridge.h"
 #include "viewer/feed/last_n_grid.h"
+#include "viewer/feed/page_refresh.h"
 #include "viewer/shell/frm_browser.h"
 #include "viewer/shell/viewer_app.h"
 
@@ -146,7 +147,7 @@ protected:
         std::ifstream page(ZELK_TRANSFER_PAGE, std::ios::binary);
         std::stringstream text;
         text << page.rdbuf();
-        app_->LastN().RefreshLastN(common::UCase(common::FromUtf8(text.str())));
+        app_->Refresh().ClusterPageCompleted(common::FromUtf8(text.str()), std::nullopt);
         win32_.shell.DoEvents();
         ComeBackToTheViewer();
     }

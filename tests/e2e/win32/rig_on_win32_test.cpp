@@ -38,6 +38,7 @@
 #include "tests/platform/win32/win32_test_support.h"
 #include "tests/support/rig_daemon.h"
 #include "viewer/feed/last_n_grid.h"
+#include "viewer/feed/page_refresh.h"
 #include "viewer/rig/rig_setup.h"
 #include "viewer/rig/rig_tuning.h"
 #include "viewer/shell/frm_browser.h"
@@ -82,7 +83,7 @@ protected:
         std::ifstream page(ZELK_TRANSFER_PAGE, std::ios::binary);
         std::stringstream text;
         text << page.rdbuf();
-        viewer_->LastN().RefreshLastN(common::UCase(common::FromUtf8(text.str())));
+        viewer_->Refresh().ClusterPageCompleted(common::FromUtf8(text.str()), std::nullopt);
         shell_.DoEvents();
     }
     // The middle of the call cell of the row with this call, in the grid's pixels.

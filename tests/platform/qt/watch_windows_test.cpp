@@ -144,7 +144,7 @@ TEST_F(QtWatchWindows, TheHitWindowIsTopmostAndClosesWithEsc) {
     hp.media.AddFile(u"/sounds/hit.wav", u"/sounds/hit.wav", 2000);
     alert.hitSoundFile = u"/sounds/hit.wav";
     watch->SingleCondition() = viewer::ConditionFromDialog(u"all", u"", u"", u"");
-    watch->RunWatch({viewer::NewSpot{u"2026/12/20 12:30", u"7025", u"JA1ABC", u"1001", u"千代田区", u"CW"}});
+    watch->RunWatch({viewer::SpotRecord{u"2026/12/20 12:30", u"7025", u"JA1ABC", u"1001", u"千代田区", u"CW", {}, {}, {}, false}});
     auto* window = static_cast<QMainWindow*>(shell->WindowWidget(*hitWindow));
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));

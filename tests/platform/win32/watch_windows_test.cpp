@@ -108,7 +108,7 @@ TEST_F(Win32WatchWindows, TheHitWindowIsTopmostAndShowsTheHits) {
     hp.media.AddFile(u"C:\\Sound\\Hit.wav", u"C:\\Sound\\Hit.wav", 2000);
     alert.hitSoundFile = u"C:\\Sound\\Hit.wav";
     watch.SingleCondition() = viewer::ConditionFromDialog(u"all", u"", u"", u"");
-    watch.RunWatch({viewer::NewSpot{u"2026/12/20 12:30", u"7025", u"JA1ABC", u"1001", u"千代田区", u"CW"}});
+    watch.RunWatch({viewer::SpotRecord{u"2026/12/20 12:30", u"7025", u"JA1ABC", u"1001", u"千代田区", u"CW", {}, {}, {}, false}});
     HWND window = shell.NativeWindowOf(hitWindow);
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(IsWindowVisible(window));

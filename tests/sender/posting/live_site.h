@@ -37,7 +37,7 @@ inline std::vector<viewer::SpotRecord> ListedSpots(platform::HttpClient& http, s
                                                    std::u16string_view from, std::u16string_view call) {
     std::vector<viewer::SpotRecord> found;
     for (const auto& spot : viewer::ParseSpotPage(common::UCase(SitePage(http, std::u16string(base) + u"/cluster/ORVANE.HTML")))) {
-        if (spot.CallSignFrom == from && spot.CallSignTo == call) found.push_back(spot);
+        if (spot.reporter == from && spot.call == call) found.push_back(spot);
     }
     return found;
 }

@@ -71,10 +71,10 @@ TEST_F(PostingOnStandin, APostShowsOnTheListOnceAndItsDeleteTakesItAway) {
 
     auto listed = ListedSpots(u"JA3POST", u"JA2XYZ");
     ASSERT_EQ(listed.size(), 1u);
-    EXPECT_EQ(Utf8(listed[0].Freq), "7050.0");
-    EXPECT_EQ(Utf8(listed[0].Mode), "CW");
-    EXPECT_EQ(Utf8(listed[0].Qth), "1001");
-    EXPECT_EQ(Utf8(listed[0].Comments), Utf8(u"移動 & TEST=1"));  // the list page as the viewer upper-cases it
+    EXPECT_EQ(Utf8(listed[0].frequency), "7050.0");
+    EXPECT_EQ(Utf8(listed[0].mode), "CW");
+    EXPECT_EQ(Utf8(listed[0].locationCode), "1001");
+    EXPECT_EQ(Utf8(listed[0].remarks), Utf8(u"移動 & TEST=1"));  // the list page as the viewer upper-cases it
 
     // Alt+W again with nothing changed: nothing goes out.
     EXPECT_EQ(poster.PostSpot(in, frequencyLock_), PostOutcome::Unchanged);
@@ -136,7 +136,7 @@ TEST_F(PostingOnStandin, TheRelayPrefillsItsPasswordAndTakesTheReport) {
     EXPECT_EQ(poster.PostSpot(in, frequencyLock_), PostOutcome::Posted) << testing::PrintToString(Messages());
     auto listed = ListedSpots(u"JA1ZLK", u"JA2RLY");
     ASSERT_EQ(listed.size(), 1u);
-    EXPECT_EQ(Utf8(listed[0].Freq), "14025.5");
+    EXPECT_EQ(Utf8(listed[0].frequency), "14025.5");
 
     in.ownLocation = u"nope";
     EXPECT_EQ(poster.PostSpot(in, frequencyLock_), PostOutcome::Refused);

@@ -85,9 +85,9 @@ TEST_F(QuilletOnStandin, AltWPostsTheTypedSpotOnceAndAltDTakesTheNewestBack) {
     EXPECT_TRUE(Form().Command3.Enabled());
     auto listed = ListedSpots(u"JA1ZLK", u"JA2WND");
     ASSERT_EQ(listed.size(), 1u);
-    EXPECT_EQ(Utf8(listed[0].Freq), "7050.0");
-    EXPECT_EQ(Utf8(listed[0].Qth), "1001");
-    EXPECT_EQ(Utf8(listed[0].Comments), "CQ & TEST");
+    EXPECT_EQ(Utf8(listed[0].frequency), "7050.0");
+    EXPECT_EQ(Utf8(listed[0].locationCode), "1001");
+    EXPECT_EQ(Utf8(listed[0].remarks), "CQ & TEST");
 
     // Timer1 puts the buttons back; Alt+W with the same spot sends nothing.
     hp_.shell.AdvanceClock(sender::posting::kPostedResetMs);
@@ -120,7 +120,7 @@ TEST_F(QuilletOnStandin, RelayTargetStartsWithTheRelayPasswordAndPostsThroughThe
     EXPECT_TRUE(Messages().empty()) << testing::PrintToString(Messages());
     const auto listed = ListedSpots(u"JA1ZLK", u"JA2QRL");
     ASSERT_EQ(listed.size(), 1u);
-    EXPECT_EQ(Utf8(listed[0].Freq), "14025.5");
+    EXPECT_EQ(Utf8(listed[0].frequency), "14025.5");
 }
 
 TEST_F(QuilletOnStandin, ABoardPostReachesTheBoardAsTyped) {

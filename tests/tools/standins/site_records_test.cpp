@@ -65,16 +65,16 @@ TEST(StandinListPage, RecordsReadBackThroughTheViewerParserInPageOrder) {
   for (std::size_t i = 0; i < records.size(); ++i) {
     SCOPED_TRACE(i);
     const auto& r = records[i];
-    EXPECT_EQ(r.PostId, expected[i].postId);
-    EXPECT_EQ(r.DateTime, expected[i].dateTime);
-    EXPECT_EQ(r.Freq, expected[i].freq);
-    EXPECT_EQ(r.CallSignTo, expected[i].call);
-    EXPECT_EQ(r.Qth, expected[i].qth);
-    EXPECT_EQ(r.QthName, expected[i].qthName);
-    EXPECT_EQ(r.Mode, expected[i].mode);
-    EXPECT_EQ(r.Comments, expected[i].comments);
-    EXPECT_EQ(r.CallSignFrom, expected[i].from);
-    EXPECT_FALSE(r.IsAnnouncement);
+    EXPECT_EQ(r.postId, expected[i].postId);
+    EXPECT_EQ(r.dateTime, expected[i].dateTime);
+    EXPECT_EQ(r.frequency, expected[i].freq);
+    EXPECT_EQ(r.call, expected[i].call);
+    EXPECT_EQ(r.locationCode, expected[i].qth);
+    EXPECT_EQ(r.locationName, expected[i].qthName);
+    EXPECT_EQ(r.mode, expected[i].mode);
+    EXPECT_EQ(r.remarks, expected[i].comments);
+    EXPECT_EQ(r.reporter, expected[i].from);
+    EXPECT_FALSE(r.isAnnouncement);
   }
 }
 
@@ -83,7 +83,7 @@ TEST(StandinListPage, EnglishPageNamesPlacesInRomaji) {
   state.AddSpot(MakeSpot(u"7050.0", u"JA1ABC", u"1001", u"東京都千代田区", u"CW", u"", u"JH1XYZ", At(9, 0)));
   const auto records = ParsePage(RenderListPage(state, ListLanguage::English, 30, 40));
   ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(records[0].QthName, u"ROMAJI");
+  EXPECT_EQ(records[0].locationName, u"ROMAJI");
 }
 
 TEST(StandinListPage, AnnouncementComesFirstAndIsCapturedWithItsHelpLink) {
@@ -94,12 +94,12 @@ TEST(StandinListPage, AnnouncementComesFirstAndIsCapturedWithItsHelpLink) {
 
   const auto records = ParsePage(page);
   ASSERT_EQ(records.size(), 2u);
-  EXPECT_TRUE(records[0].IsAnnouncement);
-  EXPECT_EQ(records[0].PostId, u"500");
-  EXPECT_EQ(records[0].DateTime, u"12/20 08:30");
-  EXPECT_EQ(records[0].CallSignFrom, u"ORVANE");
-  EXPECT_FALSE(records[1].IsAnnouncement);
-  EXPECT_EQ(records[1].PostId, u"501");
+  EXPECT_TRUE(records[0].isAnnouncement);
+  EXPECT_EQ(records[0].postId, u"500");
+  EXPECT_EQ(records[0].dateTime, u"12/20 08:30");
+  EXPECT_EQ(records[0].reporter, u"ORVANE");
+  EXPECT_FALSE(records[1].isAnnouncement);
+  EXPECT_EQ(records[1].postId, u"501");
 
   std::u16string captured;
   viewer::CaptureAnnouncement(page, captured);
@@ -142,8 +142,8 @@ TEST(StandinListPage, MarkupInPostedFieldsIsEscaped) {
   EXPECT_EQ(common::InStr(page, u"<script>"), 0u);
   const auto records = ParsePage(page);
   ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(records[0].Comments, u"</COMMENTS><LINEEND>");
-  EXPECT_EQ(records[0].CallSignFrom, u"JA1B");
+  EXPECT_EQ(records[0].remarks, u"</COMMENTS><LINEEND>");
+  EXPECT_EQ(records[0].reporter, u"JA1B");
 }
 
 // The viewer's rule for a cluster page address: "HTML" in it, and none of

@@ -91,33 +91,33 @@ TEST_F(StandinServer, ListPageHoldsExactlyTheSpotsTheControlPut) {
 
   const auto records = ListRecords();
   ASSERT_EQ(records.size(), 3u);
-  EXPECT_TRUE(records[0].IsAnnouncement);
-  EXPECT_EQ(records[0].DateTime, u"12/20 13:00");
+  EXPECT_TRUE(records[0].isAnnouncement);
+  EXPECT_EQ(records[0].dateTime, u"12/20 13:00");
 
   viewer::SpotRecord dx;
-  dx.DateTime = u"12/20 12:35";
-  dx.Freq = u"7002.5";
-  dx.CallSignTo = u"VK2ABC";
-  dx.Mode = u"CW";
-  dx.CallSignFrom = u"JA3AAA";
-  dx.PostId = u"900101";
+  dx.dateTime = u"12/20 12:35";
+  dx.frequency = u"7002.5";
+  dx.call = u"VK2ABC";
+  dx.mode = u"CW";
+  dx.reporter = u"JA3AAA";
+  dx.postId = u"900101";
   EXPECT_EQ(records[1], dx);
 
   viewer::SpotRecord ja;
-  ja.DateTime = u"12/20 12:34";
-  ja.Freq = u"144200.0";
-  ja.CallSignTo = u"JR3QHA/1";
-  ja.Qth = u"100105";
-  ja.QthName = u"東京都港区";
-  ja.Mode = u"SSB";
-  ja.Comments = u"<5/9> & 73";
-  ja.CallSignFrom = u"JH1XYZ";
-  ja.PostId = u"900100";
+  ja.dateTime = u"12/20 12:34";
+  ja.frequency = u"144200.0";
+  ja.call = u"JR3QHA/1";
+  ja.locationCode = u"100105";
+  ja.locationName = u"東京都港区";
+  ja.mode = u"SSB";
+  ja.remarks = u"<5/9> & 73";
+  ja.reporter = u"JH1XYZ";
+  ja.postId = u"900100";
   EXPECT_EQ(records[2], ja);
 
   const auto english = ListRecords("/cluster/ORVANEENG.HTML");
   ASSERT_EQ(english.size(), 3u);
-  EXPECT_EQ(english[2].QthName, u"MINATO");
+  EXPECT_EQ(english[2].locationName, u"MINATO");
 }
 
 TEST_F(StandinServer, Cp932PostRoundTripsToTheListAndDeleteTakesItBack) {
@@ -128,13 +128,13 @@ TEST_F(StandinServer, Cp932PostRoundTripsToTheListAndDeleteTakesItBack) {
 
   auto records = ListRecords();
   ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(records[0].CallSignTo, u"JA2XYZ/1");
-  EXPECT_EQ(records[0].Qth, u"あさひかわ");
-  EXPECT_EQ(records[0].Comments, u"テスト ＆ <OK> & =");
-  EXPECT_EQ(records[0].Mode, u"CW");
-  EXPECT_EQ(records[0].Freq, u"7050.0");
-  EXPECT_EQ(records[0].CallSignFrom, u"JA1ZLK");
-  EXPECT_EQ(records[0].DateTime, u"12/20 13:00");
+  EXPECT_EQ(records[0].call, u"JA2XYZ/1");
+  EXPECT_EQ(records[0].locationCode, u"あさひかわ");
+  EXPECT_EQ(records[0].remarks, u"テスト ＆ <OK> & =");
+  EXPECT_EQ(records[0].mode, u"CW");
+  EXPECT_EQ(records[0].frequency, u"7050.0");
+  EXPECT_EQ(records[0].reporter, u"JA1ZLK");
+  EXPECT_EQ(records[0].dateTime, u"12/20 13:00");
 
   EXPECT_TRUE(Contains(common::UCase(Get(PostQuery(u"JA2XYZ/1", u"あさひかわ", remark, u"post&pw=1", "DELETE"))),
                        u"RECORD DELETED"));
@@ -161,8 +161,8 @@ TEST_F(StandinServer, RelayFormCarriesThePasswordMarkerLayoutAndTakesReports) {
   EXPECT_TRUE(Contains(common::UCase(sent), u"YOUR REPORT HAS BEEN SENT"));
   const auto records = ListRecords();
   ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(records[0].Freq, u"7050.5");
-  EXPECT_EQ(records[0].Comments, u"こんにちは");
+  EXPECT_EQ(records[0].frequency, u"7050.5");
+  EXPECT_EQ(records[0].remarks, u"こんにちは");
 }
 
 TEST_F(StandinServer, MessageBoardTakesFormPostsAndTheUndo) {

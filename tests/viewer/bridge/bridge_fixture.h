@@ -12,6 +12,7 @@
 #include "platform/headless/platform.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/transfer_sequence.h"
+#include "viewer/feed/spot_record.h"
 
 namespace bridge_test {
 
@@ -24,6 +25,25 @@ inline std::u16string SampleStations() { return DataFile("michi_no_eki_sample.MC
 inline std::u16string AllStations() { return DataFile("michi_no_eki_all.MCSV"); }
 
 using Received = test_support::ReceivedText;
+
+// The fields of a row the transfer takes, in the order the tables list them.
+struct RowFields {
+    std::u16string frequency;
+    std::u16string call;
+    std::u16string code;
+    std::u16string mode;
+    std::u16string locationName;
+};
+// The record a grid row with these fields shows.
+inline viewer::SpotRecord Shown(const RowFields& row) {
+    viewer::SpotRecord spot;
+    spot.frequency = row.frequency;
+    spot.call = row.call;
+    spot.locationCode = row.code;
+    spot.mode = row.mode;
+    spot.locationName = row.locationName;
+    return spot;
+}
 
 // Expected messages: CP932 bytes of the text.
 inline Received Sent(std::int64_t tag, std::u16string_view text = {}) { return Received{tag, common::EncodeCp932(text)}; }

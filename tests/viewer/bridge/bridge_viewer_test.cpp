@@ -8,6 +8,7 @@
 #include "common/cp932.h"
 #include "viewer/bridge/logbook_bridge.h"
 #include "viewer/feed/last_n_grid.h"
+#include "viewer/feed/page_refresh.h"
 
 namespace {
 
@@ -24,11 +25,9 @@ protected:
         RunLogbook();
         return started;
     }
-    // Row 2 of the list with other cells.
+    // Row 2 of the list with other fields.
     void SetRow2(std::u16string call, std::u16string code, std::u16string qth = u"千代田区") {
-        Grid().SetTextMatrix(2, viewer::kColCall, std::move(call));
-        Grid().SetTextMatrix(2, viewer::kColCode, std::move(code));
-        Grid().SetTextMatrix(2, viewer::kColQth, std::move(qth));
+        ShowRow2With({{u"CALLSIGNTO", std::move(call)}, {u"QTH", std::move(code)}, {u"QTHNAME", std::move(qth)}});
     }
     static std::vector<Text> Transfer(const std::vector<Text>& fields) { return test_support::TransferSequence(fields); }
     static std::string Sjis(std::u16string_view text) { return common::EncodeCp932(text); }
@@ -199,9 +198,9 @@ TEST_F(BridgeViewerTest, TheWatchBatchGetsTheStationsCode) {
     const std::u16string station = common::Replace(row126, u"<QTH>1001</QTH>", u"<QTH>なとわ・えさん</QTH>");
     ServePage(shell_test::kClusterPage, common::Replace(shell_test::ListPage(shell_test::Serials(126, 25)), row126, station));
     Browse(shell_test::kClusterPage);
-    const std::vector<viewer::NewSpot>& batch = app->LastN().LastBatch();  // what the watch got
+    const std::vector<viewer::SpotRecord>& batch = app->Refresh().LastBatch();  // what the watch got
     ASSERT_EQ(batch.size(), 1u);
-    EXPECT_EQ(batch[0].Qth, u"0104");
+    EXPECT_EQ(batch[0].locationCode, u"0104");
     EXPECT_EQ(Grid().TextMatrix(1, viewer::kColCode), u"なとわ・えさん");  // the cell keeps the name
 }
 

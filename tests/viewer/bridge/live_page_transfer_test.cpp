@@ -17,6 +17,7 @@
 #include "viewer/bridge/logbook_bridge.h"
 #include "viewer/feed/announcements.h"
 #include "viewer/feed/last_n_grid.h"
+#include "viewer/feed/page_refresh.h"
 #include "viewer/watch/watch.h"
 
 namespace {
@@ -58,6 +59,13 @@ protected:
         hp.driver.DoubleClickCell(Grid(), row, viewer::kColCall);
         return logbookTexts;
     }
+    // The texts the logbook received for Enter on the row.
+    std::vector<Text> EnterOnRow(int row) {
+        logbookTexts.clear();
+        Grid().SetRow(row);
+        hp.driver.PressKey(Main(), platform::keys::kReturn);
+        return logbookTexts;
+    }
     static std::optional<std::string> Field(const std::vector<Text>& texts, std::int64_t tag) {
         std::optional<std::string> last;
         for (const Text& t : texts) {
@@ -92,6 +100,35 @@ TEST_F(LivePageTransfer, AModeCellTheUserTurnedToLowerCaseStillTransfersItsMode)
     hp.driver.ReleaseMouseOver(Grid(), 1, viewer::kColMode, platform::kRightButton);  // copies it in lower case
     ASSERT_EQ(Grid().TextMatrix(1, viewer::kColMode), u"wires");
     EXPECT_EQ(Field(TransferRow(1), viewer::logbook_tag::kMode), "WIR");
+}
+
+// A right click changes the letters of one cell; a transfer of the row, by
+// double click or by Enter, takes the row as it shows then.
+TEST_F(LivePageTransfer, ARowTransfersAsItShowsAfterARightClickChangedACell) {
+    StartOn(Table({Row(100, u"CW", u"1001", u"Tokyo Chiyoda")}));
+    const struct {
+        const char* what;
+        int col;
+        std::int64_t tag;
+        std::optional<std::string> lowered;  // nothing: the field is sent empty
+        std::optional<std::string> upper;
+    } cases[] = {
+        {"a call in lower case is no call", viewer::kColCall, viewer::logbook_tag::kCallLevel5, std::nullopt, "JA1ZZZ"},
+        {"the place as the row shows it", viewer::kColQth, viewer::logbook_tag::kLocationName, "tokyo chiyoda",
+         "TOKYO CHIYODA"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        hp.driver.ReleaseMouseOver(Grid(), 1, c.col, platform::kRightButton);
+        const std::vector<Text> clicked = TransferRow(1);
+        ASSERT_FALSE(clicked.empty());
+        EXPECT_EQ(Field(clicked, c.tag), c.lowered);
+        const std::vector<Text> entered = EnterOnRow(1);
+        ASSERT_FALSE(entered.empty());
+        EXPECT_EQ(Field(entered, c.tag), c.lowered);
+        hp.driver.ReleaseMouseOver(Grid(), 1, c.col, platform::kRightButton);
+        EXPECT_EQ(Field(TransferRow(1), c.tag), c.upper);
+    }
 }
 
 struct StationCase {
@@ -140,10 +177,10 @@ TEST_F(LivePageTransfer, TheWatchBatchGetsTheCodeOfEveryStationName) {
     }
     ServePage(shell_test::kClusterPage, Table(rows));
     Browse(shell_test::kClusterPage);
-    const std::vector<viewer::NewSpot>& batch = app->LastN().LastBatch();
+    const std::vector<viewer::SpotRecord>& batch = app->Refresh().LastBatch();
     ASSERT_EQ(batch.size(), kStations.size());
     for (std::size_t i = 0; i < kStations.size(); ++i) {
-        EXPECT_EQ(common::EncodeCp932(batch[i].Qth), kStations[i].code) << common::EncodeCp932(kStations[i].nameOnPage);
+        EXPECT_EQ(common::EncodeCp932(batch[i].locationCode), kStations[i].code) << common::EncodeCp932(kStations[i].nameOnPage);
     }
 }
 
@@ -170,7 +207,7 @@ TEST_F(LivePageTransfer, AWatchedPlaceTypedInMixedCaseOrFromTheListFindsTheUpper
         ServePage(shell_test::kClusterPage, Table(rows));
         app->SpotWatcher().SingleCondition() = c.condition;
         Browse(shell_test::kClusterPage);
-        ASSERT_EQ(app->LastN().LastBatch().size(), 1u);
+        ASSERT_EQ(app->Refresh().LastBatch().size(), 1u);
         EXPECT_NE(app->SpotWatcher().LastReport().hitText.find(u"JA1ZZZ"), std::u16string::npos);
     }
 }

@@ -21,8 +21,8 @@ struct MeronFixture {
                                           });
         own = hp.windows.RegisterWindow(u"ZelkForm", u"Zelk");
     }
-    MeronOutcome Pass(const viewer::SpotCells& cells) {
-        const viewer::PreparedSpot spot = viewer::PrepareSpot(cells, modes, roadside, true);
+    MeronOutcome Pass(const bridge_test::RowFields& cells) {
+        const viewer::PreparedSpot spot = viewer::PrepareSpot(bridge_test::Shown(cells), modes, roadside, true);
         return viewer::PassSpotToMeron(hp.windows, hp.dialogs, own, spot);
     }
     platform::headless::HeadlessPlatform hp;
@@ -36,7 +36,7 @@ struct MeronFixture {
 TEST(PassSpotToMeron, SendsCallCodeKindAndFrequencyThenFrontsMeron) {
     const struct {
         const char* rule;
-        viewer::SpotCells cells;
+        bridge_test::RowFields cells;
         std::u16string text;
     } cases[] = {
         {"a plain call", {u"7025", u"JA1ZZZ", u"1001", u"CW", u""}, u"JA1ZZZ+1001+NOR+7.0250+"},

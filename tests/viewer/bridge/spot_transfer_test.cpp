@@ -17,7 +17,7 @@ using bridge_test::Received;
 using bridge_test::Sent;
 using viewer::FillOutcome;
 using viewer::FillSettings;
-using viewer::SpotCells;
+using bridge_test::RowFields;
 
 struct TransferFixture {
     platform::headless::HeadlessPlatform hp;
@@ -27,8 +27,8 @@ struct TransferFixture {
     viewer::RoadsideData roadside{hp.shell};
     viewer::LogbookFiller filler{hp.windows, hp.shell};
 
-    FillOutcome Transfer(const SpotCells& cells, int level, FillSettings settings = {}) {
-        const viewer::PreparedSpot spot = viewer::PrepareSpot(cells, modes, roadside, false);
+    FillOutcome Transfer(const RowFields& cells, int level, FillSettings settings = {}) {
+        const viewer::PreparedSpot spot = viewer::PrepareSpot(bridge_test::Shown(cells), modes, roadside, false);
         return filler.FillLogbookInput(own, logbook.main, level, settings, spot);
     }
 };
@@ -37,7 +37,7 @@ std::vector<Received> AfterClears(const std::vector<Received>& fields) { return 
 
 struct SequenceCase {
     const char* rule;
-    SpotCells cells;
+    RowFields cells;
     int level;
     int toRemarks;
     std::vector<Received> fields;  // after the fifteen clearing messages
@@ -174,7 +174,7 @@ TEST(FillLogbookInput, StopsSilentlyWhenTheLogbookIsMissingHungOrAnswersNoWindow
     {
         SCOPED_TRACE("no logbook window: nothing is sent");
         TransferFixture f;
-        const viewer::PreparedSpot spot = viewer::PrepareSpot({u"7025", u"JA1ZZZ", u"", u"CW", u""}, f.modes, f.roadside, false);
+        const viewer::PreparedSpot spot = viewer::PrepareSpot(bridge_test::Shown({u"7025", u"JA1ZZZ", u"", u"CW", u""}), f.modes, f.roadside, false);
         EXPECT_EQ(f.filler.FillLogbookInput(f.own, 0, 5, {}, spot), FillOutcome::NoAnswer);
         EXPECT_TRUE(f.hp.windows.Sent().empty());
         EXPECT_TRUE(f.hp.windows.Keystrokes().empty());
@@ -191,7 +191,7 @@ TEST(FillLogbookInput, StopsSilentlyWhenTheLogbookIsMissingHungOrAnswersNoWindow
         SCOPED_TRACE("an answer that names no window: no keystrokes");
         TransferFixture f;
         const platform::WindowHandle silent = f.hp.windows.RegisterWindow(u"TThwin", u"silent");
-        const viewer::PreparedSpot spot = viewer::PrepareSpot({u"7025", u"JA1ZZZ", u"", u"CW", u""}, f.modes, f.roadside, false);
+        const viewer::PreparedSpot spot = viewer::PrepareSpot(bridge_test::Shown({u"7025", u"JA1ZZZ", u"", u"CW", u""}), f.modes, f.roadside, false);
         EXPECT_EQ(f.filler.FillLogbookInput(f.own, silent, 5, {}, spot), FillOutcome::NoFrontWindow);
         EXPECT_EQ(f.hp.windows.Sent().size(), 20u);
         EXPECT_TRUE(f.hp.windows.Keystrokes().empty());
@@ -224,7 +224,7 @@ TEST(FillLogbookInput, PastTheFocusWaitsBoundTheFrontStepGoesAhead) {
     TransferFixture f;
     viewer::LogbookFiller filler{f.hp.windows, f.hp.shell, std::chrono::milliseconds(1)};
     f.hp.windows.SetProgramHoldsFocus(false);
-    const viewer::PreparedSpot spot = viewer::PrepareSpot({u"7025", u"JA1ZZZ", u"1001", u"CW", u""}, f.modes, f.roadside, false);
+    const viewer::PreparedSpot spot = viewer::PrepareSpot(bridge_test::Shown({u"7025", u"JA1ZZZ", u"1001", u"CW", u""}), f.modes, f.roadside, false);
     EXPECT_EQ(filler.FillLogbookInput(f.own, f.logbook.main, 5, FillSettings{true, 1}, spot), FillOutcome::Finished);
     EXPECT_EQ(f.logbook.Fronts(), (std::vector<std::u16string>{u"HAMLOG 入力", u"HAMLOG コードチェック"}));
     EXPECT_EQ(f.logbook.Keys(), (std::vector<std::u16string>{u"HAMLOG 入力 Alt+D", u"HAMLOG 入力 Down",
@@ -251,7 +251,7 @@ TEST(FillLogbookInput, TheCodeChecksSecondFrontStepFollowsTheFillWithoutWaiting)
     viewer::ModeNameTable modes;
     viewer::RoadsideData roadside{hp.shell};
     viewer::LogbookFiller filler{hp.windows, hp.shell, std::chrono::seconds(10)};
-    const viewer::PreparedSpot spot = viewer::PrepareSpot({u"7025", u"JA1ZZZ", u"1001", u"CW", u""}, modes, roadside, false);
+    const viewer::PreparedSpot spot = viewer::PrepareSpot(bridge_test::Shown({u"7025", u"JA1ZZZ", u"1001", u"CW", u""}), modes, roadside, false);
     EXPECT_EQ(filler.FillLogbookInput(own, main, 5, FillSettings{true, 1}, spot), FillOutcome::Finished);
     ASSERT_EQ(hp.windows.Keystrokes().size(), 3u);
     EXPECT_EQ(hp.windows.WindowTitle(hp.windows.Keystrokes().back().front), u"HAMLOG コードチェック");
@@ -273,14 +273,14 @@ TEST(PrepareSpot, KeepsTheReportersOrderWithTheAwardLink) {
     platform::headless::HeadlessPlatform hp;
     viewer::ModeNameTable modes;
     viewer::RoadsideData roadside{hp.shell};
-    const viewer::PreparedSpot linked = viewer::PrepareSpot({u"14025", u"KH0/JA1ZZZ", u"", u"CW", u""}, modes, roadside, true);
+    const viewer::PreparedSpot linked = viewer::PrepareSpot(bridge_test::Shown({u"14025", u"KH0/JA1ZZZ", u"", u"CW", u""}), modes, roadside, true);
     EXPECT_EQ(linked.mainCall, u"KH0");
     EXPECT_EQ(linked.secondPart, u"JA1ZZZ");
     EXPECT_EQ(linked.callKind, u"$DX");
-    const viewer::PreparedSpot unlinked = viewer::PrepareSpot({u"14025", u"KH0/JA1ZZZ", u"", u"CW", u""}, modes, roadside, false);
+    const viewer::PreparedSpot unlinked = viewer::PrepareSpot(bridge_test::Shown({u"14025", u"KH0/JA1ZZZ", u"", u"CW", u""}), modes, roadside, false);
     EXPECT_EQ(unlinked.mainCall, u"JA1ZZZ");
     EXPECT_EQ(unlinked.secondPart, u"KH0");
-    const viewer::PreparedSpot twoSlashes = viewer::PrepareSpot({u"7025", u"JA1ZZZ/1/P", u"", u"CW", u""}, modes, roadside, false);
+    const viewer::PreparedSpot twoSlashes = viewer::PrepareSpot(bridge_test::Shown({u"7025", u"JA1ZZZ/1/P", u"", u"CW", u""}), modes, roadside, false);
     EXPECT_EQ(twoSlashes.mainCall, u"JA1ZZZ");
     EXPECT_EQ(twoSlashes.secondPart, u"1/P");
 }

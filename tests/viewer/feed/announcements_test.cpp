@@ -16,8 +16,8 @@ using feed_test::SpotRow;
 
 SpotRecord AnnouncementAt(std::u16string dateTime) {
     SpotRecord record;
-    record.DateTime = std::move(dateTime);
-    record.IsAnnouncement = true;
+    record.dateTime = std::move(dateTime);
+    record.isAnnouncement = true;
     return record;
 }
 
@@ -66,7 +66,7 @@ TEST_F(AnnouncementsTest, PopsUpOncePerDateAndTime) {
     EXPECT_EQ(restarted.LastShown(), u"12/20 10:00");
     restarted.CaptureAnnouncement(page);
     for (const auto& record : ParseSpotPage(common::UCase(page))) {
-        if (record.IsAnnouncement) {
+        if (record.isAnnouncement) {
             restarted.CheckAnnouncement(record);
         }
     }

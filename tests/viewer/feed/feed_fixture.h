@@ -16,7 +16,11 @@
 #include "tests/support/spot_rows.h"
 #include "tests/support/temp_folder.h"
 #include "viewer/feed/announcements.h"
+#include "viewer/feed/feed_health.h"
 #include "viewer/feed/last_n_grid.h"
+#include "viewer/feed/page_refresh.h"
+#include "viewer/watch/sound_player.h"
+#include "viewer/watch/update_sound.h"
 
 namespace feed_test {
 
@@ -35,6 +39,11 @@ public:
     platform::MenuItem fwLast20{*this, u"fwLast20", u"転送ｳｨﾝﾄﾞｳ=Last 20", &settingsMenu};
     platform::MenuItem fwLast25{*this, u"fwLast25", u"転送ｳｨﾝﾄﾞｳ=Last 25", &settingsMenu};
     platform::MenuItem hlwind{*this, u"hlwind", u"Hamlog用Dataウィンドウの表示(&H)", &settingsMenu};
+    platform::MenuItem beepoff{*this, u"beepoff", u"鳴らさない", &settingsMenu};
+    platform::MenuItem sndon{*this, u"sndon", u"鳴らす(サウンド）", &settingsMenu};
+    platform::MenuItem setSound5{*this, u"setSound5", u"サウンド設定", &settingsMenu};
+    platform::MenuItem Sound_Test5{*this, u"Sound_Test5", u"サウンド試聴", &settingsMenu};
+    platform::MenuItem Sound_TestStop{*this, u"Sound_TestStop", u"サウンド停止", &settingsMenu};
     platform::Frame Frame2{*this, u"Frame2"};
     platform::Grid MSFlexGrid1{*this, u"MSFlexGrid1", 2, 2};
     platform::CommandButton other{*this, u"other", u"other"};
@@ -75,12 +84,13 @@ inline std::vector<long long> Serials(long long first, long long last) {
 
 // The parts of the viewer around the list, as a test drives them: each
 // call runs the test's function when it set one.
-struct ListCollaborators : viewer::LastNWindow, viewer::FilePlayer, viewer::SpotWatch, viewer::RoadsideLookup {
+struct ListCollaborators : viewer::LastNWindow, viewer::FilePlayer, viewer::SpotWatch, viewer::RoadsideLookup,
+                           viewer::PageHealth {
     std::function<void()> layoutMainWindow;
     std::function<void()> reloadPage;
-    std::function<std::u16string()> lastPageText;
+    std::function<void()> refreshFromLastPage;
     std::function<void(const std::u16string& path)> playFile;
-    std::function<void(const std::vector<viewer::NewSpot>& batch)> runWatch;
+    std::function<void(const std::vector<viewer::SpotRecord>& batch)> runWatch;
     std::function<bool()> hitWindowOpen;
     std::function<std::u16string(const std::u16string& name)> roadsideLookup;
     bool roadsideDataFile = false;
@@ -92,11 +102,13 @@ struct ListCollaborators : viewer::LastNWindow, viewer::FilePlayer, viewer::Spot
     void ReloadPage() override {
         if (reloadPage) reloadPage();
     }
-    std::u16string LastPageText() const override { return lastPageText ? lastPageText() : std::u16string(); }
+    void RefreshFromLastPage() override {
+        if (refreshFromLastPage) refreshFromLastPage();
+    }
     void PlayFile(std::u16string_view path) override {
         if (playFile) playFile(std::u16string(path));
     }
-    void RunWatch(const std::vector<viewer::NewSpot>& batch) override {
+    void RunWatch(const std::vector<viewer::SpotRecord>& batch) override {
         if (runWatch) runWatch(batch);
     }
     bool HitWindowOpen() const override { return hitWindowOpen && hitWindowOpen(); }
@@ -104,6 +116,8 @@ struct ListCollaborators : viewer::LastNWindow, viewer::FilePlayer, viewer::Spot
     std::u16string LocationCodeOf(const std::u16string& name) override {
         return roadsideLookup ? roadsideLookup(name) : name;
     }
+    void PageCompleted(const viewer::PageReport& page) override { pages.push_back(page); }
+    std::vector<viewer::PageReport> pages;
 };
 
 struct FeedFixture : ::testing::Test {
@@ -115,14 +129,17 @@ struct FeedFixture : ::testing::Test {
     viewer::Announcements announcements{hp.shell, main, store, folder};
     ListCollaborators around;
     viewer::LastNGrid lastN{main,  main.MSFlexGrid1, main.Frame2, main.NItems(), main.hlwind, store, hp.clipboard,
-                            announcements, around, around, around, around};
+                            announcements, around};
+    viewer::SoundPlayer player{hp.media, hp.dialogs, hp.shell};
+    viewer::UpdateSound updateSound{{main.beepoff, main.sndon, main.setSound5, main.Sound_Test5, main.Sound_TestStop},
+                                    main, store, player, hp.dialogs, folder};
+    viewer::PageRefresh refresh{{lastN, announcements, around, around, updateSound, around, around, hp.shell}};
     platform::Grid& grid = main.MSFlexGrid1;
 
     int layouts = 0;
     int reloads = 0;
     std::vector<std::u16string> played;
-    std::vector<std::vector<viewer::NewSpot>> batches;
-    std::u16string lastPage;
+    std::vector<std::vector<viewer::SpotRecord>> batches;
 
     FeedFixture() {
         around.layoutMainWindow = [this] {
@@ -131,8 +148,8 @@ struct FeedFixture : ::testing::Test {
         };
         around.reloadPage = [this] { ++reloads; };
         around.playFile = [this](const std::u16string& path) { played.push_back(path); };
-        around.runWatch = [this](const std::vector<viewer::NewSpot>& batch) { batches.push_back(batch); };
-        around.lastPageText = [this] { return lastPage; };
+        around.runWatch = [this](const std::vector<viewer::SpotRecord>& batch) { batches.push_back(batch); };
+        around.refreshFromLastPage = [this] { refresh.RefreshFromLastPage(); };
         announcements.SetSiteAddress(u"http://cluster.test");
     }
     ~FeedFixture() override {
@@ -148,11 +165,13 @@ struct FeedFixture : ::testing::Test {
         lastN.ReadLastN();
         lastN.SetupLastNGrid(false);
     }
-    // A completed cluster page, as the page pipeline hands it on.
-    void Complete(const std::u16string& page) {
-        lastPage = common::UCase(page);
-        announcements.CaptureAnnouncement(page);
-        lastN.RefreshLastN(lastPage);
+    // A completed cluster page, as the main window hands it on.
+    void Complete(const std::u16string& page) { refresh.ClusterPageCompleted(page, std::nullopt); }
+    // The update sound's setting as stored and read at start-up.
+    void StoreUpdateSound(std::u16string_view beepOn, std::u16string_view file = {}) {
+        store.WriteSetting(u"WWWBeep", u"WWWBeepon", beepOn);
+        if (!file.empty()) store.WriteSetting(u"WAVPOS", u"WAVFPOS5", file);
+        updateSound.ReadSettings();
     }
     std::vector<std::u16string> Column(int col) const {
         std::vector<std::u16string> out;

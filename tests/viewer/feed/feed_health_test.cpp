@@ -12,6 +12,7 @@
 
 #include "tests/viewer/shell/viewer_fixture.h"
 #include "viewer/feed/feed_health.h"
+#include "viewer/feed/spot_parser.h"
 #include "viewer/feed/last_n_grid.h"
 
 namespace {
@@ -48,14 +49,14 @@ TEST(FeedHealthRules, TheReloadPeriodIsTheSecondsThatLeadTheRefreshDirective) {
 TEST(FeedHealthRules, AListPageIsOneWithTheRecordsMarkers) {
     const std::u16string list = u"<TABLE><LINESTART>1</LINESTART><DATE>2026/12/20</DATE><TIME>12:00</TIME><FREQ>7025</FREQ>"
                                 u"<CALLSIGNTO>JA1ABC</CALLSIGNTO><LINEEND></TABLE>";
-    const PageReport page = viewer::ListPageReport(list, u"30");
+    const PageReport page = viewer::ListPageReport(list, viewer::ParseSpotPage(list), u"30");
     EXPECT_TRUE(page.onList);
     EXPECT_TRUE(page.listMarkers);
     EXPECT_EQ(page.records, 1);
     EXPECT_EQ(page.reloadSeconds, 30);
     // A server's error page at the list address, and a page cut before its records end.
     for (const std::u16string& text : {std::u16string(u"<H2>503 SERVICE UNAVAILABLE</H2>"), std::u16string(u"<TABLE><LINESTART>1</LINESTART>")}) {
-        const PageReport broken = viewer::ListPageReport(text, std::nullopt);
+        const PageReport broken = viewer::ListPageReport(text, viewer::ParseSpotPage(text), std::nullopt);
         EXPECT_TRUE(broken.onList);
         EXPECT_FALSE(broken.listMarkers) << common::ToUtf8(text);
         EXPECT_EQ(broken.reloadSeconds, std::nullopt);

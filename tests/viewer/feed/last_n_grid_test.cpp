@@ -116,7 +116,7 @@ TEST_F(LastNGridTest, InitialGridWidthFollowsWindowAndPageKind) {
     for (const auto& c : cases) {
         store.WriteSetting(u"Zelkcfg", u"LastQty", common::FromUtf8(c.lastQty));
         main.SetWidth(c.outerWidth);
-        lastN.State().englishPage = c.english;
+        lastN.SetPageKind(c.english);
         lastN.ReadLastN();
         lastN.SetupLastNGrid(false);
         EXPECT_EQ(grid.Width(), c.width) << c.name;
@@ -196,8 +196,7 @@ TEST_F(LastNGridTest, ColumnWidthSets) {
 
 TEST_F(LastNGridTest, ThreePagesAfterStart) {
     StartUp();
-    lastN.Settings().updateSound = u"2";
-    lastN.Settings().updateSoundFile = u"C:\\Zelk\\new.wav";
+    StoreUpdateSound(u"2", u"C:\\Zelk\\new.wav");
     const auto paints = grid.RepaintCount();
 
     // First page: filled in page order (here oldest first), nothing else.
@@ -234,8 +233,9 @@ TEST_F(LastNGridTest, ThreePagesAfterStart) {
     EXPECT_EQ(played[0], u"C:\\Zelk\\new.wav");
     ASSERT_EQ(batches.size(), 1u);
     ASSERT_EQ(batches[0].size(), 3u);
-    EXPECT_EQ(batches[0][0], (NewSpot{u"12/20 12:00", u"7025.0", u"JA128", u"1001", u"千代田区", u"CW"}));
-    EXPECT_EQ(batches[0][2].CallSignTo, u"JA126");
+    EXPECT_EQ(batches[0][0], (SpotRecord{u"12/20 12:00", u"7025.0", u"JA128", u"1001", u"千代田区", u"CW", u"TNX",
+                                         u"JH1XYZ", u"128", false}));
+    EXPECT_EQ(batches[0][2].call, u"JA126");
     EXPECT_EQ(grid.RepaintCount(), paints + 3);
 
     // A reload without news keeps the batch's colours and runs nothing.
@@ -269,7 +269,7 @@ TEST_F(LastNGridTest, NewSpotCount) {
         {"one new spot, the previously newest deleted: a count of 0 is taken as 1", oneAfterDeleted, 1},
     };
     for (const auto& c : cases) {
-        lastN.State() = RefreshState{};
+        lastN.StartFreshList();
         batches.clear();
         StartUp();
         Complete(Page(Serials(125, 101)));
@@ -278,7 +278,7 @@ TEST_F(LastNGridTest, NewSpotCount) {
         EXPECT_EQ(lastN.State().newCount, c.count) << c.name;
         ASSERT_EQ(batches.size(), 1u) << c.name;
         ASSERT_EQ(batches[0].size(), static_cast<std::size_t>(c.count)) << c.name;
-        EXPECT_EQ(batches[0].front().CallSignTo, u"JA" + common::ToText(c.page.front())) << c.name;
+        EXPECT_EQ(batches[0].front().call, u"JA" + common::ToText(c.page.front())) << c.name;
         ExpectNewRows(c.count);
     }
 }
@@ -298,7 +298,7 @@ TEST_F(LastNGridTest, TwentyRecordsKeepFirstFill) {
     EXPECT_FALSE(lastN.State().firstFill);
     Complete(Page(Serials(150, 126)));
     ASSERT_EQ(lastN.State().lastTopSerial, 150);
-    lastN.State().RestartFirstFill();
+    lastN.RestartFirstFill();
     Complete(Page(Serials(220, 201)));
     EXPECT_EQ(grid.TextMatrix(20, kColPostId), u"201");
     EXPECT_EQ(grid.TextMatrix(21, kColPostId), u"130");
@@ -313,7 +313,7 @@ TEST_F(LastNGridTest, SpotsThatArriveAcrossANavigationCountAsNew) {
     ASSERT_EQ(lastN.State().newestSerial, 125);
 
     // Back, forward or top page; meanwhile two spots arrived.
-    lastN.State().RestartFirstFill();
+    lastN.RestartFirstFill();
     ASSERT_EQ(lastN.State().newestSerial, 0);
     Complete(Page(Serials(127, 103)));
     EXPECT_EQ(lastN.State().newestSerial, 125);
@@ -324,8 +324,8 @@ TEST_F(LastNGridTest, SpotsThatArriveAcrossANavigationCountAsNew) {
     EXPECT_EQ(lastN.State().newCount, 2);
     ASSERT_EQ(batches.size(), 1u);
     ASSERT_EQ(batches[0].size(), 2u);
-    EXPECT_EQ(batches[0][0].CallSignTo, u"JA127");
-    EXPECT_EQ(batches[0][1].CallSignTo, u"JA126");
+    EXPECT_EQ(batches[0][0].call, u"JA127");
+    EXPECT_EQ(batches[0][1].call, u"JA126");
     ExpectNewRows(2);
 }
 
@@ -378,7 +378,7 @@ TEST_F(LastNGridTest, LayoutRulesForNarrowWindows) {
     };
     StartUp();
     for (const auto& c : cases) {
-        lastN.SetLastN(c.n, u"");
+        lastN.SetLastN(c.n);
         main.SetWidth(c.outer);
         lastN.LayoutGridAndFrame();
         EXPECT_EQ(grid.Width(), c.width) << c.n << " " << c.outer;
@@ -479,7 +479,7 @@ TEST_F(LastNGridTest, RoadsideStationNamesInTheBatch) {
     };
     for (const auto& c : cases) {
         around.roadsideDataFile = c.dataFile;
-        lastN.State() = RefreshState{};
+        lastN.StartFreshList();
         batches.clear();
         StartUp();
         Complete(Page(Serials(125, 101)));
@@ -487,8 +487,8 @@ TEST_F(LastNGridTest, RoadsideStationNamesInTheBatch) {
         Complete(pageWith(c.newest, c.second));
         ASSERT_EQ(batches.size(), 1u) << c.name;
         ASSERT_EQ(batches[0].size(), 2u) << c.name;
-        EXPECT_EQ(batches[0][0].Qth, c.batchNewest) << c.name;
-        EXPECT_EQ(batches[0][1].Qth, c.batchSecond) << c.name;
+        EXPECT_EQ(batches[0][0].locationCode, c.batchNewest) << c.name;
+        EXPECT_EQ(batches[0][1].locationCode, c.batchSecond) << c.name;
         EXPECT_EQ(grid.TextMatrix(1, kColCode), c.newest) << c.name;  // the grid keeps the name
     }
     // Half-width katakana is single-byte, and without the file nothing is looked up.
@@ -504,10 +504,10 @@ TEST_F(LastNGridTest, UpdateSoundWaitsForTheHitWindow) {
     const Case cases[] = {
         {u"2", false, true}, {u"2", true, false}, {u"0", false, false}, {u"1", false, false}};
     for (const auto& c : cases) {
-        lastN.State() = RefreshState{};
+        lastN.StartFreshList();
         played.clear();
         batches.clear();
-        lastN.Settings().updateSound = std::u16string(c.setting);
+        StoreUpdateSound(c.setting);
         around.hitWindowOpen = [&c] { return c.hitWindowOpen; };
         StartUp();
         Complete(Page(Serials(125, 101)));

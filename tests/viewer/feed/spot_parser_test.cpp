@@ -17,7 +17,7 @@ using feed_test::LoadPage;
 std::vector<std::u16string> Serials(const std::vector<SpotRecord>& records) {
     std::vector<std::u16string> ids;
     for (const auto& r : records) {
-        ids.push_back(r.PostId);
+        ids.push_back(r.postId);
     }
     return ids;
 }
@@ -28,28 +28,28 @@ TEST(ParseSpotPage, ThirtyRecordsGiveTheFirstTwentyFiveInPageOrder) {
     const auto records = ParseSpotPage(UCase(page));
     ASSERT_EQ(records.size(), 25u);
     for (std::size_t i = 0; i < records.size(); ++i) {
-        EXPECT_EQ(records[i].PostId, common::ToText(240330 - static_cast<long long>(i))) << i;
+        EXPECT_EQ(records[i].postId, common::ToText(240330 - static_cast<long long>(i))) << i;
     }
     const SpotRecord& first = records[0];
-    EXPECT_EQ(first.DateTime, u"12/20 13:59");
-    EXPECT_EQ(first.Freq, u"7025.0");
-    EXPECT_EQ(first.CallSignTo, u"JK1CCC");
-    EXPECT_EQ(first.Qth, u"1001");
-    EXPECT_EQ(first.QthName, u"千代田区");
-    EXPECT_EQ(first.Mode, u"FM");
-    EXPECT_EQ(first.Comments, u"5NN TNX");
-    EXPECT_EQ(first.CallSignFrom, u"JA1ABC");
-    EXPECT_FALSE(first.IsAnnouncement);
+    EXPECT_EQ(first.dateTime, u"12/20 13:59");
+    EXPECT_EQ(first.frequency, u"7025.0");
+    EXPECT_EQ(first.call, u"JK1CCC");
+    EXPECT_EQ(first.locationCode, u"1001");
+    EXPECT_EQ(first.locationName, u"千代田区");
+    EXPECT_EQ(first.mode, u"FM");
+    EXPECT_EQ(first.remarks, u"5NN TNX");
+    EXPECT_EQ(first.reporter, u"JA1ABC");
+    EXPECT_FALSE(first.isAnnouncement);
 }
 
 TEST(ParseSpotPage, LoneRecordStopsBeforeItsEndTag) {
     const auto records = ParseSpotPage(UCase(LoadPage("lone_record.html")));
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].PostId, u"240101");
-    EXPECT_EQ(records[0].CallSignTo, u"JA1ABC");
-    EXPECT_EQ(records[0].CallSignFrom, u"JH1XYZ");
+    EXPECT_EQ(records[0].postId, u"240101");
+    EXPECT_EQ(records[0].call, u"JA1ABC");
+    EXPECT_EQ(records[0].reporter, u"JH1XYZ");
     // The frequency tag after the record's end belongs to no record.
-    EXPECT_EQ(records[0].Freq, u"7025.0");
+    EXPECT_EQ(records[0].frequency, u"7025.0");
 }
 
 TEST(ParseSpotPage, PagesThatCutNoRecord) {
@@ -106,33 +106,33 @@ TEST(ParseSpotPage, FieldRules) {
     };
     const Case cases[] = {
         {"ten-character date loses year and separator",
-         u"<DATE>2026/12/20</DATE><TIME>13:45</TIME>", &SpotRecord::DateTime, u"12/20 13:45"},
+         u"<DATE>2026/12/20</DATE><TIME>13:45</TIME>", &SpotRecord::dateTime, u"12/20 13:45"},
         {"five-character date gives an empty date part",
-         u"<DATE>12/20</DATE><TIME>13:45</TIME>", &SpotRecord::DateTime, u" 13:45"},
+         u"<DATE>12/20</DATE><TIME>13:45</TIME>", &SpotRecord::dateTime, u" 13:45"},
         {"short date gives an empty date part",
-         u"<DATE>1</DATE><TIME>08:00</TIME>", &SpotRecord::DateTime, u" 08:00"},
+         u"<DATE>1</DATE><TIME>08:00</TIME>", &SpotRecord::dateTime, u" 08:00"},
         {"encoded ampersand before LT; stays as entity text",
-         u"<COMMENTS>&AMP;LT;</COMMENTS>", &SpotRecord::Comments, u"&LT;"},
+         u"<COMMENTS>&AMP;LT;</COMMENTS>", &SpotRecord::remarks, u"&LT;"},
         {"encoded brackets around a word",
-         u"<COMMENTS>&LT;QRP&GT; 5W</COMMENTS>", &SpotRecord::Comments, u"<QRP> 5W"},
-        {"encoded ampersand alone", u"<COMMENTS>R&AMP;R</COMMENTS>", &SpotRecord::Comments,
+         u"<COMMENTS>&LT;QRP&GT; 5W</COMMENTS>", &SpotRecord::remarks, u"<QRP> 5W"},
+        {"encoded ampersand alone", u"<COMMENTS>R&AMP;R</COMMENTS>", &SpotRecord::remarks,
          u"R&R"},
         {"location code is not confused with the location name",
-         u"<QTHNAME>港区</QTHNAME><QTH>100105</QTH>", &SpotRecord::Qth, u"100105"},
+         u"<QTHNAME>港区</QTHNAME><QTH>100105</QTH>", &SpotRecord::locationCode, u"100105"},
         {"location name is not confused with the location code",
-         u"<QTH>100105</QTH><QTHNAME>港区</QTHNAME>", &SpotRecord::QthName, u"港区"},
-        {"blanks are kept for the grid to trim", u"<FREQ> 7025.0 </FREQ>", &SpotRecord::Freq,
+         u"<QTH>100105</QTH><QTHNAME>港区</QTHNAME>", &SpotRecord::locationName, u"港区"},
+        {"blanks are kept for the grid to trim", u"<FREQ> 7025.0 </FREQ>", &SpotRecord::frequency,
          u" 7025.0 "},
-        {"missing closing tag gives an empty field", u"<MODE>CW", &SpotRecord::Mode, u""},
+        {"missing closing tag gives an empty field", u"<MODE>CW", &SpotRecord::mode, u""},
         {"closing tag before the opening tag gives an empty field",
-         u"</MODE><MODE>CW", &SpotRecord::Mode, u""},
-        {"the first occurrence wins", u"<MODE>CW</MODE><MODE>SSB</MODE>", &SpotRecord::Mode,
+         u"</MODE><MODE>CW", &SpotRecord::mode, u""},
+        {"the first occurrence wins", u"<MODE>CW</MODE><MODE>SSB</MODE>", &SpotRecord::mode,
          u"CW"},
         {"remarks are not decoded in other fields", u"<CALLSIGNTO>A&AMP;B</CALLSIGNTO>",
-         &SpotRecord::CallSignTo, u"A&AMP;B"},
-        {"reporter", u"<CALLSIGNFROM>JH1XYZ/P</CALLSIGNFROM>", &SpotRecord::CallSignFrom,
+         &SpotRecord::call, u"A&AMP;B"},
+        {"reporter", u"<CALLSIGNFROM>JH1XYZ/P</CALLSIGNFROM>", &SpotRecord::reporter,
          u"JH1XYZ/P"},
-        {"fields of the next record do not leak in", u"", &SpotRecord::Mode, u""},
+        {"fields of the next record do not leak in", u"", &SpotRecord::mode, u""},
     };
     for (const auto& c : cases) {
         const auto records = ParseSpotPage(OneRecord(c.inner));
@@ -146,7 +146,7 @@ TEST(ParseSpotPage, AbsentOpeningTagReadsFromTheOffsetItself) {
     // ("START>...") and runs to the closing tag.
     const auto records = ParseSpotPage(u"<LINESTART>5</LINESTART>AB</FREQ><LINEEND>");
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].Freq, u"START>5</LINESTART>AB");
+    EXPECT_EQ(records[0].frequency, u"START>5</LINESTART>AB");
 }
 
 TEST(ParseSpotPage, SerialLosesCommentCharacters) {
@@ -165,32 +165,32 @@ TEST(ParseSpotPage, SerialLosesCommentCharacters) {
             u"<LINESTART>" + std::u16string(c.serial) + u"</LINESTART><LINEEND>";
         const auto records = ParseSpotPage(page);
         ASSERT_EQ(records.size(), 1u);
-        EXPECT_EQ(records[0].PostId, c.expected) << common::ToUtf8(c.serial);
+        EXPECT_EQ(records[0].postId, c.expected) << common::ToUtf8(c.serial);
     }
 }
 
 TEST(ParseSpotPage, AnnouncementCarriesMarkersWhateverItsTags) {
     const auto records = ParseSpotPage(UCase(LoadPage("two_announcements.html")));
     ASSERT_EQ(records.size(), 4u);
-    EXPECT_FALSE(records[0].IsAnnouncement);
+    EXPECT_FALSE(records[0].isAnnouncement);
     const SpotRecord& a = records[1];
-    EXPECT_TRUE(a.IsAnnouncement);
-    EXPECT_EQ(a.DateTime, u"12/20 10:00");
-    EXPECT_EQ(a.CallSignFrom, u"ADMIN");
-    EXPECT_EQ(a.PostId, u"240202");
-    EXPECT_EQ(records[3].PostId, u"2402&00");
+    EXPECT_TRUE(a.isAnnouncement);
+    EXPECT_EQ(a.dateTime, u"12/20 10:00");
+    EXPECT_EQ(a.reporter, u"ADMIN");
+    EXPECT_EQ(a.postId, u"240202");
+    EXPECT_EQ(records[3].postId, u"2402&00");
 
     const auto tagged = ParseSpotPage(OneRecord(
         u"<ANNAUNCE><FREQ>7000</FREQ><CALLSIGNTO>X</CALLSIGNTO><QTH>1</QTH><QTHNAME>N</QTHNAME>"
         u"<MODE>CW</MODE><COMMENTS>C</COMMENTS>"));
     ASSERT_FALSE(tagged.empty());
     const SpotRecord& m = tagged[0];
-    EXPECT_EQ(m.Freq, u"  >>>   ");
-    EXPECT_EQ(m.CallSignTo, u"  QTC ! ");
-    EXPECT_EQ(m.Qth, u"  >>>  ");
-    EXPECT_EQ(m.QthName, u"管理者よりのQTCです");
-    EXPECT_EQ(m.Mode, u" >> ");
-    EXPECT_EQ(m.Comments, u"Click Here!");
+    EXPECT_EQ(m.frequency, u"  >>>   ");
+    EXPECT_EQ(m.call, u"  QTC ! ");
+    EXPECT_EQ(m.locationCode, u"  >>>  ");
+    EXPECT_EQ(m.locationName, u"管理者よりのQTCです");
+    EXPECT_EQ(m.mode, u" >> ");
+    EXPECT_EQ(m.remarks, u"Click Here!");
 }
 
 TEST(CaptureAnnouncement, TakesTheFirstAnnouncementRecordAsDelivered) {

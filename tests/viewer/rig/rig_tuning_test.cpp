@@ -76,9 +76,16 @@ protected:
         }
         return !link.Busy();
     }
+    // Row 2 of the list with another frequency and mode; the selection stays
+    // where the user left it. A mode with lower-case letters is shown as the
+    // grid shows one: the page in upper case, the cell turned to lower case
+    // by a right click.
     void SetRow2(std::u16string frequency, std::u16string mode) {
-        Grid().SetTextMatrix(2, viewer::kColFreq, std::move(frequency));
-        Grid().SetTextMatrix(2, viewer::kColMode, std::move(mode));
+        const int selected = Grid().Row();
+        const bool lowered = common::UCase(mode) != mode;
+        ShowRow2With({{u"FREQ", std::move(frequency)}, {u"MODE", std::move(mode)}});
+        if (lowered) hp.driver.ReleaseMouseOver(Grid(), 2, viewer::kColMode, platform::kRightButton);
+        Grid().SetRow(selected);
     }
     std::string SettingsFile() const {
         std::ifstream in(Folder() / "Zelk.INI", std::ios::binary);
@@ -250,7 +257,7 @@ TEST_F(RigViewerTest, AStoppedTransferDoesNotTune) {
     StoreRig(daemon.Port());
     ASSERT_TRUE(Start());
     hp.driver.DoubleClickCell(Grid(), 0, viewer::kColCall);  // the header row
-    Grid().SetTextMatrix(2, viewer::kColCall, u"JA1ZZZ/3");  // area 3 against code 1001
+    ShowRow2With({{u"CALLSIGNTO", u"JA1ZZZ/3"}});  // area 3 against code 1001
     hp.dialogs.AnswerNextMessage(platform::MessageAnswer::No);
     hp.driver.DoubleClickCell(Grid(), 2, viewer::kColCall);
     ASSERT_EQ(hp.dialogs.Messages().size(), 1u);

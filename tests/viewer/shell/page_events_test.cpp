@@ -3,6 +3,7 @@
 #include <memory>
 #include <ostream>
 
+#include "viewer/feed/page_refresh.h"
 #include "viewer/shell/page_rules.h"
 #include "viewer_fixture.h"
 
@@ -28,7 +29,22 @@ TEST_F(PageEventsTest, ClusterPageFillsTheListShowsTheFrameAndEnablesPosting) {
     EXPECT_EQ(Grid().TextMatrix(1, kColPostId), u"12");
     EXPECT_EQ(Grid().TextMatrix(3, kColPostId), u"10");
     EXPECT_EQ(Grid().TextMatrix(1, viewer::kColCall), u"JA12");
-    EXPECT_EQ(common::InStr(app->State().lastPageText, u"<CALLSIGNTO>JA12"), common::InStr(app->State().lastPageText, u"<CALLSIGNTO>"));
+    // The refresh step kept the page's records, read from the upper-cased page.
+    ASSERT_EQ(app->Refresh().LastPage().size(), 3u);
+    EXPECT_EQ(app->Refresh().LastPage()[0].call, u"JA12");
+}
+
+// A change of N shows the last completed page again: a cell the user
+// turned to lower case shows the page's text once more, in the grid and in
+// the row's record.
+TEST_F(PageEventsTest, AChangeOfNShowsTheLastPageAgain) {
+    StartOnClusterPage({12, 11, 10});
+    hp.driver.ReleaseMouseOver(Grid(), 1, viewer::kColCall, platform::kRightButton);
+    ASSERT_EQ(Grid().TextMatrix(1, viewer::kColCall), u"ja12");
+    ASSERT_EQ(app->LastN().SpotAt(1).call, u"ja12");
+    hp.driver.ClickMenu(Main().fwLast05);
+    EXPECT_EQ(Grid().TextMatrix(1, viewer::kColCall), u"JA12");
+    EXPECT_EQ(app->LastN().SpotAt(1).call, u"JA12");
 }
 
 struct OtherPageCase {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/sender_contract.h"
@@ -90,6 +91,20 @@ protected:
     void Browse(const std::u16string& address) {
         Main().brwWebBrowser.Navigate(address);
         hp.shell.DoEvents();
+    }
+
+    // The list page {12, 11, 10} once more, with row 2 (serial 11) giving
+    // these tagged fields their own text ({u"QTH", u"1A23"}), as the site
+    // would list it; the list shows it in page order.
+    void ShowRow2With(const std::vector<std::pair<std::u16string, std::u16string>>& fields) {
+        std::u16string row = SpotRow(11);
+        for (const auto& [tag, text] : fields) {
+            const std::u16string open = u"<" + tag + u">";
+            const std::size_t from = row.find(open) + open.size();
+            row.replace(from, row.find(u"</" + tag + u">", from) - from, text);
+        }
+        ServePage(kClusterPage, u"<TABLE>\n" + SpotRow(12) + row + SpotRow(10) + u"</TABLE>\n");
+        Browse(kClusterPage);
     }
 
     viewer::frmBrowser& Main() { return app->MainWindow(); }

@@ -9,15 +9,15 @@ namespace {
 
 using viewer::ConditionFromDialog;
 using viewer::HitReport;
-using viewer::NewSpot;
+using viewer::SpotRecord;
 using viewer::WatchCondition;
 
-NewSpot Spot(std::u16string freq, std::u16string call, std::u16string code = u"1001",
+SpotRecord Spot(std::u16string freq, std::u16string call, std::u16string code = u"1001",
              std::u16string qthName = u"千代田区", std::u16string time = u"2026/12/20 12:34", std::u16string mode = u"CW") {
-    return NewSpot{std::move(time), std::move(freq), std::move(call), std::move(code), std::move(qthName), std::move(mode)};
+    return SpotRecord{std::move(time), std::move(freq), std::move(call), std::move(code), std::move(qthName), std::move(mode), {}, {}, {}, false};
 }
 
-HitReport Match(const WatchCondition& condition, const std::vector<NewSpot>& batch) {
+HitReport Match(const WatchCondition& condition, const std::vector<SpotRecord>& batch) {
     HitReport report;
     viewer::MatchCondition(condition, viewer::PreparedBatch(batch), report);
     return report;
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CodeLengthRule,
 struct MatchCase {
     const char* name;
     WatchCondition condition;
-    NewSpot spot;
+    SpotRecord spot;
     bool hit;
 };
 
@@ -107,7 +107,7 @@ TEST(MatchCondition, HitLineAndTitleOfAConditionHit) {
 }
 
 TEST(MatchCondition, TwoMatchesInOneBatchGiveOneLineForTheNewer) {
-    const std::vector<NewSpot> batch = {Spot(u"7025", u"JA1NEW", u"1001", u"a", u"2026/12/20 12:03"),
+    const std::vector<SpotRecord> batch = {Spot(u"7025", u"JA1NEW", u"1001", u"a", u"2026/12/20 12:03"),
                                         Spot(u"7030", u"JA2XYZ", u"1001", u"b", u"2026/12/20 12:02"),
                                         Spot(u"7035", u"JA1OLD", u"1001", u"c", u"2026/12/20 12:01")};
     const HitReport report = Match(ConditionFromDialog(u"", u"JA1", u"", u""), batch);
@@ -116,7 +116,7 @@ TEST(MatchCondition, TwoMatchesInOneBatchGiveOneLineForTheNewer) {
 }
 
 TEST(MatchCondition, AllReportsEverySpotWithPositionsAfterTheFirst) {
-    const std::vector<NewSpot> batch = {Spot(u"7025.0", u"JA1A", u"1001", u"a", u"2026/12/20 12:03"),
+    const std::vector<SpotRecord> batch = {Spot(u"7025.0", u"JA1A", u"1001", u"a", u"2026/12/20 12:03"),
                                         Spot(u"14025", u"JA2B", u"1002", u"b", u"2026/12/20 12:02"),
                                         Spot(u"50100", u"JA3C", u"1003", u"c", u"2026/12/20 12:01")};
     const HitReport report = Match(ConditionFromDialog(u"all", u"", u"", u""), batch);
@@ -127,7 +127,7 @@ TEST(MatchCondition, AllReportsEverySpotWithPositionsAfterTheFirst) {
 }
 
 TEST(MatchCondition, LaterConditionsAppendToTheSameReport) {
-    const std::vector<NewSpot> batch = {Spot(u"7025", u"JA1A")};
+    const std::vector<SpotRecord> batch = {Spot(u"7025", u"JA1A")};
     HitReport report;
     const viewer::PreparedBatch prepared(batch);
     viewer::MatchCondition(viewer::ConditionFromList(u"7", u"", u"", u""), prepared, report);

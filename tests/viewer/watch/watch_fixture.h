@@ -18,9 +18,9 @@
 
 namespace watch_test {
 
-inline viewer::NewSpot Spot(std::u16string call, std::u16string freq = u"7025", std::u16string time = u"2026/12/20 12:34",
+inline viewer::SpotRecord Spot(std::u16string call, std::u16string freq = u"7025", std::u16string time = u"2026/12/20 12:34",
                             std::u16string code = u"1001", std::u16string qthName = u"千代田区") {
-    return viewer::NewSpot{std::move(time), std::move(freq), std::move(call), std::move(code), std::move(qthName), u"CW"};
+    return viewer::SpotRecord{std::move(time), std::move(freq), std::move(call), std::move(code), std::move(qthName), u"CW", {}, {}, {}, false};
 }
 
 // The main window's part the watch needs: its handle and the status bar.
