@@ -54,7 +54,10 @@ if [ "$way" != sigterm ]; then
   program_wait 30 main_window_gone || fail "the close request did not unload the main window: $(bus_windows)"
   grep -q '^WWWPOSTop=' "$scratch/Zelk.INI" || fail "the unload of the main window did not save its placement"
   bus_windows | grep -q ' JA9WTC 7.0250$' || fail "the hit window went with the main window: $(bus_windows)"
-  [ -n "$(shown_window Zelk)" ] || fail "the box went with the main window"
+  # The box's own window may be mapped anew once its owner has gone.
+  box_shown() { [ -n "$(shown_window Zelk)" ]; }
+  program_wait 5 box_shown || fail "the box went with the main window"
+  box=$(shown_window Zelk)
   sleep 1
   kill -0 "$pid" 2>/dev/null || fail "zelk ended while the hit window was open: $(tail -5 "$scratch/zelk.log")"
 fi
