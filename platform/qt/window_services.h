@@ -27,6 +27,7 @@
 
 #include "platform/window_services.h"
 
+class QDBusMessage;
 class QObject;
 class QWidget;
 
@@ -100,8 +101,7 @@ private:
     // what is sent to us meanwhile, and every event of ours when
     // `runOwnEvents`, else only repaints; nullopt, with the failure noted,
     // when none came.
-    std::optional<std::int64_t> CallAndWait(WindowHandle to, const char* method, const std::vector<std::int64_t>& words,
-                                            const std::string& bytes, bool runOwnEvents);
+    std::optional<std::int64_t> CallAndWait(const QDBusMessage& call, bool runOwnEvents);
     bool IsOurs(WindowHandle window) const;
     void ActivateOwn(WindowHandle window);
     void TypeInto(WindowHandle window, const std::vector<KeyStroke>& keys);
