@@ -1,4 +1,4 @@
-// Over 600 lines in one file: the container site is one COM object whose five interfaces share its state, and apart they would need it all in a header.
+// Over 600 lines in one file: the container site is one COM object, its four interfaces and the engine share its state, and apart they would need it all in a header.
 #include "platform/win32/browser.h"
 
 // clang-format off
