@@ -18,6 +18,7 @@
 // program that waits for its own send handles them at once, nested. Every
 // message the bus brings in is read and released on the connection's thread:
 // the window's thread gets copies of what they carry and hands back answers.
+// The names on the bus, the bus object and the connection are in window_bus.*.
 
 #include <cstdint>
 #include <map>

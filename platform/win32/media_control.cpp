@@ -42,7 +42,7 @@ MediaReply Win32MediaControl::PlayCdFrom(std::u16string_view track) {
 MediaReply Win32MediaControl::StopCd() { return SendString(u"stop " + std::u16string(kCdDevice), 0); }
 
 MediaReply Win32MediaControl::CloseCd() {
-    // Two blanks, as the command has always been sent.
+    // Written with two blanks, which the interface reads as one.
     return SendString(u"close  " + std::u16string(kCdDevice), 0);
 }
 
