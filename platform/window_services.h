@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/copy_data.h"
+
 namespace platform {
 
 // Opaque window handle; 0 is "no window".
@@ -36,6 +38,11 @@ struct CopyDataMessage {
     std::uint64_t tag = 0;
     std::string bytes;
 };
+
+// A CopyDataText as it travels: the receiver gets cbData bytes of the field.
+inline CopyDataMessage ToCopyDataMessage(WindowHandle from, const common::CopyDataText& text) {
+    return CopyDataMessage{from, text.dwData, text.lpData.substr(0, text.cbData)};
+}
 
 // One keystroke for SendKeys: a key code (keys:: in forms.h, letters as
 // upper-case ASCII) with the Shift/Ctrl/Alt mask held while it is pressed.

@@ -11,7 +11,7 @@
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "platform/headless/shell.h"
-#include "platform/headless/window_bus.h"
+#include "platform/headless/window_services.h"
 
 namespace platform::headless {
 

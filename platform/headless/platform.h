@@ -16,7 +16,7 @@
 #include "platform/headless/shell.h"
 #include "platform/headless/system_facts.h"
 #include "platform/headless/tcp_stream.h"
-#include "platform/headless/window_bus.h"
+#include "platform/headless/window_services.h"
 #include "platform/platform.h"
 
 namespace platform::headless {

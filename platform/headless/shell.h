@@ -16,7 +16,7 @@
 #include "platform/forms.h"
 #include "platform/headless/browser.h"
 #include "platform/headless/event_queue.h"
-#include "platform/headless/window_bus.h"
+#include "platform/headless/window_services.h"
 
 namespace platform::headless {
 

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <map>
 #include <string_view>
-#include <vector>
 
 #include "common/file_io.h"
 #include "common/text.h"
@@ -18,18 +17,6 @@ namespace {
 
 // How long opening a file or starting the CD may take before it counts as failed.
 constexpr GstClockTime kStateWait = 5 * GST_SECOND;
-
-std::vector<std::u16string_view> Words(std::u16string_view text) {
-    std::vector<std::u16string_view> words;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        while (pos < text.size() && text[pos] == u' ') ++pos;
-        const std::size_t start = pos;
-        while (pos < text.size() && text[pos] != u' ') ++pos;
-        if (pos > start) words.push_back(text.substr(start, pos - start));
-    }
-    return words;
-}
 
 bool GstreamerReady() {
     static const bool ready = gst_init_check(nullptr, nullptr, nullptr) == TRUE;
@@ -226,50 +213,24 @@ struct PosixMediaControl::Impl {
         return {};
     }
 
-    MediaReply CdCommand(const std::vector<std::u16string_view>& words, std::size_t returnLength) {
-        const std::u16string_view verb = words[0];
-        if (verb == u"open" && words.size() == 2) {
-            if (!DeviceExists(options.cdDevice)) return MediaError(kMediaInvalidDevice);
-            cdOpen = true;
-            return {};
-        }
-        if (verb == u"set" && words.size() == 5 && words[2] == u"time" && words[3] == u"format" &&
-            words[4] == u"tmsf") {
-            return cdOpen ? MediaReply{} : MediaError(kMediaInvalidDevice);
-        }
-        if (verb == u"status" && words.size() == 5 && words[2] == u"number" && words[3] == u"of" &&
-            words[4] == u"tracks") {
-            return CdTrackCount(returnLength);
-        }
-        if (verb == u"play" && words.size() == 4 && words[2] == u"from") return PlayCd(words[3]);
-        if (verb == u"stop" && words.size() == 2) {
-            Dispose(cdPipeline);
-            return cdOpen ? MediaReply{} : MediaError(kMediaInvalidDevice);
-        }
-        if (verb == u"close" && words.size() == 2) {
-            Dispose(cdPipeline);
-            const bool wasOpen = cdOpen;
-            cdOpen = false;
-            return wasOpen ? MediaReply{} : MediaError(kMediaInvalidDevice);
-        }
-        return MediaError(kMediaUnrecognizedCommand);
+    MediaReply SetCdTrackTimeFormat() const { return cdOpen ? MediaReply{} : MediaError(kMediaInvalidDevice); }
+
+    MediaReply OpenCd() {
+        if (!DeviceExists(options.cdDevice)) return MediaError(kMediaInvalidDevice);
+        cdOpen = true;
+        return {};
     }
 
-    MediaReply Execute(std::u16string_view command, std::size_t returnLength) {
-        const std::vector<std::u16string_view> words = Words(command);
-        if (words.size() >= 2 && words[1] == u"cdaudio") return CdCommand(words, returnLength);
-        // A file's name is the rest of the command (paths may hold blanks here).
-        const std::size_t blank = command.find(u' ');
-        if (blank == std::u16string_view::npos) return MediaError(kMediaUnrecognizedCommand);
-        const std::u16string_view verb = command.substr(0, blank);
-        std::u16string_view name = command.substr(blank + 1);
-        if (verb == u"open") return OpenFile(name);
-        if (verb == u"play") return PlayFile(name);
-        if (verb == u"close") return CloseFile(name);
-        if (verb == u"status" && name.size() > 5 && name.substr(name.size() - 5) == u" mode") {
-            return FileMode(name.substr(0, name.size() - 5), returnLength);
-        }
-        return MediaError(kMediaUnrecognizedCommand);
+    MediaReply StopCd() {
+        Dispose(cdPipeline);
+        return cdOpen ? MediaReply{} : MediaError(kMediaInvalidDevice);
+    }
+
+    MediaReply CloseCd() {
+        Dispose(cdPipeline);
+        const bool wasOpen = cdOpen;
+        cdOpen = false;
+        return wasOpen ? MediaReply{} : MediaError(kMediaInvalidDevice);
     }
 };
 
@@ -291,9 +252,54 @@ PosixMediaControl::~PosixMediaControl() {
     Dispose(impl_->cdPipeline);
 }
 
-MediaReply PosixMediaControl::SendCommand(std::u16string_view command, std::size_t returnLength) {
+MediaReply PosixMediaControl::OpenFile(std::u16string_view name) {
     if (!GstreamerReady()) return MediaError(kMediaCannotOpen);
-    return impl_->Execute(command, returnLength);
+    return impl_->OpenFile(name);
+}
+
+MediaReply PosixMediaControl::PlayFile(std::u16string_view name) {
+    if (!GstreamerReady()) return MediaError(kMediaCannotOpen);
+    return impl_->PlayFile(name);
+}
+
+MediaReply PosixMediaControl::FileMode(std::u16string_view name, std::size_t returnLength) {
+    if (!GstreamerReady()) return MediaError(kMediaCannotOpen);
+    return impl_->FileMode(name, returnLength);
+}
+
+MediaReply PosixMediaControl::CloseFile(std::u16string_view name) {
+    if (!GstreamerReady()) return MediaError(kMediaCannotOpen);
+    return impl_->CloseFile(name);
+}
+
+MediaReply PosixMediaControl::OpenCd() {
+    if (!GstreamerReady()) return MediaError(kMediaCannotOpen);
+    return impl_->OpenCd();
+}
+
+MediaReply PosixMediaControl::SetCdTrackTimeFormat() {
+    if (!GstreamerReady()) return MediaError(kMediaCannotOpen);
+    return impl_->SetCdTrackTimeFormat();
+}
+
+MediaReply PosixMediaControl::CdTrackCount(std::size_t returnLength) {
+    if (!GstreamerReady()) return MediaError(kMediaCannotOpen);
+    return impl_->CdTrackCount(returnLength);
+}
+
+MediaReply PosixMediaControl::PlayCdFrom(std::u16string_view track) {
+    if (!GstreamerReady()) return MediaError(kMediaCannotOpen);
+    return impl_->PlayCd(track);
+}
+
+MediaReply PosixMediaControl::StopCd() {
+    if (!GstreamerReady()) return MediaError(kMediaCannotOpen);
+    return impl_->StopCd();
+}
+
+MediaReply PosixMediaControl::CloseCd() {
+    if (!GstreamerReady()) return MediaError(kMediaCannotOpen);
+    return impl_->CloseCd();
 }
 
 std::u16string PosixMediaControl::ShortPath(std::u16string_view path) {

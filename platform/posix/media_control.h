@@ -1,6 +1,6 @@
 #pragma once
 
-// The media commands on Linux, carried out with GStreamer: a sound file
+// The media calls on Linux, carried out with GStreamer: a sound file
 // plays through "playbin", its mode comes from the pipeline's state and its
 // end of stream ("playing" turns "stopped" when the sound has ended); the
 // audio CD plays through GStreamer's CD source from a track to the end of
@@ -30,7 +30,16 @@ public:
     PosixMediaControl(const PosixMediaControl&) = delete;
     PosixMediaControl& operator=(const PosixMediaControl&) = delete;
 
-    MediaReply SendCommand(std::u16string_view command, std::size_t returnLength) override;
+    MediaReply OpenFile(std::u16string_view name) override;
+    MediaReply PlayFile(std::u16string_view name) override;
+    MediaReply FileMode(std::u16string_view name, std::size_t returnLength) override;
+    MediaReply CloseFile(std::u16string_view name) override;
+    MediaReply OpenCd() override;
+    MediaReply SetCdTrackTimeFormat() override;
+    MediaReply CdTrackCount(std::size_t returnLength) override;
+    MediaReply PlayCdFrom(std::u16string_view track) override;
+    MediaReply StopCd() override;
+    MediaReply CloseCd() override;
     // Linux has no short names: an existing path is its own short form.
     std::u16string ShortPath(std::u16string_view path) override;
 

@@ -21,8 +21,6 @@ bool IsFixedBorder(FormBorder border) {
 
 }  // namespace
 
-// ---- Renderer
-
 Renderer::Renderer(Control& control, QWidget* widget, FormWindow& window)
     : control_(control), widget_(widget), window_(window), context_(std::make_unique<QObject>()) {
     window_.MapWidget(widget_, control_);
@@ -89,8 +87,6 @@ void Renderer::ApplyColors() {
     widget_->setPalette(palette);
 }
 
-// ---- NativeWindow
-
 bool NativeWindow::focusNextPrevChild(bool next) {
     return onFocusNext ? onFocusNext(next) : QMainWindow::focusNextPrevChild(next);
 }
@@ -116,8 +112,6 @@ void NativeWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange && onStateChange) onStateChange();
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && onActivate) onActivate();
 }
-
-// ---- FormWindow
 
 FormWindow::FormWindow(QtShell& shell, Form& form)
     : shell_(shell), form_(&form), window_(new NativeWindow), client_(new QWidget), units_(ScreenUnits()),

@@ -18,6 +18,7 @@
 // program that waits for its own send handles them at once, nested. Every
 // message the bus brings in is read and released on the connection's thread:
 // the window's thread gets copies of what they carry and hands back answers.
+// The names on the bus, the bus object and the connection are in window_bus.*.
 
 #include <cstdint>
 #include <map>
@@ -27,6 +28,7 @@
 
 #include "platform/window_services.h"
 
+class QDBusMessage;
 class QObject;
 class QWidget;
 
@@ -100,8 +102,7 @@ private:
     // what is sent to us meanwhile, and every event of ours when
     // `runOwnEvents`, else only repaints; nullopt, with the failure noted,
     // when none came.
-    std::optional<std::int64_t> CallAndWait(WindowHandle to, const char* method, const std::vector<std::int64_t>& words,
-                                            const std::string& bytes, bool runOwnEvents);
+    std::optional<std::int64_t> CallAndWait(const QDBusMessage& call, bool runOwnEvents);
     bool IsOurs(WindowHandle window) const;
     void ActivateOwn(WindowHandle window);
     void TypeInto(WindowHandle window, const std::vector<KeyStroke>& keys);

@@ -1,3 +1,4 @@
+// Over 600 lines in one file: the container site is one COM object, its four interfaces and the engine share its state, and apart they would need it all in a header.
 #include "platform/win32/browser.h"
 
 // clang-format off
@@ -230,7 +231,7 @@ public:
     bool Ready() const { return web_ != nullptr; }
     void SetLive(std::function<bool()> live) { live_ = std::move(live); }
 
-    // ---- BrowserEngine
+    // BrowserEngine
     void Navigate(const std::u16string& address) override {
         if (web_ == nullptr) return;
         BSTR url = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(address.data()), static_cast<UINT>(address.size()));
@@ -329,7 +330,7 @@ public:
         object_->DoVerb(OLEIVERB_UIACTIVATE, nullptr, this, 0, window_, &rect);
     }
 
-    // ---- IUnknown
+    // IUnknown
     STDMETHODIMP QueryInterface(REFIID riid, void** out) override {
         if (out == nullptr) return E_POINTER;
         *out = nullptr;
@@ -343,7 +344,7 @@ public:
         return S_OK;
     }
 
-    // ---- IOleClientSite
+    // IOleClientSite
     STDMETHODIMP SaveObject() override { return E_NOTIMPL; }
     STDMETHODIMP GetMoniker(DWORD, DWORD, IMoniker**) override { return E_NOTIMPL; }
     STDMETHODIMP GetContainer(IOleContainer** container) override {
@@ -354,7 +355,7 @@ public:
     STDMETHODIMP OnShowWindow(BOOL) override { return S_OK; }
     STDMETHODIMP RequestNewObjectLayout() override { return E_NOTIMPL; }
 
-    // ---- IOleWindow of the in-place site: the host child window
+    // IOleWindow of the in-place site: the host child window.
     STDMETHODIMP GetWindow(HWND* window) override {
         if (window == nullptr) return E_POINTER;
         *window = window_;
@@ -362,7 +363,7 @@ public:
     }
     STDMETHODIMP ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
 
-    // ---- IOleInPlaceSite
+    // IOleInPlaceSite
     STDMETHODIMP CanInPlaceActivate() override { return S_OK; }
     STDMETHODIMP OnInPlaceActivate() override { return S_OK; }
     STDMETHODIMP OnUIActivate() override {
@@ -394,7 +395,7 @@ public:
     STDMETHODIMP DeactivateAndUndo() override { return E_NOTIMPL; }
     STDMETHODIMP OnPosRectChange(LPCRECT) override { return S_OK; }
 
-    // ---- IDocHostUIHandler: the control's defaults, but DPI aware
+    // IDocHostUIHandler: the control's defaults, but DPI aware.
     STDMETHODIMP ShowContextMenu(DWORD, POINT*, IUnknown*, IDispatch*) override { return S_FALSE; }
     STDMETHODIMP GetHostInfo(DOCHOSTUIINFO* info) override {
         if (info == nullptr) return E_POINTER;
@@ -431,7 +432,7 @@ public:
         return S_FALSE;
     }
 
-    // ---- IDispatch: ambient properties and the control's events
+    // IDispatch: ambient properties and the control's events.
     STDMETHODIMP GetTypeInfoCount(UINT* count) override {
         if (count) *count = 0;
         return S_OK;

@@ -105,6 +105,9 @@ private:
 // The view of a control's kind; nullptr for timers (they count in the shell)
 // and menu items (they live in the menu bar).
 std::unique_ptr<ControlView> MakeView(FormWindow& form, Control& control);
+// The views of the kinds that take typed text (text_views.cpp).
+std::unique_ptr<ControlView> MakeTextBoxView(FormWindow& form, TextBox& box);
+std::unique_ptr<ControlView> MakeComboBoxView(FormWindow& form, ComboBox& combo);
 
 // The window procedure of frames (FormWindow::kFrameClassName).
 LRESULT CALLBACK FrameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -196,8 +196,6 @@ void FormWindow::Destroy(bool modelAlive) {
     for (auto& view : views_) view->Forget();
 }
 
-// ---- Views
-
 ControlView* FormWindow::ViewOf(const Control* control) const {
     for (const auto& view : views_) {
         if (&view->Model() == control) return view.get();
@@ -307,8 +305,6 @@ void FormWindow::ApplyToolTip(const ControlView& view) {
     SendMessageW(toolTip_, TTM_SETMAXTIPWIDTH, 0, 600);
 }
 
-// ---- Menus
-
 HMENU FormWindow::BuildMenu(const MenuItem* parent, bool bar) {
     HMENU menu = bar ? CreateMenu() : CreatePopupMenu();
     for (MenuItem* item : form_.MenuChildren(parent)) {
@@ -350,8 +346,6 @@ void FormWindow::RebuildMenu() {
     if (old != nullptr) DestroyMenu(old);
     if (hadMenu || menu_ != nullptr) DrawMenuBar(window_);
 }
-
-// ---- Form
 
 void FormWindow::FormChanged(FormProperty property) {
     if (destroying_ || window_ == nullptr) return;
@@ -477,8 +471,7 @@ void FormWindow::FlushGridPaints() {
     }
 }
 
-// ---- Native to model
-
+// A menu choice or a control's notification, handed to its model.
 void FormWindow::HandleCommand(WPARAM wParam, LPARAM lParam) {
     const UINT code = HIWORD(wParam);
     if (lParam == 0) {

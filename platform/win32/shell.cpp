@@ -58,8 +58,6 @@ Win32Shell::~Win32Shell() {
     if (oleReady_) OleUninitialize();
 }
 
-// ---- Windows of the forms
-
 FormWindow* Win32Shell::FormOfWindow(HWND window) const {
     if (window == nullptr) return nullptr;
     for (const auto& [form, formWindow] : forms_) {
@@ -145,8 +143,6 @@ void Win32Shell::DestroyForm(Form& form) {
     closed_.push_back(std::move(window));
 }
 
-// ---- Timers
-
 void Win32Shell::TimerChanged(Timer& timer) {
     auto known = timerIds_.find(&timer);
     if (!timer.Running()) {
@@ -187,8 +183,6 @@ LRESULT CALLBACK Win32Shell::MessageWindowProc(HWND window, UINT message, WPARAM
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }
-
-// ---- The message loop
 
 bool Win32Shell::PreviewKey(MSG& message) {
     if (!IsKeyMessage(message.message)) return false;

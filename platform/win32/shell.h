@@ -55,7 +55,7 @@ public:
     // own loop, which ends with it.
     void EndSession();
 
-    // ---- platform::Shell
+    // platform::Shell
     void CreateForm(Form& form) override;
     void ShowForm(Form& form, ShowMode mode, Form* owner) override;
     void HideForm(Form& form) override;

@@ -27,8 +27,8 @@ protected:
     void Import() { Press('R', platform::kAltMask); }
     // A copy-data text from another program, outside any import.
     void SendText(std::u16string_view text) {
-        const common::CopyDataText data = common::BuildCopyDataText(0, text, common::ByteCountRule::Bytes);
-        hp.windows.SendCopyData(hp.shell.WindowOf(Form()), {0x4242, 0, data.lpData.substr(0, data.cbData)});
+        hp.windows.SendCopyData(hp.shell.WindowOf(Form()),
+                                platform::ToCopyDataMessage(0x4242, common::BuildCopyDataText(0, text, common::ByteCountRule::Bytes)));
     }
 
     std::unique_ptr<HeadlessLogbook> logbook;

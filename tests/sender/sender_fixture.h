@@ -122,8 +122,8 @@ public:
                 if (const auto rawAnswer = raw.find(number); rawAnswer != raw.end()) {
                     bytes = rawAnswer->second;
                 } else if (const auto field = fields.find(number); field != fields.end()) {
-                    const common::CopyDataText answer = common::BuildCopyDataText(0, field->second, common::ByteCountRule::Bytes);
-                    bytes = answer.lpData.substr(0, answer.cbData);
+                    bytes = platform::ToCopyDataMessage(window_, common::BuildCopyDataText(0, field->second, common::ByteCountRule::Bytes))
+                                .bytes;
                 } else {
                     return 0;  // a field the test left out is not answered
                 }

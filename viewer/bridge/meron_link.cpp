@@ -20,7 +20,7 @@ MeronOutcome PassSpotToMeron(platform::WindowServices& windows, platform::Dialog
         return MeronOutcome::NotRunning;
     }
     const common::CopyDataText text = common::BuildCopyDataText(0, MeronSpotText(spot), common::ByteCountRule::Characters);
-    const std::optional<std::int64_t> answer = windows.SendCopyData(meron, ToCopyDataMessage(ownWindow, text));
+    const std::optional<std::int64_t> answer = windows.SendCopyData(meron, platform::ToCopyDataMessage(ownWindow, text));
     // No answer in time counts as a refusal, as a negative result does.
     if (!answer || *answer < 0) {
         TellUser(dialogs, u"Meron(進捗状況表)が起動していないのでは？");

@@ -102,14 +102,10 @@ std::vector<FieldMessage> LogbookFieldMessages(const PreparedSpot& spot, int lev
     return messages;
 }
 
-platform::CopyDataMessage ToCopyDataMessage(platform::WindowHandle from, const common::CopyDataText& text) {
-    return platform::CopyDataMessage{from, text.dwData, text.lpData.substr(0, text.cbData)};
-}
-
 std::optional<std::int64_t> LogbookFiller::Send(platform::WindowHandle own, platform::WindowHandle logbook,
                                                 const FieldMessage& m) {
     if (logbook == 0) return std::nullopt;
-    return windows_->SendCopyData(logbook, ToCopyDataMessage(own, common::BuildCopyDataText(m.tag, m.text, m.rule)));
+    return windows_->SendCopyData(logbook, platform::ToCopyDataMessage(own, common::BuildCopyDataText(m.tag, m.text, m.rule)));
 }
 
 bool LogbookFiller::FrontAnswerWindow(std::int64_t answer, bool waitForOwnFocus) {

@@ -83,9 +83,6 @@ struct FillSettings {
 // location name, remark, then mode and code when they are not empty.
 std::vector<FieldMessage> LogbookFieldMessages(const PreparedSpot& spot, int level, int toRemarks);
 
-// A CopyDataText as it travels: the receiver gets cbData bytes of the field.
-platform::CopyDataMessage ToCopyDataMessage(platform::WindowHandle from, const common::CopyDataText& text);
-
 enum class FillOutcome {
     Finished,         // every message answered and the keystrokes taken
     NoAnswer,         // a message reached no window or was not answered in time

@@ -4,7 +4,6 @@
 
 #include "common/file_io.h"
 #include "common/text.h"
-#include "viewer/bridge/spot_transfer.h"
 #include "viewer/watch/tell_user.h"
 
 namespace viewer {
@@ -56,8 +55,8 @@ bool MailAlert::SendMailAlert(std::u16string_view hitText, std::u16string_view h
         TellToolMissing();
         return false;
     }
-    // The tool reads cbData bytes: the message travels as the transfer's do.
-    const platform::CopyDataMessage message = ToCopyDataMessage(shell_.WindowOf(mainWindow_), MailCopyData(hitText, hitTitle));
+    // The tool reads cbData bytes of the field, as every peer does.
+    const platform::CopyDataMessage message = platform::ToCopyDataMessage(shell_.WindowOf(mainWindow_), MailCopyData(hitText, hitTitle));
     // No answer in time counts as a refusal, like a negative result.
     const std::optional<std::int64_t> result = windows_.SendCopyData(window, message);
     if (!result || *result < 0) {

@@ -29,10 +29,6 @@ bool NamesSoundFile(std::u16string_view path) {
 SoundPlayer::SoundPlayer(platform::MediaControl& media, platform::Dialogs& dialogs, platform::Shell& shell)
     : media_(media), dialogs_(dialogs), shell_(shell) {}
 
-platform::MediaReply SoundPlayer::Send(std::u16string_view command, std::size_t returnLength) {
-    return media_.SendCommand(command, returnLength);
-}
-
 void SoundPlayer::Tell(std::u16string_view text) { TellUser(dialogs_, text); }
 
 std::u16string SoundPlayer::ShortPath(std::u16string_view path) {
@@ -47,24 +43,24 @@ void SoundPlayer::PlayFile(std::u16string_view path) {
         return;
     }
     openName_ = ShortPath(path);
-    if (!Send(u"open " + openName_).Succeeded()) {
+    if (!media_.OpenFile(openName_).Succeeded()) {
         CloseFile();
         Tell(kSoundDeviceCannotOpen);
         return;
     }
-    if (Send(u"play " + openName_).Succeeded()) return;
+    if (media_.PlayFile(openName_).Succeeded()) return;
     CloseFile();
     Tell(kSoundFileFaulty);
 }
 
 void SoundPlayer::CloseFile() {
     if (openName_.empty()) return;
-    Send(u"close " + openName_);
+    media_.CloseFile(openName_);
     openName_.clear();
 }
 
 std::u16string SoundPlayer::FileMode() {
-    const platform::MediaReply reply = Send(u"status " + openName_ + u" mode", kModeLength);
+    const platform::MediaReply reply = media_.FileMode(openName_, kModeLength);
     if (!reply.Succeeded()) {
         CloseFile();
         return {};
@@ -73,9 +69,9 @@ std::u16string SoundPlayer::FileMode() {
 }
 
 std::u16string SoundPlayer::CdTrackCount() {
-    Send(u"open cdaudio");
-    Send(u"set cdaudio time format tmsf");
-    const platform::MediaReply reply = Send(u"status cdaudio number of tracks", kTrackCountLength);
+    media_.OpenCd();
+    media_.SetCdTrackTimeFormat();
+    const platform::MediaReply reply = media_.CdTrackCount(kTrackCountLength);
     if (!reply.Succeeded()) {
         StopCd();
         Tell(kSetAudioCd);
@@ -88,9 +84,9 @@ std::u16string SoundPlayer::CdTrackCount() {
 }
 
 void SoundPlayer::PlayCdTrack(std::u16string_view track) {
-    Send(u"open cdaudio");
-    Send(u"set cdaudio time format tmsf");
-    const bool played = Send(u"play cdaudio from " + std::u16string(track)).Succeeded();
+    media_.OpenCd();
+    media_.SetCdTrackTimeFormat();
+    const bool played = media_.PlayCdFrom(track).Succeeded();
     shell_.DoEvents();
     if (!played) {
         StopCd();
@@ -99,9 +95,8 @@ void SoundPlayer::PlayCdTrack(std::u16string_view track) {
 }
 
 void SoundPlayer::StopCd() {
-    Send(u"stop cdaudio");
-    // Two blanks, as the command has always been sent.
-    Send(u"close  cdaudio");
+    media_.StopCd();
+    media_.CloseCd();
 }
 
 }  // namespace viewer

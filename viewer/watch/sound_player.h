@@ -23,7 +23,7 @@ inline constexpr std::u16string_view kNoCd = u"KARA";
 // The viewer's one player for sound files and audio-CD tracks: the update
 // sound, the hit sound and the test commands all go through it, so only one
 // file plays at a time. A file is addressed by its short path; the CD is
-// the device "cdaudio", opened for each operation.
+// one device, opened for each operation.
 class SoundPlayer final : public FilePlayer {
 public:
     SoundPlayer(platform::MediaControl& media, platform::Dialogs& dialogs, platform::Shell& shell);
@@ -48,7 +48,6 @@ public:
     const std::u16string& OpenName() const { return openName_; }
 
 private:
-    platform::MediaReply Send(std::u16string_view command, std::size_t returnLength = 0);
     void Tell(std::u16string_view text);
 
     platform::MediaControl& media_;

@@ -107,8 +107,7 @@ struct StandinsOnWin32 : ::testing::Test {
         return started;
     }
     std::optional<std::int64_t> SendText(WindowHandle to, std::uint32_t tag, std::u16string_view text, common::ByteCountRule rule) {
-        const common::CopyDataText data = common::BuildCopyDataText(tag, text, rule);
-        return windows.SendCopyData(to, {Own(), data.dwData, data.lpData.substr(0, data.cbData)});
+        return windows.SendCopyData(to, platform::ToCopyDataMessage(Own(), common::BuildCopyDataText(tag, text, rule)));
     }
 };
 

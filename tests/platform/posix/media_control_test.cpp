@@ -65,7 +65,7 @@ TEST_F(GStreamerPlayer, AWavPlaysThenStopsAtItsEnd) {
     EXPECT_EQ(player.OpenName(), wav.u16string());
     player.CloseFile();
     EXPECT_TRUE(player.OpenName().empty());
-    EXPECT_FALSE(media.SendCommand(u"status " + wav.u16string() + u" mode", 64).Succeeded());
+    EXPECT_FALSE(media.FileMode(wav.u16string(), 64).Succeeded());
 }
 
 TEST_F(GStreamerPlayer, ASecondPlayReplacesTheFirstAndCloseStopsIt) {
@@ -75,7 +75,7 @@ TEST_F(GStreamerPlayer, ASecondPlayReplacesTheFirstAndCloseStopsIt) {
     WriteWav(second, 3000);
     player.PlayFile(first.u16string());
     player.PlayFile(second.u16string());
-    EXPECT_FALSE(media.SendCommand(u"status " + first.u16string() + u" mode", 64).Succeeded());
+    EXPECT_FALSE(media.FileMode(first.u16string(), 64).Succeeded());
     EXPECT_EQ(player.FileMode(), u"PLAYING");
     player.CloseFile();
     EXPECT_TRUE(Messages().empty());

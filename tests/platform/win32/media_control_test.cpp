@@ -20,22 +20,21 @@ namespace {
 
 using platform::win32::FromWide;
 
-// Passes every command on to the real interface and keeps it with its answer.
-class RecordingMedia : public platform::MediaControl {
+// Keeps every command string on its way to the real interface, with its answer.
+class RecordingMedia : public platform::win32::Win32MediaControl {
 public:
     struct Sent {
         std::u16string command;
         int error = 0;
     };
-    platform::MediaReply SendCommand(std::u16string_view command, std::size_t returnLength) override {
-        platform::MediaReply reply = real.SendCommand(command, returnLength);
+    std::vector<Sent> sent;
+
+protected:
+    platform::MediaReply SendString(std::u16string_view command, std::size_t returnLength) override {
+        platform::MediaReply reply = Win32MediaControl::SendString(command, returnLength);
         sent.push_back({std::u16string(command), reply.error});
         return reply;
     }
-    std::u16string ShortPath(std::u16string_view path) override { return real.ShortPath(path); }
-
-    platform::win32::Win32MediaControl real;
-    std::vector<Sent> sent;
 };
 
 void WriteWav(const std::wstring& path, int ms) {

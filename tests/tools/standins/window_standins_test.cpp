@@ -91,8 +91,7 @@ struct WindowStandinsTest : ::testing::Test {
         return WaitFor([this] { return windows->FindWindowByClass(common::kLogbookWindowClass); }, PathOf("logbook.txt"));
     }
     std::optional<std::int64_t> SendText(WindowHandle to, std::uint32_t tag, std::u16string_view text, common::ByteCountRule rule) {
-        const common::CopyDataText data = common::BuildCopyDataText(tag, text, rule);
-        return windows->SendCopyData(to, {Own(), data.dwData, data.lpData.substr(0, data.cbData)});
+        return windows->SendCopyData(to, platform::ToCopyDataMessage(Own(), common::BuildCopyDataText(tag, text, rule)));
     }
     static std::vector<RecordLine> OfKind(const std::vector<RecordLine>& lines, const std::string& kind) {
         std::vector<RecordLine> kept;

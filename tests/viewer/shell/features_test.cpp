@@ -17,6 +17,9 @@
 namespace shell_test {
 namespace {
 
+using platform::headless::MediaCall;
+using platform::headless::MediaOp;
+
 class FeaturesTest : public ViewerTest {};
 
 TEST_F(FeaturesTest, NewSpotsReachTheSoundPlayerAndTheWatchOfTheViewer) {
@@ -31,23 +34,23 @@ TEST_F(FeaturesTest, NewSpotsReachTheSoundPlayerAndTheWatchOfTheViewer) {
     ASSERT_TRUE(StartViewer());  // the quiet first fill
     app->SpotWatcher().SingleCondition() = viewer::ConditionFromDialog(u"", u"JA127", u"", u"");
     Browse(kClusterPage);        // the same rows: nothing new
-    EXPECT_TRUE(hp.media.Commands().empty());
+    EXPECT_TRUE(hp.media.Calls().empty());
 
     ServePage(kClusterPage, ListPage(Serials(127, 25)));
     Browse(kClusterPage);
     // The update sound, then the watch's hit: the hit window with the hit sound.
-    const std::vector<std::u16string> commands = hp.media.CommandTexts();
-    ASSERT_GE(commands.size(), 2u);
-    EXPECT_EQ(commands[0], u"open C:\\sounds\\new.wav");
-    EXPECT_EQ(commands[1], u"play C:\\sounds\\new.wav");
+    const std::vector<MediaCall> calls = hp.media.CallsMade();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[0], (MediaCall{MediaOp::OpenFile, u"C:\\sounds\\new.wav"}));
+    EXPECT_EQ(calls[1], (MediaCall{MediaOp::PlayFile, u"C:\\sounds\\new.wav"}));
     EXPECT_TRUE(hp.media.Playing(u"C:\\sounds\\hit.wav"));
     EXPECT_TRUE(app->HitWindow().Visible());
     EXPECT_EQ(app->HitWindow().Caption(), u"JA127 7.0250");
     // While the hit window is open the next new spots bring no update sound.
-    hp.media.ClearCommands();
+    hp.media.ClearCalls();
     ServePage(kClusterPage, ListPage(Serials(128, 25)));
     Browse(kClusterPage);
-    for (const std::u16string& command : hp.media.CommandTexts()) EXPECT_EQ(command.find(u"new.wav"), std::u16string::npos);
+    for (const MediaCall& call : hp.media.CallsMade()) EXPECT_EQ(call.name.find(u"new.wav"), std::u16string::npos);
 }
 
 TEST_F(FeaturesTest, TheCloseBoxClosesTheSoundFileAndTheWatchDialog) {
@@ -57,9 +60,9 @@ TEST_F(FeaturesTest, TheCloseBoxClosesTheSoundFileAndTheWatchDialog) {
     hp.driver.ClickMenu(Main().setMAIL);
     EXPECT_TRUE(app->WatchDialog().Visible());
     hp.driver.ClickMenu(Main().Sound_Test5);
-    hp.media.ClearCommands();
+    hp.media.ClearCalls();
     hp.driver.Close(Main());
-    EXPECT_EQ(hp.media.CommandTexts().front(), u"close C:\\sounds\\new.wav");
+    EXPECT_EQ(hp.media.CallsMade().front(), (MediaCall{MediaOp::CloseFile, u"C:\\sounds\\new.wav"}));
     EXPECT_TRUE(hp.media.OpenFiles().empty());
     // The watch settings dialog closed with the main window and wrote its settings.
     EXPECT_FALSE(app->WatchDialog().IsLoaded());

@@ -9,6 +9,8 @@
 namespace {
 
 using Texts = std::vector<std::u16string>;
+using Calls = std::vector<platform::headless::MediaCall>;
+using Op = platform::headless::MediaOp;
 
 class SoundPlayerTest : public ::testing::Test {
 protected:
@@ -30,16 +32,16 @@ protected:
 
 TEST_F(SoundPlayerTest, PlayFileOpensByTheShortPathAndPlaysToItsEnd) {
     player.PlayFile(u"C:\\My Sounds\\Bell.wav");
-    EXPECT_EQ(hp.media.CommandTexts(), (Texts{u"open C:\\MYSOUN~1\\Bell.wav", u"play C:\\MYSOUN~1\\Bell.wav"}));
+    EXPECT_EQ(hp.media.CallsMade(), (Calls{{Op::OpenFile, u"C:\\MYSOUN~1\\Bell.wav"}, {Op::PlayFile, u"C:\\MYSOUN~1\\Bell.wav"}}));
     EXPECT_EQ(player.FileMode(), u"PLAYING");
-    EXPECT_EQ(hp.media.Commands().back().text, u"status C:\\MYSOUN~1\\Bell.wav mode");
-    EXPECT_EQ(hp.media.Commands().back().returnLength, 64u);
+    EXPECT_EQ(hp.media.Calls().back().call, (platform::headless::MediaCall{Op::FileMode, u"C:\\MYSOUN~1\\Bell.wav"}));
+    EXPECT_EQ(hp.media.Calls().back().returnLength, 64u);
     hp.driver.Wait(3000);
     EXPECT_EQ(player.FileMode(), u"STOPPED");
     // The file stays open after its end until it is closed.
     EXPECT_EQ(hp.media.OpenFiles(), (Texts{u"C:\\MYSOUN~1\\Bell.wav"}));
     player.CloseFile();
-    EXPECT_EQ(hp.media.Commands().back().text, u"close C:\\MYSOUN~1\\Bell.wav");
+    EXPECT_EQ(hp.media.Calls().back().call, (platform::headless::MediaCall{Op::CloseFile, u"C:\\MYSOUN~1\\Bell.wav"}));
     EXPECT_TRUE(hp.media.OpenFiles().empty());
     EXPECT_TRUE(Messages().empty());
 }
@@ -47,22 +49,22 @@ TEST_F(SoundPlayerTest, PlayFileOpensByTheShortPathAndPlaysToItsEnd) {
 TEST_F(SoundPlayerTest, ASecondFileReplacesTheFirst) {
     player.PlayFile(u"C:\\My Sounds\\Bell.wav");
     player.PlayFile(u"C:\\Sound\\Gong.mp3");
-    EXPECT_EQ(hp.media.CommandTexts(), (Texts{u"open C:\\MYSOUN~1\\Bell.wav", u"play C:\\MYSOUN~1\\Bell.wav",
-                                             u"close C:\\MYSOUN~1\\Bell.wav", u"open C:\\Sound\\Gong.mp3",
-                                             u"play C:\\Sound\\Gong.mp3"}));
+    EXPECT_EQ(hp.media.CallsMade(), (Calls{{Op::OpenFile, u"C:\\MYSOUN~1\\Bell.wav"}, {Op::PlayFile, u"C:\\MYSOUN~1\\Bell.wav"},
+                                          {Op::CloseFile, u"C:\\MYSOUN~1\\Bell.wav"}, {Op::OpenFile, u"C:\\Sound\\Gong.mp3"},
+                                          {Op::PlayFile, u"C:\\Sound\\Gong.mp3"}}));
     EXPECT_EQ(hp.media.OpenFiles(), (Texts{u"C:\\Sound\\Gong.mp3"}));
 }
 
 TEST_F(SoundPlayerTest, CloseFileWithNothingOpenSendsNothing) {
     player.CloseFile();
-    EXPECT_TRUE(hp.media.Commands().empty());
+    EXPECT_TRUE(hp.media.Calls().empty());
 }
 
 struct FailureCase {
     const char* name;
     std::u16string path;
     std::u16string message;
-    Texts commands;
+    Calls calls;
 };
 
 class SoundPlayerFailures : public SoundPlayerTest, public ::testing::WithParamInterface<FailureCase> {};
@@ -70,7 +72,7 @@ class SoundPlayerFailures : public SoundPlayerTest, public ::testing::WithParamI
 TEST_P(SoundPlayerFailures, ShowTheirMessageAndLeaveNothingOpen) {
     player.PlayFile(GetParam().path);
     EXPECT_EQ(Messages(), (Texts{GetParam().message}));
-    EXPECT_EQ(hp.media.CommandTexts(), GetParam().commands);
+    EXPECT_EQ(hp.media.CallsMade(), GetParam().calls);
     EXPECT_TRUE(hp.media.OpenFiles().empty());
     EXPECT_TRUE(player.OpenName().empty());
 }
@@ -79,44 +81,43 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SoundPlayerFailures,
     ::testing::Values(FailureCase{"no_sound_extension", u"C:\\Sound\\notes.txt", u"ｻｳﾝﾄﾞﾌｧｲﾙの指定がありません", {}},
                       FailureCase{"empty_path", u"", u"ｻｳﾝﾄﾞﾌｧｲﾙの指定がありません", {}},
-                      FailureCase{"missing_file", u"C:\\Sound\\Missing.wav", u"ｻｳﾝﾄﾞﾃﾞﾊﾞｲｽが開けません", {u"open "}},
+                      FailureCase{"missing_file", u"C:\\Sound\\Missing.wav", u"ｻｳﾝﾄﾞﾃﾞﾊﾞｲｽが開けません", {{Op::OpenFile, u""}}},
                       FailureCase{"cannot_play",
                                   u"C:\\Sound\\Broken.wav",
                                   u"ｻｳﾝﾄﾞﾌｧｲﾙ異状です",
-                                  {u"open C:\\Sound\\Broken.wav", u"play C:\\Sound\\Broken.wav", u"close C:\\Sound\\Broken.wav"}}),
+                                  {{Op::OpenFile, u"C:\\Sound\\Broken.wav"}, {Op::PlayFile, u"C:\\Sound\\Broken.wav"}, {Op::CloseFile, u"C:\\Sound\\Broken.wav"}}}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(SoundPlayerTest, TheExtensionIsLookedForAnywhereInThePath) {
     player.PlayFile(u"C:\\Sound\\Bell.wav.bak");
     EXPECT_TRUE(Messages().empty());
-    EXPECT_EQ(hp.media.CommandTexts(), (Texts{u"open C:\\Sound\\BELLWA~1.BAK", u"play C:\\Sound\\BELLWA~1.BAK"}));
+    EXPECT_EQ(hp.media.CallsMade(), (Calls{{Op::OpenFile, u"C:\\Sound\\BELLWA~1.BAK"}, {Op::PlayFile, u"C:\\Sound\\BELLWA~1.BAK"}}));
 }
 
 TEST_F(SoundPlayerTest, CdTrackCountOpensAsksAndClosesTheDevice) {
     hp.media.SetCd(12);
     EXPECT_EQ(player.CdTrackCount(), u"12");
-    EXPECT_EQ(hp.media.CommandTexts(), (Texts{u"open cdaudio", u"set cdaudio time format tmsf",
-                                             u"status cdaudio number of tracks", u"stop cdaudio", u"close  cdaudio"}));
-    EXPECT_EQ(hp.media.Commands()[2].returnLength, 128u);
+    EXPECT_EQ(hp.media.CallsMade(), (Calls{{Op::OpenCd, {}}, {Op::SetCdTrackTimeFormat, {}}, {Op::CdTrackCount, {}}, {Op::StopCd, {}}, {Op::CloseCd, {}}}));
+    EXPECT_EQ(hp.media.Calls()[2].returnLength, 128u);
     EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(SoundPlayerTest, WithoutACdTheCountIsKaraWithItsMessage) {
     EXPECT_EQ(player.CdTrackCount(), u"KARA");
     EXPECT_EQ(Messages(), (Texts{u"音楽CDをSetしてください"}));
-    EXPECT_EQ(hp.media.CommandTexts().back(), u"close  cdaudio");
+    EXPECT_EQ(hp.media.CallsMade().back(), (platform::headless::MediaCall{Op::CloseCd, {}}));
 }
 
 TEST_F(SoundPlayerTest, PlayCdTrackPlaysFromTheTrackAndAFailureClosesTheDevice) {
     hp.media.SetCd(5);
     player.PlayCdTrack(u"3");
-    EXPECT_EQ(hp.media.CommandTexts(), (Texts{u"open cdaudio", u"set cdaudio time format tmsf", u"play cdaudio from 3"}));
+    EXPECT_EQ(hp.media.CallsMade(), (Calls{{Op::OpenCd, {}}, {Op::SetCdTrackTimeFormat, {}}, {Op::PlayCdFrom, u"3"}}));
     EXPECT_EQ(hp.media.CdPlayingFrom(), 3);
-    hp.media.ClearCommands();
+    hp.media.ClearCalls();
     player.PlayCdTrack(u"9");
     EXPECT_EQ(Messages(), (Texts{u"音楽CDがSetされていないのでは？\r\nもしくはトラック番号不正かも知れません"}));
-    EXPECT_EQ(hp.media.CommandTexts(), (Texts{u"open cdaudio", u"set cdaudio time format tmsf", u"play cdaudio from 9",
-                                             u"stop cdaudio", u"close  cdaudio"}));
+    EXPECT_EQ(hp.media.CallsMade(),
+              (Calls{{Op::OpenCd, {}}, {Op::SetCdTrackTimeFormat, {}}, {Op::PlayCdFrom, u"9"}, {Op::StopCd, {}}, {Op::CloseCd, {}}}));
 }
 
 TEST_F(SoundPlayerTest, TheCdAndAFilePlayApart) {
@@ -134,7 +135,7 @@ TEST_F(SoundPlayerTest, TheCdAndAFilePlayApart) {
 TEST_F(SoundPlayerTest, FileModeFailureClosesTheFile) {
     player.PlayFile(u"C:\\Sound\\Gong.mp3");
     // Something else closed it behind the player's back.
-    hp.media.SendCommand(u"close C:\\Sound\\Gong.mp3", 0);
+    hp.media.CloseFile(u"C:\\Sound\\Gong.mp3");
     EXPECT_EQ(player.FileMode(), u"");
     EXPECT_TRUE(player.OpenName().empty());
 }

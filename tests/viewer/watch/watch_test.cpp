@@ -7,6 +7,8 @@ namespace {
 using viewer::AlertMode;
 using watch_test::Spot;
 using watch_test::WatchTest;
+using Calls = std::vector<platform::headless::MediaCall>;
+using Op = platform::headless::MediaOp;
 
 class LoggingWatchTest : public WatchTest {
 protected:
@@ -26,7 +28,7 @@ TEST_F(LoggingWatchTest, AnEmptyConditionNeverAlertsNorLogs) {
     watch.RunWatch({Spot(u"JA1ABC"), Spot(u"JA2XYZ")});
     EXPECT_TRUE(watch.LastReport().hitText.empty());
     EXPECT_FALSE(hitWindow.IsLoaded());
-    EXPECT_TRUE(hp.media.Commands().empty());
+    EXPECT_TRUE(hp.media.Calls().empty());
     EXPECT_FALSE(HitLog());
 }
 
@@ -36,7 +38,7 @@ TEST_F(LoggingWatchTest, ModeOffStillLogsEveryRunWithHits) {
     watch.RunWatch({Spot(u"JA3AAA")});
     watch.RunWatch({Spot(u"JA1ABC", u"14025", u"2026/12/20 12:40")});
     EXPECT_FALSE(hitWindow.IsLoaded());
-    EXPECT_TRUE(hp.media.Commands().empty());
+    EXPECT_TRUE(hp.media.Calls().empty());
     EXPECT_TRUE(hp.environment.Started().empty());
     EXPECT_EQ(HitLog(), u"12-20-2026 21:07JST--> 12:30 JA1ABC 7.0250 CW 千代田区 1001\r\n"
                         u"12-20-2026 21:07JST--> 12:40 JA1ABC 14.0250 CW 千代田区 1001\r\n");
@@ -70,19 +72,19 @@ TEST_F(WatchTest, TheHitSoundReplaysAfterItsEndUntilTheWindowCloses) {
     alert.alertMode = AlertMode::Sound;
     watch.SingleCondition() = viewer::ConditionFromDialog(u"all", u"", u"", u"");
     watch.RunWatch({Spot(u"JA1ABC")});
-    hp.media.ClearCommands();
+    hp.media.ClearCalls();
     hp.driver.Wait(5000);  // still playing at the first tick: nothing more
-    EXPECT_EQ(hp.media.CommandTexts(), (std::vector<std::u16string>{u"status C:\\Sound\\Long.wav mode"}));
-    hp.media.ClearCommands();
+    EXPECT_EQ(hp.media.CallsMade(), (Calls{{Op::FileMode, u"C:\\Sound\\Long.wav"}}));
+    hp.media.ClearCalls();
     hp.driver.Wait(5000);  // ended at 7 s; the tick at 10 s plays it again
-    EXPECT_EQ(hp.media.CommandTexts(), (std::vector<std::u16string>{u"status C:\\Sound\\Long.wav mode", u"close C:\\Sound\\Long.wav",
-                                                                    u"open C:\\Sound\\Long.wav", u"play C:\\Sound\\Long.wav"}));
+    EXPECT_EQ(hp.media.CallsMade(), (Calls{{Op::FileMode, u"C:\\Sound\\Long.wav"}, {Op::CloseFile, u"C:\\Sound\\Long.wav"},
+                                          {Op::OpenFile, u"C:\\Sound\\Long.wav"}, {Op::PlayFile, u"C:\\Sound\\Long.wav"}}));
     hitWindow.Move(1500, 2400, hitWindow.Width(), hitWindow.Height());
     hp.driver.PressKey(hitWindow, platform::keys::kEscape);
     EXPECT_FALSE(hitWindow.IsLoaded());
     EXPECT_FALSE(hitWindow.OpenForAlert());
     EXPECT_TRUE(hp.media.OpenFiles().empty());
-    EXPECT_EQ(hp.media.CommandTexts().back(), u"close  cdaudio");
+    EXPECT_EQ(hp.media.CallsMade().back(), (platform::headless::MediaCall{Op::CloseCd, {}}));
     EXPECT_EQ(Stored(u"WWWPOS", u"MsgPOSTop"), u"2400");
     EXPECT_EQ(Stored(u"WWWPOS", u"MsgPOSLeft"), u"1500");
 }
@@ -95,7 +97,7 @@ TEST_F(WatchTest, SoundOncePlaysTheHitSoundOnlyOnce) {
     hp.driver.Wait(15000);
     EXPECT_TRUE(hp.media.OpenFiles().empty());
     int plays = 0;
-    for (const auto& text : hp.media.CommandTexts()) plays += text.rfind(u"play ", 0) == 0 ? 1 : 0;
+    for (const auto& call : hp.media.CallsMade()) plays += call.op == Op::PlayFile || call.op == Op::PlayCdFrom ? 1 : 0;
     EXPECT_EQ(plays, 1);
     EXPECT_TRUE(hitWindow.Visible());
 }

@@ -125,12 +125,12 @@ std::optional<std::int64_t> frmLogbook::Receive(const platform::WindowMessage& m
     const std::uint64_t tag = data.tag;
     if (tag >= kFirstRequest && tag <= kLastRequest) {
         const platform::TextBox* box = input_.FieldBox(static_cast<int>(tag - kFirstRequest));
-        const common::CopyDataText answer =
-            common::BuildCopyDataText(static_cast<std::uint32_t>(tag), box != nullptr ? box->Text() : u"", common::ByteCountRule::Bytes);
-        const std::string bytes = answer.lpData.substr(0, answer.cbData);
+        const platform::CopyDataMessage answer = platform::ToCopyDataMessage(
+            facilities_.shell.WindowOf(*this),
+            common::BuildCopyDataText(static_cast<std::uint32_t>(tag), box != nullptr ? box->Text() : u"", common::ByteCountRule::Bytes));
         // The answer is in the asker's hands before its request returns.
-        const auto result = facilities_.windows.SendCopyData(data.from, {facilities_.shell.WindowOf(*this), answer.dwData, bytes});
-        record_.Sent(answer.dwData, result, bytes);
+        const auto result = facilities_.windows.SendCopyData(data.from, answer);
+        record_.Sent(answer.tag, result, answer.bytes);
         lblLast.SetCaption(u"request " + common::FromUtf8(std::to_string(tag)));
         return 1;
     }

@@ -63,11 +63,10 @@ public:
 private:
     void SendToSender(const std::u16string& text) {
         const platform::WindowHandle sender = facilities_.windows.FindWindowByTitle(options_.to);
-        const common::CopyDataText data = common::BuildCopyDataText(0, text, common::ByteCountRule::Bytes);
-        const std::string bytes = data.lpData.substr(0, data.cbData);
-        const auto result = sender == 0 ? std::nullopt
-                                        : facilities_.windows.SendCopyData(sender, {facilities_.shell.WindowOf(*this), 0, bytes});
-        inbox_.Record().Sent(0, result, bytes);
+        const platform::CopyDataMessage message = platform::ToCopyDataMessage(
+            facilities_.shell.WindowOf(*this), common::BuildCopyDataText(0, text, common::ByteCountRule::Bytes));
+        const auto result = sender == 0 ? std::nullopt : facilities_.windows.SendCopyData(sender, message);
+        inbox_.Record().Sent(0, result, message.bytes);
     }
 
     // Lines a test appended since the last look, each one text to send.

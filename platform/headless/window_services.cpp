@@ -1,4 +1,4 @@
-#include "platform/headless/window_bus.h"
+#include "platform/headless/window_services.h"
 
 #include <algorithm>
 
