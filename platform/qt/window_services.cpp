@@ -893,8 +893,9 @@ void QtWindowServices::ActivateOwn(WindowHandle window) {
     widget->activateWindow();
 }
 
-bool QtWindowServices::BringToFront(std::u16string_view title) {
-    const WindowHandle window = FindWindowByTitle(title);
+bool QtWindowServices::BringToFront(std::u16string_view title) { return BringWindowToFront(FindWindowByTitle(title)); }
+
+bool QtWindowServices::BringWindowToFront(WindowHandle window) {
     failure_ = WindowFailure::NoWindow;
     if (window == 0) return false;
     if (IsOurs(window)) {
@@ -902,7 +903,7 @@ bool QtWindowServices::BringToFront(std::u16string_view title) {
         failure_ = WindowFailure::None;
         return true;
     }
-    if (!bus_->Call(window, QStringLiteral("Activate"))) return false;
+    if (!OnBus() || !bus_->Call(window, QStringLiteral("Activate"))) return false;
     failure_ = WindowFailure::None;
     return true;
 }
@@ -938,8 +939,14 @@ bool QtWindowServices::SendKeys(const std::vector<KeyStroke>& keys) {
     for (const Listed& window : windows) {
         if (window.activatedAt > front->activatedAt) front = &window;
     }
-    if (IsOurs(front->handle)) {
-        TypeInto(front->handle, keys);
+    return SendKeysTo(front->handle, keys);
+}
+
+bool QtWindowServices::SendKeysTo(WindowHandle window, const std::vector<KeyStroke>& keys) {
+    failure_ = WindowFailure::NoWindow;
+    if (window == 0) return false;
+    if (IsOurs(window)) {
+        TypeInto(window, keys);
         failure_ = WindowFailure::None;
         return true;
     }
@@ -949,7 +956,7 @@ bool QtWindowServices::SendKeys(const std::vector<KeyStroke>& keys) {
         words.push_back(stroke.shift);
     }
     // As on Windows, our own events run while the peer takes the keys.
-    const std::optional<std::int64_t> done = CallAndWait(front->handle, "SendKeys", words, {}, true);
+    const std::optional<std::int64_t> done = CallAndWait(window, "SendKeys", words, {}, true);
     return done.value_or(0) != 0;
 }
 
