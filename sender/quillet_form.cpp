@@ -203,7 +203,7 @@ bool QuilletForm::RunStartUp() {
                                               }
                                               return std::nullopt;
                                           });
-    app_.Logbook() = common::StartLogbookState(facilities.windows);
+    app_.Logbook() = peers::logbook::StartLogbookState(facilities.windows);
     PlaceWindow();
 
     // Own call and location; without a stored call nothing can be posted.
@@ -252,7 +252,7 @@ bool QuilletForm::RunStartUp() {
     Label5.SetCaption(std::u16string(kOverwriteText));
 
     const bool canImport =
-        !state.LinkOn() && common::FindLogbook(app_.Logbook(), facilities.windows) != common::LogbookLevel::Unknown;
+        !state.LinkOn() && peers::logbook::FindLogbook(app_.Logbook(), facilities.windows) != peers::logbook::LogbookLevel::Unknown;
     Command4.SetEnabled(canImport);
     Check1.SetEnabled(canImport);
 

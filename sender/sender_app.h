@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "common/deployment.h"
-#include "common/logbook_access.h"
+#include "peers/logbook/logbook_access.h"
 #include "common/sender_contract.h"
 #include "common/settings_store.h"
 #include "platform/platform.h"
@@ -49,7 +49,7 @@ public:
     const common::BuildVersion& Version() const { return version_; }
     common::SettingsStore& Settings() { return settings_; }
     SenderState& State() { return state_; }
-    common::LogbookState& Logbook() { return logbook_; }
+    peers::logbook::LogbookState& Logbook() { return logbook_; }
     SitePassword& Password() { return *password_; }
     QuilletForm& MainWindow() { return *form_; }
     LogbookReceiver& Receiver() { return *receiver_; }
@@ -62,7 +62,7 @@ private:
     common::BuildVersion version_;
     common::SettingsStore settings_;
     SenderState state_;
-    common::LogbookState logbook_;
+    peers::logbook::LogbookState logbook_;
     std::unique_ptr<SitePassword> password_;
     std::unique_ptr<QuilletForm> form_;
     std::unique_ptr<LogbookReceiver> receiver_;

@@ -121,7 +121,7 @@ frmBrowser::frmBrowser(ViewerApp& app)
     Gonext.onClick = [this] { Gonext_Click(); };
     // The logbook's location lives in the logbook access; the menu only asks for it.
     setHAMLOGpos.onClick = [this] {
-        common::ChooseLogbookLocation(app_.State().logbook, app_.Facilities().dialogs,
+        peers::logbook::ChooseLogbookLocation(app_.State().logbook, app_.Facilities().dialogs,
                                       app_.Facilities().environment.ProgramFolder(), this);
     };
     sendDxspot.onClick = [this] { sendDxspot_Click(); };
@@ -154,7 +154,7 @@ void frmBrowser::Form_Load() {
                                    }
                                    return app_.Features().receiver->Receive(message);
                                });
-    state.logbook = common::StartLogbookState(windows);
+    state.logbook = peers::logbook::StartLogbookState(windows);
     // The award-progress link is off until the command line offers it.
     Link_Meron.SetVisible(false);
     Line_Meron.SetVisible(false);
@@ -222,7 +222,7 @@ void frmBrowser::ReadSiteAddresses() {
     refresh.englishPageLaidOut = refresh.englishPage;
 }
 
-void frmBrowser::ReadLogbookPath() { app_.State().logbook.executablePath = common::ReadLogbookLocation(app_.Settings()); }
+void frmBrowser::ReadLogbookPath() { app_.State().logbook.executablePath = peers::logbook::ReadLogbookLocation(app_.Settings()); }
 
 void frmBrowser::ApplyWindowPlacement() {
     const StoredPlacement stored = common::ReadPlacement(app_.Settings(), kWWWPOS, kWWWPOS);
@@ -300,7 +300,7 @@ void frmBrowser::Form_Unload() {
     brwWebBrowser.Stop();
     RemoveMessageHook();
     WriteStartAddress();
-    common::WriteLogbookLocation(app_.Settings(), app_.State().logbook);
+    peers::logbook::WriteLogbookLocation(app_.Settings(), app_.State().logbook);
     WritePlacement();
     app_.LastN().SaveColumnWidths(app_.LastN().State().englishPage);
 }

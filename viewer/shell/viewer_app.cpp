@@ -2,7 +2,6 @@
 
 #include "viewer/bridge/logbook_bridge.h"
 #include "viewer/bridge/roadside_data.h"
-#include "viewer/bridge/viewer_logbook.h"
 #include "viewer/feed/announcements.h"
 #include "viewer/feed/feed_health.h"
 #include "viewer/feed/last_n_grid.h"
@@ -54,7 +53,6 @@ ViewerApp::ViewerApp(const platform::Platform& facilities, common::DeploymentSet
                                  main_->Sound_TestStop},
           *main_, lastN_->Settings(), settings_, *sound_, facilities_.dialogs,
           facilities_.environment.ProgramFolder())),
-      logbook_(std::make_unique<ViewerLogbook>(facilities_, state_.logbook, *main_)),
       rig_(std::make_unique<RigTuning>(
           facilities_.shell, facilities_.tcp, settings_,
           RigTuning::Controls{*main_, main_->MSFlexGrid1, main_->StatusBar1, main_->TimerRig, main_->setRig})),
@@ -62,7 +60,7 @@ ViewerApp::ViewerApp(const platform::Platform& facilities, common::DeploymentSet
           facilities_, settings_, *main_, main_->MSFlexGrid1,
           BridgeMenuItems{main_->ModecfgShow, main_->CODECHKonoff, main_->setMICHIpos, main_->toRem1, main_->toRem2,
                           main_->Link_Meron},
-          *lastN_, *logbook_, *roadside_, *rig_)),
+          *lastN_, state_.logbook, *roadside_, *rig_)),
       diagnostics_(std::make_unique<ViewerDiagnostics>(ViewerDiagnostics::Collaborators{
           facilities_, deployment_, state_, watch_, *health_, main_->brwWebBrowser, *main_, nullptr})) {}
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/deployment.h"
-#include "common/logbook_access.h"
+#include "peers/logbook/logbook_access.h"
 #include "common/settings_store.h"
 #include "platform/platform.h"
 #include "platform/program.h"
@@ -27,7 +27,6 @@ class SoundPlayer;
 class TolpMSG;
 class UpdateSound;
 class ViewerDiagnostics;
-class ViewerLogbook;
 class Watch;
 class frmBrowser;
 class subWindow_Zelk;
@@ -43,7 +42,7 @@ struct ViewerState {
     std::u16string postUrl;         // OrvanespotURL: handed to the sender
     std::u16string currentAddress;  // the last navigation inside the site; stored as LastURL
     std::u16string lastPageText;    // upper-cased body of the last completed cluster page
-    common::LogbookState logbook;   // the running logbook; its location is HAMLOGの場所
+    peers::logbook::LogbookState logbook;   // the running logbook; its location is HAMLOGの場所
 };
 
 // The viewer's one composition root: it builds every module on the
@@ -104,7 +103,6 @@ private:
     std::unique_ptr<LastNGrid> lastN_;
     std::unique_ptr<FeedHealth> health_;
     std::unique_ptr<UpdateSound> updateSound_;
-    std::unique_ptr<ViewerLogbook> logbook_;
     std::unique_ptr<RigTuning> rig_;
     std::unique_ptr<LogbookBridge> bridge_;
     std::unique_ptr<ViewerDiagnostics> diagnostics_;
