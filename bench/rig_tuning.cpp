@@ -20,7 +20,7 @@
 
 #include <unistd.h>
 
-#include "common/logbook_access.h"
+#include "peers/logbook/logbook_access.h"
 #include "common/text.h"
 #include "peers/rig/rig_link.h"
 #include "peers/rig/rig_session.h"
@@ -82,7 +82,7 @@ struct Viewer {
         app = std::make_unique<viewer::ViewerApp>(*facilities, common::DeploymentSettings{u"http://orvane.test", u"http://orvane.test/orvane"});
         app->Start();
         hp.shell.DoEvents();
-        common::FindLogbook(app->State().logbook, hp.windows);
+        peers::logbook::FindLogbook(app->State().logbook, hp.windows);
     }
     // Hands over the finished exchange as the window's timer would.
     void AwaitRadio() {

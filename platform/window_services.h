@@ -105,10 +105,25 @@ public:
     // Brings the window with exactly this title to the front; false when
     // there is none or the system kept another window in front.
     virtual bool BringToFront(std::u16string_view title) = 0;
+    // The same for a window the caller already holds (an answer naming it):
+    // where windows are found by title that is the window's own title; a
+    // back end that reaches the window by its handle spares the search.
+    virtual bool BringWindowToFront(WindowHandle window) {
+        const std::optional<std::u16string> title = WindowTitle(window);
+        return title && BringToFront(*title);
+    }
     // Types the keystrokes into whatever window is in front and returns once
     // that window has taken them (our own events run meanwhile); false when
     // they could not be sent or were not taken in time.
     virtual bool SendKeys(const std::vector<KeyStroke>& keys) = 0;
+    // The same right after the caller brought `window` to the front: the
+    // system's input goes to the front window, which is that one; a back end
+    // that must ask every program which window is in front types into
+    // `window` without asking.
+    virtual bool SendKeysTo(WindowHandle window, const std::vector<KeyStroke>& keys) {
+        static_cast<void>(window);
+        return SendKeys(keys);
+    }
     // Why the last SendCopyData, BringToFront or SendKeys failed (None after a success).
     virtual WindowFailure LastFailure() const = 0;
     // Makes a top-level window topmost or not.

@@ -11,14 +11,14 @@
 
 namespace sender {
 
-LogbookReceiver::LogbookReceiver(QuilletForm& form, SenderState& state, common::LogbookState& logbook,
+LogbookReceiver::LogbookReceiver(QuilletForm& form, SenderState& state, peers::logbook::LogbookState& logbook,
                                  platform::WindowServices& windows, platform::Dialogs& dialogs)
     : form_(form), state_(state), logbook_(logbook), windows_(windows), dialogs_(dialogs) {}
 
 void LogbookReceiver::ImportFromLogbook() {
     // With the award-progress link on, the fields come from Meron only.
     if (state_.LinkOn()) return;
-    const int level = static_cast<int>(common::FindLogbook(logbook_, windows_));
+    const int level = static_cast<int>(peers::logbook::FindLogbook(logbook_, windows_));
     const std::vector<common::LogbookField> requests = common::LogbookRequests(level, state_.targetMode.IsSite());
     if (requests.empty()) return;
     const platform::WindowHandle own = form_.Shell().WindowOf(form_);

@@ -4,7 +4,7 @@
 // each answered by a copy-data text while the request waits) and from the
 // award-progress program, into the sender's fields.
 
-#include "common/logbook_access.h"
+#include "peers/logbook/logbook_access.h"
 #include "platform/dialogs.h"
 #include "platform/window_services.h"
 #include "sender/sender_state.h"
@@ -18,7 +18,7 @@ inline constexpr std::u16string_view kImportErrorText = u"読み取りエラー(
 
 class LogbookReceiver {
 public:
-    LogbookReceiver(QuilletForm& form, SenderState& state, common::LogbookState& logbook, platform::WindowServices& windows,
+    LogbookReceiver(QuilletForm& form, SenderState& state, peers::logbook::LogbookState& logbook, platform::WindowServices& windows,
                     platform::Dialogs& dialogs);
 
     // The import button and Alt+R.
@@ -32,7 +32,7 @@ private:
 
     QuilletForm& form_;
     SenderState& state_;
-    common::LogbookState& logbook_;
+    peers::logbook::LogbookState& logbook_;
     platform::WindowServices& windows_;
     platform::Dialogs& dialogs_;
 };

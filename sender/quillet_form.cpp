@@ -202,7 +202,7 @@ bool QuilletForm::RunStartUp() {
                                       }
                                       return std::nullopt;
                                   });
-    c_.logbook = common::StartLogbookState(c_.windows);
+    c_.logbook = peers::logbook::StartLogbookState(c_.windows);
     PlaceWindow();
 
     // Own call and location; without a stored call nothing can be posted.
@@ -251,7 +251,7 @@ bool QuilletForm::RunStartUp() {
     Label5.SetCaption(std::u16string(kOverwriteText));
 
     const bool canImport =
-        !state.LinkOn() && common::FindLogbook(c_.logbook, c_.windows) != common::LogbookLevel::Unknown;
+        !state.LinkOn() && peers::logbook::FindLogbook(c_.logbook, c_.windows) != peers::logbook::LogbookLevel::Unknown;
     Command4.SetEnabled(canImport);
     Check1.SetEnabled(canImport);
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "common/deployment.h"
-#include "common/logbook_access.h"
+#include "peers/logbook/logbook_access.h"
 #include "common/settings_store.h"
 #include "platform/dialogs.h"
 #include "platform/environment.h"
@@ -50,7 +50,7 @@ public:
         common::SettingsStore& settings;
         SenderState& state;
         // The running logbook, found at the start.
-        common::LogbookState& logbook;
+        peers::logbook::LogbookState& logbook;
         SitePassword& password;
         // The write and delete buttons, the relay password, the button timer.
         SpotPosting& posting;

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "common/deployment.h"
-#include "common/logbook_access.h"
+#include "peers/logbook/logbook_access.h"
 #include "common/sender_contract.h"
 #include "common/settings_store.h"
 #include "platform/platform.h"
@@ -61,7 +61,7 @@ private:
     common::SenderDeployment deployment_;
     common::SettingsStore settings_;
     SenderState state_;
-    common::LogbookState logbook_;
+    peers::logbook::LogbookState logbook_;
     SitePassword password_;
     // Made for the window, before it (see PostingMaker).
     std::unique_ptr<SpotPosting> posting_;

@@ -25,7 +25,7 @@ inline constexpr std::u16string_view kHLwindowon = u"HLwindowon";
 // The logbook transfer's code check.
 inline constexpr std::u16string_view kHLcodeCHKwindow = u"HLcodeCHKwindow";
 inline constexpr std::u16string_view kCodeCheck = u"CodeCheck";
-// Where the roadside data are (the logbook's location is the logbook access's, common/logbook_access.h).
+// Where the roadside data are (the logbook's location is the logbook access's, peers/logbook/logbook_access.h).
 inline constexpr std::u16string_view kHAMLOGpos = u"HAMLOGpos";
 inline constexpr std::u16string_view kRoadsideData = u"道の駅データ";
 inline constexpr std::u16string_view kMichiName = u"MichiName";

@@ -13,11 +13,11 @@ namespace {
 
 std::u16string TwoDigits(int value) { return common::FormatNumber(value, u"00"); }
 
-std::u16string LevelText(common::LogbookLevel level) {
+std::u16string LevelText(peers::logbook::LogbookLevel level) {
     switch (level) {
-    case common::LogbookLevel::Older: return u"4 (4.9.0 より前の形式)";
-    case common::LogbookLevel::Newer: return u"5 (4.9.0 より後の形式)";
-    case common::LogbookLevel::Unknown: break;
+    case peers::logbook::LogbookLevel::Older: return u"4 (4.9.0 より前の形式)";
+    case peers::logbook::LogbookLevel::Newer: return u"5 (4.9.0 より後の形式)";
+    case peers::logbook::LogbookLevel::Unknown: break;
     }
     return u"0 (見つからないか、バージョンが読めないか 4.9.0)";
 }
@@ -134,7 +134,7 @@ ReportSection ProgramSection(const platform::Platform& facilities, std::u16strin
     return section;
 }
 
-void AddLogbookLines(ReportSection& section, const platform::Platform& facilities, const common::LogbookState& logbook) {
+void AddLogbookLines(ReportSection& section, const platform::Platform& facilities, const peers::logbook::LogbookState& logbook) {
     const bool found = logbook.window != 0;
     section.Add(u"Turbo HAMLOG", Found(found));
     section.AddMeasured(u"HAMLOG のパス", logbook.executablePath.empty() ? std::nullopt : std::optional(logbook.executablePath));
@@ -159,8 +159,8 @@ void AddLogbookLines(ReportSection& section, const platform::Platform& facilitie
 ReportSection PeersSection(const platform::Platform& facilities) {
     ReportSection section{u"連携するプログラム", {}};
     // A look of our own: the program's state of the logbook stays as it is.
-    common::LogbookState logbook = common::StartLogbookState(facilities.windows);
-    common::FindLogbook(logbook, facilities.windows);
+    peers::logbook::LogbookState logbook = peers::logbook::StartLogbookState(facilities.windows);
+    peers::logbook::FindLogbook(logbook, facilities.windows);
     AddLogbookLines(section, facilities, logbook);
     section.Add(u"Meron", Found(facilities.windows.FindWindowByTitle(kMeronTitle) != 0));
     section.Add(u"Tolpお知らせツール", Found(facilities.windows.FindWindowByTitle(kNotifierTitle) != 0));

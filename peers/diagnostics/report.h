@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/deployment.h"
-#include "common/logbook_access.h"
+#include "peers/logbook/logbook_access.h"
 #include "platform/platform.h"
 
 namespace diagnostics {
@@ -72,7 +72,7 @@ ReportSection ProgramSection(const platform::Platform& facilities, std::u16strin
 ReportSection PeersSection(const platform::Platform& facilities);
 
 // The same for a logbook state already looked up (the caller's own copy).
-void AddLogbookLines(ReportSection& section, const platform::Platform& facilities, const common::LogbookState& logbook);
+void AddLogbookLines(ReportSection& section, const platform::Platform& facilities, const peers::logbook::LogbookState& logbook);
 
 // The report saved beside the program, in UTF-8 with its byte-order mark and
 // CR LF line ends, so any editor shows every character of a path. False

@@ -405,8 +405,9 @@ void QtWindowServices::ActivateOwn(WindowHandle window) {
     widget->activateWindow();
 }
 
-bool QtWindowServices::BringToFront(std::u16string_view title) {
-    const WindowHandle window = FindWindowByTitle(title);
+bool QtWindowServices::BringToFront(std::u16string_view title) { return BringWindowToFront(FindWindowByTitle(title)); }
+
+bool QtWindowServices::BringWindowToFront(WindowHandle window) {
     failure_ = WindowFailure::NoWindow;
     if (window == 0) return false;
     if (IsOurs(window)) {
@@ -414,7 +415,7 @@ bool QtWindowServices::BringToFront(std::u16string_view title) {
         failure_ = WindowFailure::None;
         return true;
     }
-    if (!bus_->Call(window, QStringLiteral("Activate"))) return false;
+    if (!OnBus() || !bus_->Call(window, QStringLiteral("Activate"))) return false;
     failure_ = WindowFailure::None;
     return true;
 }
@@ -450,15 +451,21 @@ bool QtWindowServices::SendKeys(const std::vector<KeyStroke>& keys) {
     for (const Listed& window : windows) {
         if (window.activatedAt > front->activatedAt) front = &window;
     }
-    if (IsOurs(front->handle)) {
-        TypeInto(front->handle, keys);
+    return SendKeysTo(front->handle, keys);
+}
+
+bool QtWindowServices::SendKeysTo(WindowHandle window, const std::vector<KeyStroke>& keys) {
+    failure_ = WindowFailure::NoWindow;
+    if (window == 0) return false;
+    if (IsOurs(window)) {
+        TypeInto(window, keys);
         failure_ = WindowFailure::None;
         return true;
     }
     // Each keystroke travels as its code and its shift mask.
     QList<int> codesAndShifts;
     for (const KeyStroke& stroke : keys) codesAndShifts << stroke.keyCode << stroke.shift;
-    QDBusMessage call = QDBusMessage::createMethodCall(ServiceOf(ProcessOf(front->handle)), PathOf(front->handle), kWindowInterface,
+    QDBusMessage call = QDBusMessage::createMethodCall(ServiceOf(ProcessOf(window)), PathOf(window), kWindowInterface,
                                                        QStringLiteral("SendKeys"));
     call << QVariant::fromValue(codesAndShifts);
     // As on Windows, our own events run while the peer takes the keys.

@@ -72,7 +72,11 @@ public:
     std::optional<std::int64_t> SendCopyData(WindowHandle to, const CopyDataMessage& message) override;
     bool PostClose(WindowHandle window) override;
     bool BringToFront(std::u16string_view title) override;
+    // One call to the window's program, without listing the bus.
+    bool BringWindowToFront(WindowHandle window) override;
     bool SendKeys(const std::vector<KeyStroke>& keys) override;
+    // One call to the window's program, without listing the bus.
+    bool SendKeysTo(WindowHandle window, const std::vector<KeyStroke>& keys) override;
     WindowFailure LastFailure() const override { return failure_; }
     bool SetTopMost(WindowHandle window, bool topMost) override;
     bool InstallMessageHook(WindowHandle ownWindow, MessageHook hook) override;

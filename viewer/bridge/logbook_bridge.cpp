@@ -1,6 +1,5 @@
 #include "viewer/bridge/logbook_bridge.h"
 
-#include "common/logbook_access.h"
 #include "common/text.h"
 #include "viewer/bridge/area_check.h"
 #include "viewer/bridge/meron_link.h"
@@ -20,7 +19,7 @@ constexpr std::u16string_view kKeysNotConfirmed =
 
 LogbookBridge::LogbookBridge(const platform::Platform& facilities, common::SettingsStore& settings,
                              platform::Form& mainWindow, platform::Grid& MSFlexGrid1, BridgeMenuItems menu,
-                             LastNGrid& lastN, LogbookAccess& logbook, RoadsideData& roadside,
+                             LastNGrid& lastN, peers::logbook::LogbookState& logbook, RoadsideData& roadside,
                              SpotFollower& follower)
     : facilities_(facilities),
       store_(settings),
@@ -71,7 +70,7 @@ void LogbookBridge::MSFlexGrid1_DblClick() {
     if (row == 0) return;
     // An announcement's row, also after a right click turned its letters to lower case.
     if (common::InStr(common::UCase(lastN_.SpotAt(row).locationName), common::UCase(kAnnouncementMarker)) != 0) return;
-    if (!settings_.meronLink) logbook_.FindLogbookOfferingStart();
+    if (!settings_.meronLink) FindLogbookOfferingStart();
     // The check hands the code back without its blanks.
     if (!spot.locationCode.empty() && AreaCheck(facilities_.dialogs, spot.call, spot.locationCode) == AreaAnswer::No) {
         return;
@@ -86,7 +85,7 @@ void LogbookBridge::TransferSpot(int row, const SpotRecord& shown) {
     if (settings_.meronLink) {
         PassSpotToMeron(facilities_.windows, facilities_.dialogs, own, spot);
     } else {
-        lastFill_ = filler_.FillLogbookInput(own, logbook_.Window(), logbook_.Level(),
+        lastFill_ = filler_.FillLogbookInput(own, logbook_.window, static_cast<int>(logbook_.level),
                                              FillSettings{settings_.codeCheck, settings_.toRemarks}, spot);
     }
     follower_.SpotTransferred(shown);
@@ -97,6 +96,10 @@ void LogbookBridge::TransferSpot(int row, const SpotRecord& shown) {
         TellUser(facilities_.dialogs, kKeysNotConfirmed, &mainWindow_);
 }
 
+void LogbookBridge::FindLogbookOfferingStart() {
+    peers::logbook::FindLogbook(logbook_, facilities_.windows, facilities_.dialogs, facilities_.environment, &mainWindow_);
+}
+
 void LogbookBridge::CODECHKonoff_Click() {
     menu_.CODECHKonoff.SetChecked(!menu_.CODECHKonoff.Checked());
     settings_.codeCheck = menu_.CODECHKonoff.Checked();
@@ -104,8 +107,8 @@ void LogbookBridge::CODECHKonoff_Click() {
 }
 
 void LogbookBridge::ModecfgShow_Click() {
-    logbook_.FindLogbookOfferingStart();
-    modeConv_.Open(mainWindow_, logbook_.Level(), logbook_.VersionNumber());
+    FindLogbookOfferingStart();
+    modeConv_.Open(mainWindow_, static_cast<int>(logbook_.level), logbook_.versionNumber);
 }
 
 void LogbookBridge::ChooseRoadsideFile() {
@@ -113,7 +116,7 @@ void LogbookBridge::ChooseRoadsideFile() {
     request.title = u"道の駅データの場所を指定します";
     request.filter = u"(*.MCSV)|*.MCSV|";
     // The logbook's folder, as its own location dialog opens in.
-    request.initialFolder = common::LogbookDialogFolder(logbook_.ExecutablePath(), facilities_.environment.ProgramFolder());
+    request.initialFolder = peers::logbook::LogbookDialogFolder(logbook_.executablePath, facilities_.environment.ProgramFolder());
     request.mustExist = true;
     request.hideReadOnly = true;
     request.owner = &mainWindow_;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/settings_store.h"
+#include "peers/logbook/logbook_access.h"
 #include "platform/grid.h"
 #include "platform/platform.h"
 #include "viewer/bridge/mode_conv.h"
@@ -14,21 +15,6 @@
 namespace viewer {
 
 class LastNGrid;
-
-// What the transfer needs of the logbook access: the search with the start
-// offer, and what the last search found.
-class LogbookAccess {
-public:
-    virtual ~LogbookAccess() = default;
-    // Looks for the logbook's window; offers to start it when it is not running.
-    virtual void FindLogbookOfferingStart() = 0;
-    // The window the last search found (0: none).
-    virtual platform::WindowHandle Window() const = 0;
-    // The message dialect: 0 (unknown), 4 or 5.
-    virtual int Level() const = 0;
-    virtual int VersionNumber() const = 0;
-    virtual std::u16string ExecutablePath() const = 0;
-};
 
 // The settings items of the bridge in the main window's settings menu.
 struct BridgeMenuItems {
@@ -53,7 +39,7 @@ struct BridgeSettings {
 class LogbookBridge {
 public:
     LogbookBridge(const platform::Platform& facilities, common::SettingsStore& settings, platform::Form& mainWindow,
-                  platform::Grid& MSFlexGrid1, BridgeMenuItems menu, LastNGrid& lastN, LogbookAccess& logbook,
+                  platform::Grid& MSFlexGrid1, BridgeMenuItems menu, LastNGrid& lastN, peers::logbook::LogbookState& logbook,
                   RoadsideData& roadside, SpotFollower& follower);
 
     // Start-up: the mode table, the code check, the remarks field and the
@@ -87,13 +73,16 @@ public:
     FillOutcome LastFill() const { return lastFill_; }
 
 private:
+    // Looks for the logbook's window and offers to start it when it is not running.
+    void FindLogbookOfferingStart();
+
     platform::Platform facilities_;
     common::SettingsStore& store_;
     platform::Form& mainWindow_;
     platform::Grid& grid_;
     BridgeMenuItems menu_;
     LastNGrid& lastN_;
-    LogbookAccess& logbook_;
+    peers::logbook::LogbookState& logbook_;  // the main window's
     BridgeSettings settings_;
     ModeNameTable modes_;
     RoadsideData& roadside_;

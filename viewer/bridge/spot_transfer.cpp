@@ -108,12 +108,13 @@ std::optional<std::int64_t> LogbookFiller::Send(platform::WindowHandle own, plat
     return windows_->SendCopyData(logbook, platform::ToCopyDataMessage(own, common::BuildCopyDataText(m.tag, m.text, m.rule)));
 }
 
-bool LogbookFiller::FrontAnswerWindow(std::int64_t answer, bool waitForOwnFocus) {
-    if (answer <= 0) return false;
-    const std::optional<std::u16string> title = windows_->WindowTitle(static_cast<platform::WindowHandle>(answer));
-    if (!title || title->empty()) return false;
+platform::WindowHandle LogbookFiller::FrontAnswerWindow(std::int64_t answer, bool waitForOwnFocus) {
+    if (answer <= 0) return 0;
+    const auto window = static_cast<platform::WindowHandle>(answer);
+    const std::optional<std::u16string> title = windows_->WindowTitle(window);
+    if (!title || title->empty()) return 0;
     if (waitForOwnFocus) WaitForOwnFocus();
-    return windows_->BringToFront(*title);
+    return windows_->BringWindowToFront(window) ? window : 0;
 }
 
 void LogbookFiller::WaitForOwnFocus() {
@@ -126,8 +127,8 @@ void LogbookFiller::WaitForOwnFocus() {
     }
 }
 
-bool LogbookFiller::Press(int keyCode, int shift, bool& unconfirmed) {
-    if (windows_->SendKeys({platform::KeyStroke{keyCode, shift}})) return true;
+bool LogbookFiller::Press(platform::WindowHandle front, int keyCode, int shift, bool& unconfirmed) {
+    if (windows_->SendKeysTo(front, {platform::KeyStroke{keyCode, shift}})) return true;
     if (windows_->LastFailure() != platform::WindowFailure::NoAnswer) return false;
     unconfirmed = true;
     return true;
@@ -146,20 +147,23 @@ FillOutcome LogbookFiller::FillLogbookInput(platform::WindowHandle ownWindow, pl
     bool unconfirmed = false;
     if (codeSent && settings.codeCheck) {
         // The code check: the input window's date field, then the check window.
-        if (!FrontAnswerWindow(lastAnswer)) return FillOutcome::NoFrontWindow;
-        if (!Press('D', platform::kAltMask, unconfirmed) || !Press(platform::keys::kDown, 0, unconfirmed)) {
+        const platform::WindowHandle input = FrontAnswerWindow(lastAnswer);
+        if (input == 0) return FillOutcome::NoFrontWindow;
+        if (!Press(input, 'D', platform::kAltMask, unconfirmed) || !Press(input, platform::keys::kDown, 0, unconfirmed)) {
             return FillOutcome::NoFrontWindow;
         }
         const std::optional<std::int64_t> answer =
             Send(ownWindow, logbook, FieldMessage{logbook_tag::kCodeCheck, {}, common::ByteCountRule::Characters});
         if (!answer) return FillOutcome::NoAnswer;
-        if (!FrontAnswerWindow(*answer, false)) return FillOutcome::NoFrontWindow;
-        if (!Press('T', platform::kAltMask, unconfirmed)) return FillOutcome::NoFrontWindow;
+        const platform::WindowHandle check = FrontAnswerWindow(*answer, false);
+        if (check == 0) return FillOutcome::NoFrontWindow;
+        if (!Press(check, 'T', platform::kAltMask, unconfirmed)) return FillOutcome::NoFrontWindow;
         return unconfirmed ? FillOutcome::KeysNotConfirmed : FillOutcome::Finished;
     }
-    if (!FrontAnswerWindow(lastAnswer)) return FillOutcome::NoFrontWindow;
+    const platform::WindowHandle input = FrontAnswerWindow(lastAnswer);
+    if (input == 0) return FillOutcome::NoFrontWindow;
     shell_->DoEvents();
-    if (!Press('D', platform::kAltMask, unconfirmed) || !Press(platform::keys::kDown, 0, unconfirmed)) {
+    if (!Press(input, 'D', platform::kAltMask, unconfirmed) || !Press(input, platform::keys::kDown, 0, unconfirmed)) {
         return FillOutcome::NoFrontWindow;
     }
     return unconfirmed ? FillOutcome::KeysNotConfirmed : FillOutcome::Finished;

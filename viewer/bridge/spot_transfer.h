@@ -117,16 +117,17 @@ public:
 
 private:
     std::optional<std::int64_t> Send(platform::WindowHandle own, platform::WindowHandle logbook, const FieldMessage& m);
-    // The answer taken as a window handle: its title brought to the front,
-    // once this program holds the focus (or the wait's bound has passed)
-    // when `waitForOwnFocus`.
-    bool FrontAnswerWindow(std::int64_t answer, bool waitForOwnFocus = true);
+    // The answer taken as a window handle: a window with a title, brought to
+    // the front once this program holds the focus (or the wait's bound has
+    // passed) when `waitForOwnFocus`. The window in front, 0 when none.
+    platform::WindowHandle FrontAnswerWindow(std::int64_t answer, bool waitForOwnFocus = true);
     // Our events run meanwhile, so the user's click back into the viewer
     // (or the system's activation) can arrive.
     void WaitForOwnFocus();
-    // False when the keys were refused or no window is in front; keys sent
-    // but not confirmed in time count as pressed and are noted.
-    bool Press(int keyCode, int shift, bool& unconfirmed);
+    // Into `front`, the window the last front step brought there. False when
+    // the keys were refused or no window is in front; keys sent but not
+    // confirmed in time count as pressed and are noted.
+    bool Press(platform::WindowHandle front, int keyCode, int shift, bool& unconfirmed);
 
     platform::WindowServices* windows_;
     platform::Shell* shell_;

@@ -124,7 +124,7 @@ frmBrowser::frmBrowser(Collaborators collaborators)
     Gonext.onClick = [this] { Gonext_Click(); };
     // The logbook's location lives in the logbook access; the menu only asks for it.
     setHAMLOGpos.onClick = [this] {
-        common::ChooseLogbookLocation(c_.state.logbook, c_.dialogs, c_.environment.ProgramFolder(), this);
+        peers::logbook::ChooseLogbookLocation(c_.state.logbook, c_.dialogs, c_.environment.ProgramFolder(), this);
     };
     sendDxspot.onClick = [this] { sendDxspot_Click(); };
     OSHIRASE.onClick = [this] { OpenSiteWindow(c_.deployment.siteUrl + std::u16string(kNoticePage)); };
@@ -156,7 +156,7 @@ void frmBrowser::Form_Load() {
                                    }
                                    return std::nullopt;
                                });
-    state.logbook = common::StartLogbookState(windows);
+    state.logbook = peers::logbook::StartLogbookState(windows);
     // The award-progress link is off until the command line offers it.
     Link_Meron.SetVisible(false);
     Line_Meron.SetVisible(false);
@@ -219,7 +219,7 @@ void frmBrowser::ReadSiteAddresses() {
     c_.lastN.StartOnPageKind(IsEnglishPage(state.currentAddress));
 }
 
-void frmBrowser::ReadLogbookPath() { c_.state.logbook.executablePath = common::ReadLogbookLocation(c_.settings); }
+void frmBrowser::ReadLogbookPath() { c_.state.logbook.executablePath = peers::logbook::ReadLogbookLocation(c_.settings); }
 
 void frmBrowser::ApplyWindowPlacement() {
     const StoredPlacement stored = common::ReadPlacement(c_.settings, kWWWPOS, kWWWPOS);
@@ -296,7 +296,7 @@ void frmBrowser::Form_Unload() {
     brwWebBrowser.Stop();
     RemoveMessageHook();
     WriteStartAddress();
-    common::WriteLogbookLocation(c_.settings, c_.state.logbook);
+    peers::logbook::WriteLogbookLocation(c_.settings, c_.state.logbook);
     WritePlacement();
     c_.lastN.SaveColumnWidths(c_.lastN.State().englishPage);
 }

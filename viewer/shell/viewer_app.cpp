@@ -34,13 +34,12 @@ ViewerApp::ViewerApp(const platform::Platform& facilities, common::DeploymentSet
                    main_, settings_, sound_, facilities_.dialogs, facilities_.environment.ProgramFolder()),
       refresh_(PageRefresh::Collaborators{lastN_, announcements_, watcher_, sound_, updateSound_, roadside_, health_,
                                           facilities_.shell}),
-      logbook_(facilities_, state_.logbook, main_),
       rig_(facilities_.shell, facilities_.tcp, settings_, lastN_,
            RigTuning::Controls{main_, main_.MSFlexGrid1, main_.StatusBar1, main_.TimerRig, main_.setRig}),
       bridge_(facilities_, settings_, main_, main_.MSFlexGrid1,
               BridgeMenuItems{main_.ModecfgShow, main_.CODECHKonoff, main_.setMICHIpos, main_.toRem1, main_.toRem2,
                               main_.Link_Meron},
-              lastN_, logbook_, roadside_, rig_),
+              lastN_, state_.logbook, roadside_, rig_),
       diagnostics_(ViewerDiagnostics::Collaborators{facilities_, deployment_, state_, watch_, health_,
                                                     main_.brwWebBrowser, main_, &rig_}) {}
 

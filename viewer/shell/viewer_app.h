@@ -10,7 +10,6 @@
 #include "platform/program.h"
 #include "viewer/bridge/logbook_bridge.h"
 #include "viewer/bridge/roadside_data.h"
-#include "viewer/bridge/viewer_logbook.h"
 #include "viewer/feed/announcements.h"
 #include "viewer/feed/feed_health.h"
 #include "viewer/feed/last_n_grid.h"
@@ -90,7 +89,6 @@ private:
     FeedHealth health_;
     UpdateSound updateSound_;
     PageRefresh refresh_;
-    ViewerLogbook logbook_;
     RigTuning rig_;
     LogbookBridge bridge_;
     ViewerDiagnostics diagnostics_;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "common/logbook_access.h"
+#include "peers/logbook/logbook_access.h"
 #include "viewer/shell/page_rules.h"
 
 namespace viewer {
@@ -13,7 +13,7 @@ struct ViewerState {
     std::u16string zelkUrl;         // Zelkurl: the top page and the root of help links
     std::u16string postUrl;         // OrvanespotURL: handed to the sender
     std::u16string currentAddress;  // the last navigation inside the site; stored as LastURL
-    common::LogbookState logbook;   // the running logbook; its location is HAMLOGの場所
+    peers::logbook::LogbookState logbook;   // the running logbook; its location is HAMLOGの場所
 };
 
 }  // namespace viewer

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "common/logbook_access.h"
+#include "peers/logbook/logbook_access.h"
 #include "common/settings_store.h"
 #include "common/text.h"
 #include "platform/headless/clipboard.h"
@@ -223,7 +223,7 @@ protected:
             arguments.push_back(std::to_string(field.number) + "=" + field.text);
         }
         peers_.Start(older ? LOGBOOK_448_PATH : LOGBOOK_501_PATH, arguments);
-        ASSERT_TRUE(peers_.WaitUntil([this] { return peers_.Windows().FindWindowByClass(common::kLogbookWindowClass) != 0; }));
+        ASSERT_TRUE(peers_.WaitUntil([this] { return peers_.Windows().FindWindowByClass(peers::logbook::kLogbookWindowClass) != 0; }));
     }
     void StartSender(const std::u16string& commandLine) {
         environment_.commandLine = commandLine;

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "common/copy_data.h"
-#include "common/logbook_access.h"
+#include "peers/logbook/logbook_access.h"
 #include "platform/forms.h"
 #include "platform/win32/window_services.h"
 #include "platform/win32/shell.h"
@@ -102,7 +102,7 @@ struct StandinsOnWin32 : ::testing::Test {
         EXPECT_TRUE(started->Ok());
         EXPECT_TRUE(PumpUntil(shell, [&] {
             const auto lines = standins::ReadRecord(Record(record));
-            return windows.FindWindowByClass(common::kLogbookWindowClass) != 0 && !lines.empty();
+            return windows.FindWindowByClass(peers::logbook::kLogbookWindowClass) != 0 && !lines.empty();
         }, 30000));
         return started;
     }
@@ -116,29 +116,29 @@ TEST_F(StandinsOnWin32, FindLogbookReadsTheVersionResourceOfEachBuild) {
         const wchar_t* folder;
         platform::FileVersion version;
         std::int32_t number;
-        common::LogbookLevel level;
+        peers::logbook::LogbookLevel level;
     };
-    const Case cases[] = {{L"448", {4, 4, 8, 0}, 448, common::LogbookLevel::Older},
-                          {L"490", {4, 9, 0, 0}, 490, common::LogbookLevel::Unknown},
-                          {L"501", {5, 0, 1, 0}, 501, common::LogbookLevel::Newer}};
+    const Case cases[] = {{L"448", {4, 4, 8, 0}, 448, peers::logbook::LogbookLevel::Older},
+                          {L"490", {4, 9, 0, 0}, 490, peers::logbook::LogbookLevel::Unknown},
+                          {L"501", {5, 0, 1, 0}, 501, peers::logbook::LogbookLevel::Newer}};
     for (const Case& c : cases) {
         EXPECT_EQ(windows.FileVersionOf(FromWide(Logbook(c.folder))), c.version);
         auto logbook = StartLogbook(c.folder, L"version.txt");
-        common::LogbookState state = common::StartLogbookState(windows);
+        peers::logbook::LogbookState state = peers::logbook::StartLogbookState(windows);
         EXPECT_EQ(state.platform, 2);
-        EXPECT_EQ(common::FindLogbook(state, windows), c.level);
+        EXPECT_EQ(peers::logbook::FindLogbook(state, windows), c.level);
         EXPECT_NE(state.window, 0u);
         EXPECT_EQ(state.versionNumber, c.number);
         EXPECT_EQ(CompareStringOrdinal(reinterpret_cast<const wchar_t*>(state.executablePath.c_str()), -1, Logbook(c.folder).c_str(), -1, TRUE),
                   CSTR_EQUAL);
         logbook.reset();
-        EXPECT_TRUE(PumpUntil(shell, [&] { return windows.FindWindowByClass(common::kLogbookWindowClass) == 0; }, 10000));
+        EXPECT_TRUE(PumpUntil(shell, [&] { return windows.FindWindowByClass(peers::logbook::kLogbookWindowClass) == 0; }, 10000));
     }
 }
 
 TEST_F(StandinsOnWin32, ARequestIsAnsweredByACopyDataMessageWhileItWaits) {
     auto logbook = StartLogbook(L"448", L"nested.txt", L"--field 8=100110");
-    const WindowHandle main = windows.FindWindowByClass(common::kLogbookWindowClass);
+    const WindowHandle main = windows.FindWindowByClass(peers::logbook::kLogbookWindowClass);
     ASSERT_NE(main, 0u);
     const auto input = SendText(main, 196608, u"JA1ZZZ", common::ByteCountRule::Characters);
     ASSERT_TRUE(input.has_value());
@@ -162,7 +162,7 @@ TEST_F(StandinsOnWin32, ARequestIsAnsweredByACopyDataMessageWhileItWaits) {
 
 TEST_F(StandinsOnWin32, AHungLogbookIsNoAnswer) {
     auto logbook = StartLogbook(L"501", L"hung.txt", L"--hang 12");
-    const WindowHandle main = windows.FindWindowByClass(common::kLogbookWindowClass);
+    const WindowHandle main = windows.FindWindowByClass(peers::logbook::kLogbookWindowClass);
     ASSERT_NE(main, 0u);
     const ULONGLONG before = GetTickCount64();
     EXPECT_EQ(SendText(main, 101, u"", common::ByteCountRule::Characters), std::nullopt);

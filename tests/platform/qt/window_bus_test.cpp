@@ -160,6 +160,30 @@ TEST_F(WindowBusTest, KeystrokesGoToTheWindowBroughtToTheFront) {
     EXPECT_TRUE(windows->SetTopMost(window, true));
 }
 
+TEST_F(WindowBusTest, AWindowHeldByItsHandleIsBroughtToTheFrontAndTypedIntoWithoutASearch) {
+    auto peer = StartPeer("Handle peer", "handle.txt");
+    const WindowHandle window = WaitForWindow(u"Handle peer", "handle.txt");
+    ASSERT_NE(window, 0u);
+    EXPECT_FALSE(windows->BringWindowToFront(0));
+    EXPECT_EQ(windows->LastFailure(), platform::WindowFailure::NoWindow);
+    ASSERT_TRUE(windows->BringWindowToFront(window));
+    // It is the front window for the whole bus: the keys typed into the front
+    // window reach it, as do the keys sent to it by its handle.
+    ASSERT_TRUE(windows->SendKeys({{'D', platform::kAltMask}}));
+    ASSERT_TRUE(windows->SendKeysTo(window, {{platform::keys::kDown, 0}}));
+    const std::string record = bus_test::ReadFile(Record("handle.txt"));
+    EXPECT_NE(record.find("key 68 4\nkey 40 0\n"), std::string::npos) << record;
+    // Once the window is gone neither reaches anything, and neither waits for an answer.
+    EXPECT_TRUE(windows->PostClose(window));
+    EXPECT_EQ(peer->WaitForExit(10s), 0);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(windows->BringWindowToFront(window));
+    EXPECT_FALSE(windows->SendKeysTo(window, {{platform::keys::kDown, 0}}));
+    EXPECT_EQ(windows->LastFailure(), platform::WindowFailure::NoWindow);
+    EXPECT_LT(clock.elapsed(), 2000) << "a vanished window must not cost the send time-out";
+}
+
 TEST_F(WindowBusTest, AHungPeerTimesOutWhileOurWindowKeepsAnsweringOthers) {
     auto hung = StartPeer("Hung peer", "hung.txt", {"--hang", "7"});
     auto pinger = StartPeer("Ping peer", "ping.txt", {"--ping", "Bus test window"});

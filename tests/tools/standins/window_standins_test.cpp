@@ -15,7 +15,7 @@
 
 #include "common/copy_data.h"
 #include "common/cp932.h"
-#include "common/logbook_access.h"
+#include "peers/logbook/logbook_access.h"
 #include "common/text.h"
 #include "platform/forms.h"
 #include "platform/headless/dialogs.h"
@@ -88,7 +88,7 @@ struct WindowStandinsTest : ::testing::Test {
         std::vector<std::string> args = {"--record", PathOf("logbook.txt")};
         args.insert(args.end(), extra.begin(), extra.end());
         Start(LOGBOOK_STANDIN_PATH, args, "logbook.log");
-        return WaitFor([this] { return windows->FindWindowByClass(common::kLogbookWindowClass); }, PathOf("logbook.txt"));
+        return WaitFor([this] { return windows->FindWindowByClass(peers::logbook::kLogbookWindowClass); }, PathOf("logbook.txt"));
     }
     std::optional<std::int64_t> SendText(WindowHandle to, std::uint32_t tag, std::u16string_view text, common::ByteCountRule rule) {
         return windows->SendCopyData(to, platform::ToCopyDataMessage(Own(), common::BuildCopyDataText(tag, text, rule)));
@@ -106,19 +106,19 @@ TEST_F(WindowStandinsTest, FindLogbookReadsTheStandinsVersionAndLevel) {
     struct Case {
         const char* version;
         std::int32_t number;
-        common::LogbookLevel level;
+        peers::logbook::LogbookLevel level;
     };
-    for (const Case& c : {Case{"4.4.8", 448, common::LogbookLevel::Older}, Case{"4.9.0", 490, common::LogbookLevel::Unknown},
-                          Case{"5.0.1", 501, common::LogbookLevel::Newer}}) {
+    for (const Case& c : {Case{"4.4.8", 448, peers::logbook::LogbookLevel::Older}, Case{"4.9.0", 490, peers::logbook::LogbookLevel::Unknown},
+                          Case{"5.0.1", 501, peers::logbook::LogbookLevel::Newer}}) {
         const WindowHandle window = StartLogbook({"--version", c.version});
         ASSERT_NE(window, 0u) << c.version;
-        common::LogbookState state = common::StartLogbookState(*windows);
-        EXPECT_EQ(common::FindLogbook(state, *windows), c.level) << c.version;
+        peers::logbook::LogbookState state = peers::logbook::StartLogbookState(*windows);
+        EXPECT_EQ(peers::logbook::FindLogbook(state, *windows), c.level) << c.version;
         EXPECT_EQ(state.window, window);
         EXPECT_EQ(state.versionNumber, c.number);
         EXPECT_EQ(QString::fromStdU16String(state.executablePath).toStdString(), std::string(LOGBOOK_STANDIN_PATH));
         children.clear();  // ends it; the next case starts its own
-        ASSERT_TRUE(qt_test::WaitUntil([&] { return windows->FindWindowByClass(common::kLogbookWindowClass) == 0; }, 10000));
+        ASSERT_TRUE(qt_test::WaitUntil([&] { return windows->FindWindowByClass(peers::logbook::kLogbookWindowClass) == 0; }, 10000));
         std::remove(PathOf("logbook.txt").c_str());
     }
 }
@@ -190,17 +190,17 @@ TEST_F(WindowStandinsTest, TheStartOfferStartsTheStoredLocationWithItsSwitch) {
     platform::posix::PosixEnvironment environment(1, argv);
     platform::headless::RecordedDialogs dialogs;
     dialogs.AnswerNextMessage(platform::MessageAnswer::Yes);
-    common::LogbookState state = common::StartLogbookState(*windows, common::FromUtf8(LOGBOOK_STANDIN_PATH));
-    EXPECT_EQ(common::FindLogbook(state, *windows, dialogs, environment), common::LogbookLevel::Unknown);
-    const WindowHandle started = WaitFor([this] { return windows->FindWindowByClass(common::kLogbookWindowClass); }, PathOf("started.txt"));
+    peers::logbook::LogbookState state = peers::logbook::StartLogbookState(*windows, common::FromUtf8(LOGBOOK_STANDIN_PATH));
+    EXPECT_EQ(peers::logbook::FindLogbook(state, *windows, dialogs, environment), peers::logbook::LogbookLevel::Unknown);
+    const WindowHandle started = WaitFor([this] { return windows->FindWindowByClass(peers::logbook::kLogbookWindowClass); }, PathOf("started.txt"));
     unsetenv("HAMLOG_STANDIN_RECORD");
     ASSERT_NE(started, 0u);
     const auto lines = standins::ReadRecord(PathOf("started.txt"));
     EXPECT_EQ(lines[0].fields, (std::vector<std::string>{"5.0.1", "-iforZelk"}));
     // The next search finds it; then it is closed as any window is.
-    EXPECT_EQ(common::FindLogbook(state, *windows), common::LogbookLevel::Newer);
+    EXPECT_EQ(peers::logbook::FindLogbook(state, *windows), peers::logbook::LogbookLevel::Newer);
     EXPECT_TRUE(windows->PostClose(started));
-    EXPECT_TRUE(qt_test::WaitUntil([&] { return windows->FindWindowByClass(common::kLogbookWindowClass) == 0; }, 10000));
+    EXPECT_TRUE(qt_test::WaitUntil([&] { return windows->FindWindowByClass(peers::logbook::kLogbookWindowClass) == 0; }, 10000));
     EXPECT_EQ(OfKind(standins::ReadRecord(PathOf("started.txt")), "close").size(), 1u);
 }
 

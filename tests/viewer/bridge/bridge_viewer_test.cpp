@@ -39,7 +39,7 @@ TEST_F(BridgeViewerTest, DoubleClickSearchesTheLogbookAndFillsItsInputWindow) {
     EXPECT_EQ(app->State().logbook.window, 0u);  // not looked for yet
     hp.driver.DoubleClickCell(Grid(), 2, viewer::kColCall);
     EXPECT_EQ(app->State().logbook.window, logbookWindow);
-    EXPECT_EQ(app->State().logbook.level, common::LogbookLevel::Newer);
+    EXPECT_EQ(app->State().logbook.level, peers::logbook::LogbookLevel::Newer);
     EXPECT_EQ(logbookTexts, Transfer({{196609, "JA11"}, {6, "7.0250"}, {12, Sjis(u"千代田区")}, {13, ""}, {7, "CW"},
                                       {8, "1001"}}));
     ASSERT_FALSE(hp.windows.Keystrokes().empty());

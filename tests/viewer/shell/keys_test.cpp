@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(FocusKeys, FocusKeyTest, ::testing::ValuesIn(kFocusKeys
 
 TEST_F(KeysTest, EnterTransfersTheSelectedRowToTheLogbookOfTheLastSearch) {
     RunLogbook();
-    common::FindLogbook(app->State().logbook, hp.windows);  // as a double click or the mode item did
+    peers::logbook::FindLogbook(app->State().logbook, hp.windows);  // as a double click or the mode item did
     Grid().SetRow(2);
     hp.driver.Focus(Main().brwWebBrowser);
     hp.driver.PressKey(Main(), platform::keys::kReturn);
@@ -91,7 +91,7 @@ TEST_F(KeysTest, EnterRunsNoSearchOfItsOwn) {
 
 TEST_F(KeysTest, EnterOnAnEmptyRowSendsTheEmptyCells) {
     RunLogbook();
-    common::FindLogbook(app->State().logbook, hp.windows);
+    peers::logbook::FindLogbook(app->State().logbook, hp.windows);
     Grid().SetRow(20);
     hp.driver.PressKey(Main(), platform::keys::kReturn);
     EXPECT_EQ(logbookTexts, Transfer({{196609, ""}, {6, ""}, {12, ""}, {13, ""}}));

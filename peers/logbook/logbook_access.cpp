@@ -1,10 +1,15 @@
-#include "common/logbook_access.h"
+#include "peers/logbook/logbook_access.h"
 
 #include <limits>
 
 #include "common/text.h"
 
-namespace common {
+namespace peers::logbook {
+
+using common::InStr;
+using common::Left;
+using common::UCase;
+using common::UpToNul;
 
 namespace {
 
@@ -136,14 +141,14 @@ void ChooseLogbookLocation(LogbookState& state, platform::Dialogs& dialogs, std:
     if (std::optional<std::u16string> chosen = dialogs.ShowFileOpen(request)) state.executablePath = std::move(*chosen);
 }
 
-std::u16string ReadLogbookLocation(const SettingsStore& settings) {
+std::u16string ReadLogbookLocation(const common::SettingsStore& settings) {
     std::u16string location = settings.ReadSetting(kLogbookLocationSection, kLogbookLocationKey);
     if (InStr(UCase(location), kLogbookExecutable) == 0) location.clear();
     return location;
 }
 
-void WriteLogbookLocation(SettingsStore& settings, const LogbookState& state) {
+void WriteLogbookLocation(common::SettingsStore& settings, const LogbookState& state) {
     settings.WriteSetting(kLogbookLocationSection, kLogbookLocationKey, state.executablePath);
 }
 
-}  // namespace common
+}  // namespace peers::logbook

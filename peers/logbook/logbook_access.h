@@ -16,7 +16,7 @@
 #include "platform/environment.h"
 #include "platform/window_services.h"
 
-namespace common {
+namespace peers::logbook {
 
 // The logbook's main window class and the start switch it accepts.
 inline constexpr std::u16string_view kLogbookWindowClass = u"TThwin";
@@ -89,8 +89,8 @@ void ChooseLogbookLocation(LogbookState& state, platform::Dialogs& dialogs, std:
 
 // The stored location as the viewer reads it at start: empty unless it
 // names HAMLOGW.EXE (in any case).
-std::u16string ReadLogbookLocation(const SettingsStore& settings);
+std::u16string ReadLogbookLocation(const common::SettingsStore& settings);
 // Written when the viewer closes: whatever path the state holds then.
-void WriteLogbookLocation(SettingsStore& settings, const LogbookState& state);
+void WriteLogbookLocation(common::SettingsStore& settings, const LogbookState& state);
 
-}  // namespace common
+}  // namespace peers::logbook

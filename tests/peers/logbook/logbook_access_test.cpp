@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "peers/logbook/logbook_access.h"
 #include "tests/support/temp_folder.h"
-#include "common/logbook_access.h"
 #include "platform/headless/platform.h"
 
 namespace {
 
-using common::LogbookLevel;
+using peers::logbook::LogbookLevel;
 using platform::FileVersion;
 using platform::MessageAnswer;
 using platform::OsPlatform;
@@ -28,15 +28,15 @@ TEST(LogbookVersionRule, JoinsTheDecimalTextsAndChoosesTheDialect) {
         {{0, 0, 0, 0}, 0, LogbookLevel::Older},    {{4, 8, 12, 0}, 4812, LogbookLevel::Newer},
     };
     for (const Case& c : cases) {
-        const auto number = common::JoinedVersionNumber(c.version);
+        const auto number = peers::logbook::JoinedVersionNumber(c.version);
         ASSERT_TRUE(number.has_value()) << c.number;
         EXPECT_EQ(*number, c.number);
-        EXPECT_EQ(common::LevelOfVersion(*number), c.level) << c.number;
+        EXPECT_EQ(peers::logbook::LevelOfVersion(*number), c.level) << c.number;
     }
     // 65535.65535.65535 joins to fifteen digits: not a number the rule can read.
-    EXPECT_EQ(common::JoinedVersionNumber({65535, 65535, 65535, 0}), std::nullopt);
-    EXPECT_EQ(common::JoinedVersionNumber({2147, 48, 3647, 0}), 2147483647);
-    EXPECT_EQ(common::JoinedVersionNumber({2147, 48, 3648, 0}), std::nullopt);
+    EXPECT_EQ(peers::logbook::JoinedVersionNumber({65535, 65535, 65535, 0}), std::nullopt);
+    EXPECT_EQ(peers::logbook::JoinedVersionNumber({2147, 48, 3647, 0}), 2147483647);
+    EXPECT_EQ(peers::logbook::JoinedVersionNumber({2147, 48, 3648, 0}), std::nullopt);
 }
 
 struct LogbookAccessTest : ::testing::Test {
@@ -51,9 +51,9 @@ struct LogbookAccessTest : ::testing::Test {
 
 TEST_F(LogbookAccessTest, FindsTheRunningLogbookAndReadsPathVersionAndLevel) {
     const auto window = RunLogbook({5, 0, 1, 0});
-    common::LogbookState state = common::StartLogbookState(headless.windows, u"D:\\old\\HAMLOGW.EXE");
+    peers::logbook::LogbookState state = peers::logbook::StartLogbookState(headless.windows, u"D:\\old\\HAMLOGW.EXE");
     EXPECT_EQ(state.platform, 2);
-    EXPECT_EQ(common::FindLogbook(state, headless.windows), LogbookLevel::Newer);
+    EXPECT_EQ(peers::logbook::FindLogbook(state, headless.windows), LogbookLevel::Newer);
     EXPECT_EQ(state.window, window);
     // The running executable replaces the location the user had chosen.
     EXPECT_EQ(state.executablePath, path);
@@ -64,11 +64,11 @@ TEST_F(LogbookAccessTest, FindsTheRunningLogbookAndReadsPathVersionAndLevel) {
 
 TEST_F(LogbookAccessTest, AnUnreadableVersionGivesNoDialectAndKeepsTheLastNumber) {
     const auto window = RunLogbook({4, 4, 8, 0});
-    common::LogbookState state = common::StartLogbookState(headless.windows);
-    EXPECT_EQ(common::FindLogbook(state, headless.windows), LogbookLevel::Older);
+    peers::logbook::LogbookState state = peers::logbook::StartLogbookState(headless.windows);
+    EXPECT_EQ(peers::logbook::FindLogbook(state, headless.windows), LogbookLevel::Older);
     headless.windows.UnregisterWindow(window);
     headless.windows.RegisterWindow(u"TThwin", u"Turbo HAMLOG", {}, u"C:\\other\\HAMLOGW.EXE");  // no version resource
-    EXPECT_EQ(common::FindLogbook(state, headless.windows), LogbookLevel::Unknown);
+    EXPECT_EQ(peers::logbook::FindLogbook(state, headless.windows), LogbookLevel::Unknown);
     EXPECT_EQ(state.versionNumber, 448);
     EXPECT_EQ(state.executablePath, u"C:\\other\\HAMLOGW.EXE");
     EXPECT_TRUE(headless.dialogs.Messages().empty());
@@ -77,28 +77,28 @@ TEST_F(LogbookAccessTest, AnUnreadableVersionGivesNoDialectAndKeepsTheLastNumber
 TEST_F(LogbookAccessTest, OnAnotherPlatformThePathAndVersionStayAsTheyWere) {
     RunLogbook({5, 0, 1, 0});
     headless.windows.SetOsPlatform(OsPlatform::Win32s);
-    common::LogbookState state = common::StartLogbookState(headless.windows, u"D:\\HAMLOG\\HAMLOGW.EXE");
+    peers::logbook::LogbookState state = peers::logbook::StartLogbookState(headless.windows, u"D:\\HAMLOG\\HAMLOGW.EXE");
     EXPECT_EQ(state.platform, 0);
     // Version 0 after start: the older dialect.
-    EXPECT_EQ(common::FindLogbook(state, headless.windows), LogbookLevel::Older);
+    EXPECT_EQ(peers::logbook::FindLogbook(state, headless.windows), LogbookLevel::Older);
     EXPECT_EQ(state.executablePath, u"D:\\HAMLOG\\HAMLOGW.EXE");
     EXPECT_EQ(state.versionNumber, 0);
-    EXPECT_EQ(common::ModulePathOfWindow(headless.windows, state.window, 0), u"");
+    EXPECT_EQ(peers::logbook::ModulePathOfWindow(headless.windows, state.window, 0), u"");
 }
 
 TEST_F(LogbookAccessTest, TheSenderFindsNothingSilently) {
-    common::LogbookState state = common::StartLogbookState(headless.windows);
+    peers::logbook::LogbookState state = peers::logbook::StartLogbookState(headless.windows);
     state.window = 0x1234;
-    EXPECT_EQ(common::FindLogbook(state, headless.windows), LogbookLevel::Unknown);
+    EXPECT_EQ(peers::logbook::FindLogbook(state, headless.windows), LogbookLevel::Unknown);
     EXPECT_EQ(state.window, 0u);
     EXPECT_TRUE(headless.dialogs.Messages().empty());
     EXPECT_TRUE(headless.environment.Started().empty());
 }
 
 TEST_F(LogbookAccessTest, TheStartOfferAsksAndStartsTheStoredLocationMinimised) {
-    common::LogbookState state = common::StartLogbookState(headless.windows, path);
+    peers::logbook::LogbookState state = peers::logbook::StartLogbookState(headless.windows, path);
     headless.dialogs.AnswerNextMessage(MessageAnswer::Yes);
-    EXPECT_EQ(common::FindLogbook(state, headless.windows, headless.dialogs, headless.environment), LogbookLevel::Unknown);
+    EXPECT_EQ(peers::logbook::FindLogbook(state, headless.windows, headless.dialogs, headless.environment), LogbookLevel::Unknown);
     ASSERT_EQ(headless.dialogs.Messages().size(), 1u);
     const auto& ask = headless.dialogs.Messages()[0];
     EXPECT_EQ(ask.text, u"Turbo HAMLOG/Winが起動していません。\r\nここで起動しますか？");
@@ -115,15 +115,15 @@ TEST_F(LogbookAccessTest, TheStartOfferAsksAndStartsTheStoredLocationMinimised) 
 }
 
 TEST_F(LogbookAccessTest, TheStartOfferAnsweredNoOrWithoutLocationStartsNothing) {
-    common::LogbookState state = common::StartLogbookState(headless.windows, path);
+    peers::logbook::LogbookState state = peers::logbook::StartLogbookState(headless.windows, path);
     headless.dialogs.AnswerNextMessage(MessageAnswer::No);
-    common::FindLogbook(state, headless.windows, headless.dialogs, headless.environment);
+    peers::logbook::FindLogbook(state, headless.windows, headless.dialogs, headless.environment);
     EXPECT_EQ(headless.dialogs.Messages().size(), 1u);
     EXPECT_TRUE(headless.environment.Started().empty());
 
     state.executablePath.clear();
     headless.dialogs.AnswerNextMessage(MessageAnswer::Yes);
-    common::FindLogbook(state, headless.windows, headless.dialogs, headless.environment);
+    peers::logbook::FindLogbook(state, headless.windows, headless.dialogs, headless.environment);
     ASSERT_EQ(headless.dialogs.Messages().size(), 3u);
     const auto& tell = headless.dialogs.Messages()[2];
     EXPECT_EQ(tell.text, u"HAMLOGの場所が設定されていません、「設定」から場所を登録して下さい。");
@@ -134,8 +134,8 @@ TEST_F(LogbookAccessTest, TheStartOfferAnsweredNoOrWithoutLocationStartsNothing)
 
 TEST_F(LogbookAccessTest, TheStartOfferIsNotMadeWhileTheLogbookRuns) {
     RunLogbook({4, 4, 9, 0});
-    common::LogbookState state = common::StartLogbookState(headless.windows);
-    EXPECT_EQ(common::FindLogbook(state, headless.windows, headless.dialogs, headless.environment), LogbookLevel::Older);
+    peers::logbook::LogbookState state = peers::logbook::StartLogbookState(headless.windows);
+    EXPECT_EQ(peers::logbook::FindLogbook(state, headless.windows, headless.dialogs, headless.environment), LogbookLevel::Older);
     EXPECT_TRUE(headless.dialogs.Messages().empty());
 }
 
@@ -150,15 +150,15 @@ TEST(LogbookLocationDialog, OpensInTheStoredFolderElseOnTheProgramsDrive) {
         {u"/opt/hamlog/HAMLOGW.EXE", u"/home/op/zelk", u"/opt/hamlog"},
         {u"", u"/home/op/zelk", u"/"},
     };
-    for (const Case& c : cases) EXPECT_EQ(common::LogbookDialogFolder(c.stored, c.programFolder), c.folder) << c.folder.size();
+    for (const Case& c : cases) EXPECT_EQ(peers::logbook::LogbookDialogFolder(c.stored, c.programFolder), c.folder) << c.folder.size();
 }
 
 TEST(LogbookLocationDialog, TheChosenFileBecomesTheLocationAndCancelKeepsIt) {
     platform::headless::RecordedDialogs dialogs;
-    common::LogbookState state;
+    peers::logbook::LogbookState state;
     state.executablePath = u"D:\\HAMLOG\\HAMLOGW.EXE";
     dialogs.AnswerNextFileOpen(std::nullopt);
-    common::ChooseLogbookLocation(state, dialogs, u"C:\\Zelk");
+    peers::logbook::ChooseLogbookLocation(state, dialogs, u"C:\\Zelk");
     EXPECT_EQ(state.executablePath, u"D:\\HAMLOG\\HAMLOGW.EXE");
     ASSERT_EQ(dialogs.FileOpens().size(), 1u);
     const auto& request = dialogs.FileOpens()[0];
@@ -168,21 +168,21 @@ TEST(LogbookLocationDialog, TheChosenFileBecomesTheLocationAndCancelKeepsIt) {
     EXPECT_TRUE(request.mustExist);
     EXPECT_TRUE(request.hideReadOnly);
     dialogs.AnswerNextFileOpen(u"E:\\HL\\HAMLOGW.EXE");
-    common::ChooseLogbookLocation(state, dialogs, u"C:\\Zelk");
+    peers::logbook::ChooseLogbookLocation(state, dialogs, u"C:\\Zelk");
     EXPECT_EQ(state.executablePath, u"E:\\HL\\HAMLOGW.EXE");
 }
 
 TEST(LogbookLocationSetting, ReadKeepsOnlyAPathToTheLogbookAndWriteStoresTheState) {
     test_support::TempFolder folder;
     common::SettingsStore settings(folder.Text(), u"Zelk.INI");
-    EXPECT_EQ(common::ReadLogbookLocation(settings), u"");  // missing key: the section name is dropped too
+    EXPECT_EQ(peers::logbook::ReadLogbookLocation(settings), u"");  // missing key: the section name is dropped too
     settings.WriteSetting(u"HAMLOGpos", u"HAMLOGの場所", u"C:\\HAMLOG\\notepad.exe");
-    EXPECT_EQ(common::ReadLogbookLocation(settings), u"");
+    EXPECT_EQ(peers::logbook::ReadLogbookLocation(settings), u"");
     settings.WriteSetting(u"HAMLOGpos", u"HAMLOGの場所", u"C:\\HAMLOG\\hamlogw.exe");
-    EXPECT_EQ(common::ReadLogbookLocation(settings), u"C:\\HAMLOG\\hamlogw.exe");
-    common::LogbookState state;
+    EXPECT_EQ(peers::logbook::ReadLogbookLocation(settings), u"C:\\HAMLOG\\hamlogw.exe");
+    peers::logbook::LogbookState state;
     state.executablePath = u"D:\\Turbo HAMLOG\\HAMLOGW.EXE";
-    common::WriteLogbookLocation(settings, state);
+    peers::logbook::WriteLogbookLocation(settings, state);
     EXPECT_EQ(settings.ReadSetting(u"HAMLOGpos", u"HAMLOGの場所"), u"D:\\Turbo HAMLOG\\HAMLOGW.EXE");
 }
 
