@@ -29,7 +29,7 @@
 #include "tests/support/rig_daemon.h"
 #include "viewer/bridge/logbook_bridge.h"
 #include "viewer/rig/rig_tuning.h"
-#include "viewer/shell/viewer_app.h"
+#include "viewer/app/viewer_app.h"
 
 namespace {
 

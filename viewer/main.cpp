@@ -3,7 +3,7 @@
 
 #include "common/deployment.h"
 #include "platform/program.h"
-#include "viewer/shell/viewer_app.h"
+#include "viewer/app/viewer_app.h"
 
 int main(int argc, char** argv) {
     // The deployment addresses can be pointed at a stand-in site without a

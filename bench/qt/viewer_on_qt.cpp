@@ -71,8 +71,8 @@
 #include "sender/quillet_form.h"
 #include "sender/sender_app.h"
 #include "tests/support/standin_site.h"
-#include "viewer/shell/frm_browser.h"
-#include "viewer/shell/viewer_app.h"
+#include "viewer/main_window/frm_browser.h"
+#include "viewer/app/viewer_app.h"
 
 extern char** environ;
 

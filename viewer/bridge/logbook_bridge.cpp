@@ -4,7 +4,7 @@
 #include "viewer/bridge/area_check.h"
 #include "viewer/bridge/meron_link.h"
 #include "viewer/feed/last_n_grid.h"
-#include "viewer/watch/tell_user.h"
+#include "viewer/tell_user.h"
 #include "viewer/settings_keys.h"
 
 namespace viewer {

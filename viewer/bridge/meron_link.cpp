@@ -2,7 +2,7 @@
 
 #include "common/copy_data.h"
 #include "viewer/bridge/spot_transfer.h"
-#include "viewer/watch/tell_user.h"
+#include "viewer/tell_user.h"
 
 namespace viewer {
 

@@ -2,7 +2,7 @@
 
 #include "common/text.h"
 #include "viewer/bridge/mode_name_table.h"
-#include "viewer/watch/tell_user.h"
+#include "viewer/tell_user.h"
 
 namespace viewer {
 

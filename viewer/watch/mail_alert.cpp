@@ -4,7 +4,7 @@
 
 #include "common/file_io.h"
 #include "common/text.h"
-#include "viewer/watch/tell_user.h"
+#include "viewer/tell_user.h"
 
 namespace viewer {
 

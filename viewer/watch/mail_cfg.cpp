@@ -8,7 +8,7 @@
 #include "viewer/settings_keys.h"
 #include "viewer/watch/mail_alert.h"
 #include "viewer/watch/sound_file_dialog.h"
-#include "viewer/watch/tell_user.h"
+#include "viewer/tell_user.h"
 
 namespace viewer {
 

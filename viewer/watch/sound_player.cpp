@@ -3,7 +3,7 @@
 #include <array>
 
 #include "common/text.h"
-#include "viewer/watch/tell_user.h"
+#include "viewer/tell_user.h"
 
 namespace viewer {
 

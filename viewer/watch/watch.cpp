@@ -2,7 +2,7 @@
 
 #include "common/file_io.h"
 #include "common/text.h"
-#include "viewer/watch/tell_user.h"
+#include "viewer/tell_user.h"
 #include "viewer/watch/watch_list.h"
 
 namespace viewer {

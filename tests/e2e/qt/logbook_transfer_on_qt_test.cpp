@@ -45,8 +45,8 @@
 #include "tools/standins/kit/message_record.h"
 #include "viewer/bridge/logbook_bridge.h"
 #include "viewer/feed/last_n_grid.h"
-#include "viewer/shell/frm_browser.h"
-#include "viewer/shell/viewer_app.h"
+#include "viewer/main_window/frm_browser.h"
+#include "viewer/app/viewer_app.h"
 
 namespace {
 

@@ -30,8 +30,8 @@
 #include "platform/qt/shell.h"
 #include "platform/qt/window_services.h"
 #include "qt_test_support.h"
-#include "viewer/shell/frm_browser.h"
-#include "viewer/shell/viewer_app.h"
+#include "viewer/main_window/frm_browser.h"
+#include "viewer/app/viewer_app.h"
 
 namespace {
 

@@ -53,9 +53,9 @@
 #include "sender/site_password.h"
 #include "viewer/feed/feed_health.h"
 #include "viewer/feed/last_n_grid.h"
-#include "viewer/shell/frm_browser.h"
-#include "viewer/shell/viewer_app.h"
-#include "viewer/shell/viewer_diagnostics.h"
+#include "viewer/main_window/frm_browser.h"
+#include "viewer/app/viewer_app.h"
+#include "viewer/main_window/viewer_diagnostics.h"
 
 namespace {
 

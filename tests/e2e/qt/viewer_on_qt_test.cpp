@@ -39,9 +39,9 @@
 #include "qt_test_support.h"
 #include "tests/support/standin_site.h"
 #include "tests/support/wav_file.h"
-#include "viewer/shell/frm_browser.h"
-#include "viewer/shell/sub_window.h"
-#include "viewer/shell/viewer_app.h"
+#include "viewer/main_window/frm_browser.h"
+#include "viewer/main_window/sub_window.h"
+#include "viewer/app/viewer_app.h"
 #include "viewer/watch/sound_player.h"
 #include "viewer/watch/tolp_msg.h"
 

@@ -28,8 +28,8 @@
 #include "viewer/bridge/logbook_bridge.h"
 #include "viewer/feed/last_n_grid.h"
 #include "viewer/feed/page_refresh.h"
-#include "viewer/shell/frm_browser.h"
-#include "viewer/shell/viewer_app.h"
+#include "viewer/main_window/frm_browser.h"
+#include "viewer/app/viewer_app.h"
 
 namespace viewer {
 inline void PrintTo(FillOutcome outcome, std::ostream* os) {

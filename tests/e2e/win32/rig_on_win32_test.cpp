@@ -41,8 +41,8 @@
 #include "viewer/feed/page_refresh.h"
 #include "viewer/rig/rig_setup.h"
 #include "viewer/rig/rig_tuning.h"
-#include "viewer/shell/frm_browser.h"
-#include "viewer/shell/viewer_app.h"
+#include "viewer/main_window/frm_browser.h"
+#include "viewer/app/viewer_app.h"
 
 namespace {
 

@@ -29,9 +29,9 @@
 #include "tests/platform/win32/win32_test_support.h"
 #include "tools/standins/site/pages.h"
 #include "tools/standins/site/site_state.h"
-#include "viewer/shell/frm_browser.h"
+#include "viewer/main_window/frm_browser.h"
 #include "viewer/feed/last_n_grid.h"
-#include "viewer/shell/viewer_app.h"
+#include "viewer/app/viewer_app.h"
 #include "viewer/watch/mail_alert.h"
 
 namespace {

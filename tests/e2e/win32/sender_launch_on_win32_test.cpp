@@ -21,8 +21,8 @@
 #include "platform/win32/shell.h"
 #include "tests/e2e/win32/viewer_in_process.h"
 #include "tests/platform/win32/win32_test_support.h"
-#include "viewer/shell/frm_browser.h"
-#include "viewer/shell/viewer_app.h"
+#include "viewer/main_window/frm_browser.h"
+#include "viewer/app/viewer_app.h"
 
 namespace {
 

@@ -19,12 +19,12 @@
 #include "common/text.h"
 #include "platform/win32/wide_text.h"
 #include "tests/platform/win32/win32_test_support.h"
-#include "viewer/shell/viewer_diagnostics.h"
+#include "viewer/main_window/viewer_diagnostics.h"
 #include "tests/e2e/win32/viewer_in_process.h"
 #include "viewer/feed/feed_health.h"
 #include "viewer/feed/last_n_grid.h"
-#include "viewer/shell/frm_browser.h"
-#include "viewer/shell/viewer_app.h"
+#include "viewer/main_window/frm_browser.h"
+#include "viewer/app/viewer_app.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "platform/win32/browser.h"
 #include "platform/win32/grid.h"
 #include "platform/win32/wide_text.h"
-#include "viewer/shell/viewer_app.h"
+#include "viewer/app/viewer_app.h"
 
 namespace {
 

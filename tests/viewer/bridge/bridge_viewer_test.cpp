@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../shell/viewer_fixture.h"
+#include "../app/viewer_fixture.h"
 #include "bridge_fixture.h"
 #include "common/cp932.h"
 #include "viewer/bridge/logbook_bridge.h"

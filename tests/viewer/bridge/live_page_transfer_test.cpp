@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../shell/viewer_fixture.h"
+#include "../app/viewer_fixture.h"
 #include "bridge_fixture.h"
 #include "common/cp932.h"
 #include "common/text.h"

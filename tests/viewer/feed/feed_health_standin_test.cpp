@@ -15,7 +15,7 @@
 #include "common/cp932.h"
 #include "tests/support/standin_site.h"
 #include "tests/tools/standins/standin_process.h"
-#include "tests/viewer/shell/viewer_fixture.h"
+#include "tests/viewer/app/viewer_fixture.h"
 #include "viewer/feed/feed_health.h"
 
 namespace {

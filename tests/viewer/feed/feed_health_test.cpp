@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/viewer/shell/viewer_fixture.h"
+#include "tests/viewer/app/viewer_fixture.h"
 #include "viewer/feed/feed_health.h"
 #include "viewer/feed/spot_parser.h"
 #include "viewer/feed/last_n_grid.h"

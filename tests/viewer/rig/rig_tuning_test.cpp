@@ -12,7 +12,7 @@
 #include <iterator>
 #include <thread>
 
-#include "../shell/viewer_fixture.h"
+#include "../app/viewer_fixture.h"
 #include "common/cp932.h"
 #include "peers/rig/rig_settings.h"
 #include "platform/posix/tcp_stream.h"
@@ -23,7 +23,7 @@
 #include "viewer/feed/last_n_grid.h"
 #include "viewer/rig/rig_setup.h"
 #include "viewer/rig/rig_tuning.h"
-#include "viewer/shell/viewer_diagnostics.h"
+#include "viewer/main_window/viewer_diagnostics.h"
 
 namespace {
 

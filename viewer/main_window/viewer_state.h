@@ -3,7 +3,7 @@
 #include <string>
 
 #include "peers/logbook/logbook_access.h"
-#include "viewer/shell/page_rules.h"
+#include "viewer/main_window/page_rules.h"
 
 namespace viewer {
 

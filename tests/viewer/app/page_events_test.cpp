@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "viewer/feed/page_refresh.h"
-#include "viewer/shell/page_rules.h"
+#include "viewer/main_window/page_rules.h"
 #include "viewer_fixture.h"
 
 namespace shell_test {

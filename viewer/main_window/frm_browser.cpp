@@ -1,4 +1,4 @@
-#include "viewer/shell/frm_browser.h"
+#include "viewer/main_window/frm_browser.h"
 
 #include <optional>
 
@@ -10,11 +10,11 @@
 #include "viewer/feed/page_refresh.h"
 #include "viewer/rig/rig_tuning.h"
 #include "viewer/settings_keys.h"
-#include "viewer/shell/page_rules.h"
-#include "viewer/shell/sub_window.h"
-#include "viewer/shell/viewer_diagnostics.h"
-#include "viewer/shell/viewer_state.h"
-#include "viewer/shell/window_placement.h"
+#include "viewer/main_window/page_rules.h"
+#include "viewer/main_window/sub_window.h"
+#include "viewer/main_window/viewer_diagnostics.h"
+#include "viewer/main_window/viewer_state.h"
+#include "viewer/main_window/main_window_placement.h"
 #include "viewer/watch/mail_cfg.h"
 #include "viewer/watch/sound_player.h"
 #include "viewer/watch/update_sound.h"

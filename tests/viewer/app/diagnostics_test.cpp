@@ -13,7 +13,7 @@
 #include "peers/diagnostics/report_window.h"
 #include "tests/support/temp_folder.h"
 #include "viewer/feed/feed_health.h"
-#include "viewer/shell/viewer_diagnostics.h"
+#include "viewer/main_window/viewer_diagnostics.h"
 #include "viewer_fixture.h"
 
 namespace shell_test {

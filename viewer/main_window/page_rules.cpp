@@ -1,4 +1,4 @@
-#include "viewer/shell/page_rules.h"
+#include "viewer/main_window/page_rules.h"
 
 #include "common/text.h"
 

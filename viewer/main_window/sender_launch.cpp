@@ -1,4 +1,4 @@
-#include "viewer/shell/sender_launch.h"
+#include "viewer/main_window/sender_launch.h"
 
 #include "common/file_io.h"
 #include "common/text.h"

@@ -2,8 +2,8 @@
 
 #include "common/text.h"
 #include "common/deployment.h"
-#include "viewer/shell/page_rules.h"
-#include "viewer/shell/window_placement.h"
+#include "viewer/main_window/page_rules.h"
+#include "viewer/main_window/main_window_placement.h"
 
 namespace shell_test {
 namespace {

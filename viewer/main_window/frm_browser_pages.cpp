@@ -2,13 +2,13 @@
 #include "platform/dialogs.h"
 #include "viewer/bridge/logbook_bridge.h"
 #include "viewer/feed/page_refresh.h"
-#include "viewer/shell/frm_browser.h"
-#include "viewer/shell/page_rules.h"
-#include "viewer/shell/sender_launch.h"
-#include "viewer/shell/sub_window.h"
-#include "viewer/shell/viewer_state.h"
+#include "viewer/main_window/frm_browser.h"
+#include "viewer/main_window/page_rules.h"
+#include "viewer/main_window/sender_launch.h"
+#include "viewer/main_window/sub_window.h"
+#include "viewer/main_window/viewer_state.h"
 #include "viewer/watch/watch_settings.h"
-#include "viewer/watch/tell_user.h"
+#include "viewer/tell_user.h"
 
 namespace viewer {
 

@@ -1,4 +1,4 @@
-#include "viewer/shell/window_placement.h"
+#include "viewer/main_window/main_window_placement.h"
 
 #include "common/text.h"
 

@@ -1,4 +1,4 @@
-#include "viewer/shell/sub_window.h"
+#include "viewer/main_window/sub_window.h"
 
 #include "common/text.h"
 #include "common/window_placement.h"

@@ -7,7 +7,7 @@
 #include "sender/quillet_form.h"
 #include "sender/sender_app.h"
 #include "viewer/bridge/logbook_bridge.h"
-#include "viewer/shell/sender_launch.h"
+#include "viewer/main_window/sender_launch.h"
 #include "viewer_fixture.h"
 
 namespace shell_test {

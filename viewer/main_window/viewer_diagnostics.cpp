@@ -1,4 +1,4 @@
-#include "viewer/shell/viewer_diagnostics.h"
+#include "viewer/main_window/viewer_diagnostics.h"
 
 #include <fstream>
 
@@ -6,7 +6,7 @@
 #include "common/text.h"
 #include "viewer/bridge/meron_link.h"
 #include "viewer/feed/feed_health.h"
-#include "viewer/shell/viewer_state.h"
+#include "viewer/main_window/viewer_state.h"
 #include "viewer/watch/hit_log.h"
 #include "viewer/watch/mail_alert.h"
 #include "viewer/watch/watch_list.h"

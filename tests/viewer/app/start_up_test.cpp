@@ -6,7 +6,7 @@
 #include <ostream>
 
 #include "viewer/bridge/logbook_bridge.h"
-#include "viewer/shell/page_rules.h"
+#include "viewer/main_window/page_rules.h"
 #include "viewer_fixture.h"
 
 namespace shell_test {

@@ -1,4 +1,4 @@
-#include "viewer/watch/tell_user.h"
+#include "viewer/tell_user.h"
 
 namespace viewer {
 

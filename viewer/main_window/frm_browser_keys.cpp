@@ -2,8 +2,8 @@
 #include "platform/picture.h"
 #include "viewer/bridge/logbook_bridge.h"
 #include "viewer/rig/rig_tuning.h"
-#include "viewer/shell/frm_browser.h"
-#include "viewer/shell/page_rules.h"
+#include "viewer/main_window/frm_browser.h"
+#include "viewer/main_window/page_rules.h"
 
 namespace viewer {
 

@@ -17,9 +17,9 @@
 #include "tests/support/program_folder.h"
 #include "tests/support/spot_rows.h"
 #include "tests/support/transfer_sequence.h"
-#include "viewer/shell/frm_browser.h"
-#include "viewer/shell/sub_window.h"
-#include "viewer/shell/viewer_app.h"
+#include "viewer/main_window/frm_browser.h"
+#include "viewer/main_window/sub_window.h"
+#include "viewer/app/viewer_app.h"
 
 namespace shell_test {
 

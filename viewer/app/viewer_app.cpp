@@ -1,4 +1,4 @@
-#include "viewer/shell/viewer_app.h"
+#include "viewer/app/viewer_app.h"
 
 namespace viewer {
 
