@@ -62,8 +62,16 @@ if [ "$way" != sigterm ]; then
   kill -0 "$pid" 2>/dev/null || fail "zelk ended while the hit window was open: $(tail -5 "$scratch/zelk.log")"
 fi
 if [ "$way" = close-then-answer ]; then
-  xdotool windowfocus --sync "$box" key Return
-  program_wait 30 grep -qs 'JA9WTC' "$scratch/Zelkhlt_dat.TXT" || fail "the page completion did not finish after the box"
+  # Enter on the box as shown; on a loaded display a key pressed in the
+  # instant the focus arrives may reach the box before it has taken the
+  # focus, so Enter is pressed again, as a user would, while it still shows.
+  answered() { grep -qs 'JA9WTC' "$scratch/Zelkhlt_dat.TXT"; }
+  for _ in 1 2 3; do
+    box=$(shown_window Zelk)
+    [ -n "$box" ] && xdotool windowfocus --sync "$box" key Return
+    program_wait 10 answered && break
+  done
+  answered || fail "the page completion did not finish after the box"
   sleep 1
   kill -0 "$pid" 2>/dev/null || fail "zelk ended after the box: $(tail -5 "$scratch/zelk.log")"
 fi
