@@ -4,8 +4,11 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "common/text.h"
 
@@ -14,7 +17,6 @@ namespace {
 
 using common::InStr;
 using common::InStrRev;
-using common::Mid;
 using common::Replace;
 
 constexpr std::u16string_view kLineStart = u"<LINESTART>";
@@ -90,25 +92,63 @@ Tag TagAt(std::u16string_view text, std::size_t at) {
     return kNoTag;
 }
 
-// The next "<" at or after index `from` (0-based), or npos. The C library's
-// vectorised byte search finds the candidates (a "<" has 0x3C in one of its
-// two bytes), and only those are compared: the standard library's char16_t
-// search walks one unit at a time, and the page's "<" lie a dozen or so
-// characters apart, too close for a general substring search to pay.
-std::size_t NextOpening(std::u16string_view text, std::size_t from) {
-    const char16_t* const begin = text.data();
-    const char16_t* const end = begin + text.size();
-    for (const char16_t* p = begin + std::min(from, text.size()); p < end;) {
-        const auto* hit = static_cast<const char*>(
-            std::memchr(p, u'<', static_cast<std::size_t>(end - p) * sizeof(char16_t)));
-        if (hit == nullptr) {
-            break;
+// Whether a tag may start with "<" and this character: every tag's second
+// character is "/" or a letter from A to T. Most of the page's own markup
+// ("<WBR>", "<SPAN", ...) is passed over by this alone.
+constexpr bool MayFollowOpening(char16_t c) {
+    return c == u'/' || (c >= u'A' && c <= u'T');
+}
+static_assert([] {
+    for (const std::u16string_view tag : kTagTexts) {
+        if (tag[0] != u'<' || !MayFollowOpening(tag[1])) {
+            return false;
         }
-        const auto at = static_cast<std::size_t>(hit - reinterpret_cast<const char*>(begin)) / sizeof(char16_t);
-        if (begin[at] == u'<') {
+    }
+    return true;
+}());
+
+// The next "<" at or after index `from` (0-based) that a tag may start at
+// (see MayFollowOpening), or npos. These lie a few dozen characters apart,
+// so a search is short and its start-up cost is what counts: sixteen
+// characters are tested at once, in line, where a library search would be a
+// call with its own set-up for every "<".
+inline std::size_t NextOpening(std::u16string_view text, std::size_t from) {
+    const char16_t* const data = text.data();
+    const std::size_t size = text.size();
+    std::size_t at = std::min(from, size);
+#if defined(__SSE2__)
+    const auto load = [data](std::size_t i) {
+        return _mm_loadu_si128(static_cast<const __m128i*>(static_cast<const void*>(data + i)));
+    };
+    const __m128i opening = _mm_set1_epi16(static_cast<short>(u'<'));
+    const __m128i slash = _mm_set1_epi16(static_cast<short>(u'/'));
+    const __m128i letterA = _mm_set1_epi16(static_cast<short>(u'A'));
+    const __m128i lettersAfterA = _mm_set1_epi16(static_cast<short>(u'T' - u'A'));
+    const __m128i zero = _mm_setzero_si128();
+    // 0xFFFF in each lane where a "<" is followed by a character a tag may
+    // follow it with.
+    const auto candidates = [&](std::size_t i) {
+        const __m128i next = load(i + 1);
+        // Unsigned: (next - 'A') saturated down by ('T' - 'A') is 0 only for A to T.
+        const __m128i letter =
+            _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(next, letterA), lettersAfterA), zero);
+        return _mm_and_si128(_mm_cmpeq_epi16(load(i), opening),
+                             _mm_or_si128(letter, _mm_cmpeq_epi16(next, slash)));
+    };
+    // Sixteen characters and the one after them must lie in the text.
+    for (; size - at > 16; at += 16) {
+        // One byte per character.
+        const auto hits = static_cast<std::uint32_t>(
+            _mm_movemask_epi8(_mm_packs_epi16(candidates(at), candidates(at + 8))));
+        if (hits != 0) {
+            return at + static_cast<std::size_t>(std::countr_zero(hits));
+        }
+    }
+#endif
+    for (; at + 1 < size; ++at) {
+        if (data[at] == u'<' && MayFollowOpening(data[at + 1])) {
             return at;
         }
-        p = begin + at + 1;
     }
     return std::u16string_view::npos;
 }
@@ -183,42 +223,70 @@ std::optional<CutRecord> CutRecordAt(std::u16string_view text, std::size_t start
 // A field of one record: from the opening tag's position plus `offset` up to
 // the closing tag, both the first in the record. The site's date tag skips
 // five characters of the date this way. An absent opening tag is not
-// noticed: the value then starts at `offset` itself.
-std::u16string FieldValue(std::u16string_view stretch, const TagPositions& at, Tag open,
-                          std::size_t offset) {
+// noticed: the value then starts at `offset` itself. A view into the
+// record, as Mid would copy it.
+std::u16string_view FieldValue(std::u16string_view stretch, const TagPositions& at, Tag open,
+                               std::size_t offset) {
     const std::size_t a = at[open] + offset;
     const std::size_t b = at[open + 1];
-    if (b <= a) {
+    if (b <= a || a > stretch.size()) {
         return {};
     }
-    return Mid(stretch, a, b - a);
+    return stretch.substr(a - 1, b - a);
 }
 
-// Remarks carry HTML entities; the ampersand goes last so that an encoded
-// ampersand followed by "LT;" stays as the text "&LT;".
-std::u16string DecodeRemarks(std::u16string text) {
-    if (text.find(u'&') == std::u16string::npos) {
-        return text;  // no entity in it
+// Remarks carry HTML entities: "&LT;", "&GT;" and "&AMP;" each become their
+// character, in one pass. An entity's text holds no other entity's start, and
+// a decoded character starts none, so an encoded ampersand followed by "LT;"
+// stays as the text "&LT;".
+std::u16string DecodeRemarks(std::u16string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (std::size_t from = 0;;) {
+        const std::size_t amp = text.find(u'&', from);
+        out.append(text.substr(from, amp - from));
+        if (amp == std::u16string_view::npos) {
+            return out;
+        }
+        const std::u16string_view rest = text.substr(amp);
+        if (rest.starts_with(u"&LT;")) {
+            out += u'<';
+            from = amp + 4;
+        } else if (rest.starts_with(u"&GT;")) {
+            out += u'>';
+            from = amp + 4;
+        } else if (rest.starts_with(u"&AMP;")) {
+            out += u'&';
+            from = amp + 5;
+        } else {
+            out += u'&';
+            from = amp + 1;
+        }
     }
-    text = Replace(text, u"&LT;", u"<");
-    text = Replace(text, u"&GT;", u">");
-    return Replace(text, u"&AMP;", u"&");
 }
 
 // The serial may come wrapped in an HTML comment; only its digits matter.
-std::u16string CleanSerial(std::u16string text, bool isAnnouncement) {
-    std::erase_if(text, [](char16_t c) { return c == u'<' || c == u'!' || c == u'-' || c == u'>'; });
-    if (isAnnouncement) {
-        text = Replace(text, u"&AMP;", u"&");
+std::u16string CleanSerial(std::u16string_view text, bool isAnnouncement) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (const char16_t c : text) {
+        if (c != u'<' && c != u'!' && c != u'-' && c != u'>') {
+            out += c;
+        }
     }
-    return text;
+    if (isAnnouncement && out.find(u'&') != std::u16string::npos) {
+        out = Replace(out, u"&AMP;", u"&");
+    }
+    return out;
 }
 
 SpotRecord ReadRecord(std::u16string_view stretch, const TagPositions& at) {
     SpotRecord record;
     record.isAnnouncement = at[kAnnounce] != 0;
-    record.dateTime = FieldValue(stretch, at, kDateOpen, 11) + u" " +
-                      FieldValue(stretch, at, kTimeOpen, 6);
+    const std::u16string_view date = FieldValue(stretch, at, kDateOpen, 11);
+    const std::u16string_view time = FieldValue(stretch, at, kTimeOpen, 6);
+    record.dateTime.reserve(date.size() + 1 + time.size());
+    record.dateTime.append(date).append(1, u' ').append(time);
     if (record.isAnnouncement) {
         record.frequency = kAnnouncementFrequency;
         record.call = kAnnouncementCall;
@@ -243,6 +311,7 @@ SpotRecord ReadRecord(std::u16string_view stretch, const TagPositions& at) {
 
 std::vector<SpotRecord> ParseSpotPage(std::u16string_view text) {
     std::vector<SpotRecord> records;
+    records.reserve(kMaxSpotRecords);
     bool firstOfPage = true;
     for (std::size_t from = 0; records.size() < kMaxSpotRecords;) {
         const std::size_t start = FindRecordStart(text, from);
