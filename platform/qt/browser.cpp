@@ -150,6 +150,12 @@ public:
         : Renderer(browser, new QWebEngineView(parent), window), browser_(browser), view_(static_cast<QWebEngineView*>(Widget())),
           page_(new EnginePage(view_)), alive_(std::make_shared<bool>(true)) {
         view_->setPage(page_);
+        // The engine sets a page up (and starts its renderer process) at the
+        // page's first use, normally its first load. A script on the empty
+        // document it starts with does that now, so the process starts while
+        // the rest of the window is made and shown; the empty document has
+        // no load, title or history of its own to report.
+        page_->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld);
         page_->onNavigationRequest = [this](const QUrl& url) {
             if (Live()) browser_.DispatchBeforeNavigate(FromQString(url.toString()));
         };

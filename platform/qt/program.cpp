@@ -19,6 +19,7 @@ namespace platform {
 int RunProgram(ProgramArguments arguments, const ProgramIdentity& identity, const Program& program) {
     qt::QtShell::PrepareEnvironment();
     QApplication application(arguments.argc, arguments.argv);
+    qt::QtShell::ApplicationMade();
     // Before the shell, which tells it about its windows until the end.
     qt::QtWindowServices windows;
     windows.SetWindowClass(std::u16string(identity.windowClass));

@@ -53,6 +53,9 @@ bool IsStrictAncestor(const QObject* ancestor, const QObject* object) {
     return false;
 }
 
+// Whether the toolkit's GL was switched off here, for this process only.
+bool glIntegrationSetHere = false;
+
 // The write end of the pipe a termination signal writes to (the handler may
 // do nothing else safely).
 int terminationPipe[2] = {-1, -1};
@@ -297,7 +300,20 @@ void QtShell::PrepareEnvironment() {
     // process, so the programs it starts keep their own.
     if (std::getenv("QT_QUICK_BACKEND") == nullptr && std::getenv("QSG_RHI_BACKEND") == nullptr) {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        // Nothing then draws with OpenGL, and the display's GL (a software
+        // rasteriser on a virtual display) would still be loaded and its
+        // shared context made at start, which takes longer than the rest
+        // of a small program's start. A GL integration the user chose
+        // is kept.
+        if (std::getenv("QT_XCB_GL_INTEGRATION") == nullptr) {
+            setenv("QT_XCB_GL_INTEGRATION", "none", 1);
+            glIntegrationSetHere = true;
+        }
     }
+}
+
+void QtShell::ApplicationMade() {
+    if (std::exchange(glIntegrationSetHere, false)) unsetenv("QT_XCB_GL_INTEGRATION");
 }
 
 QtShell::QtShell() : context_(std::make_unique<QObject>()), filter_(std::make_unique<InputFilter>(*this)) {

@@ -31,8 +31,13 @@ class FormWindow;
 class QtShell : public Shell {
 public:
     // Sets the page engine's switches (no sandbox when running as root, no
-    // GPU) and the shared GL contexts it needs; call before QApplication.
+    // GPU), the shared GL contexts it needs, and the software scene graph
+    // without GL where the user chose neither; call before QApplication.
     static void PrepareEnvironment();
+    // Takes back what PrepareEnvironment set for this process's toolkit
+    // only, so the programs it starts choose their own; call once the
+    // QApplication is made.
+    static void ApplicationMade();
 
     // Needs a QApplication.
     QtShell();

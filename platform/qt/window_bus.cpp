@@ -7,12 +7,15 @@
 #include <QDBusVirtualObject>
 #include <QThread>
 
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <string>
 
 #include "platform/qt/convert.h"
 
@@ -280,13 +283,36 @@ private:
     quint64 nextCall_ = 1;
 };
 
+// Whether connecting to the session bus can succeed: its address is in the
+// environment, the session's bus socket is in the runtime folder, or the bus
+// library can start a bus of its own through dbus-launch (looked for where
+// the library looks: its own folder, then the program path). Without any of
+// them the attempt only costs a failed launch for every folder of the path.
+bool SessionBusReachable() {
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) return true;
+    struct stat info {};
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != '\0') {
+        if (stat((std::string(runtime) + "/bus").c_str(), &info) == 0) return true;
+    }
+    std::string folders = "/usr/bin";
+    if (const char* path = std::getenv("PATH")) folders += std::string(":") + path;
+    for (std::size_t from = 0; from <= folders.size();) {
+        std::size_t end = folders.find(':', from);
+        if (end == std::string::npos) end = folders.size();
+        const std::string folder = end > from ? folders.substr(from, end - from) : ".";
+        if (access((folder + "/dbus-launch").c_str(), X_OK) == 0) return true;
+        from = end + 1;
+    }
+    return false;
+}
+
 }  // namespace window_bus
 
 using namespace window_bus;
 
 QtWindowServices::Bus::Bus(const std::shared_ptr<Shared>& shared)
     : name_(QStringLiteral("zelk-windows-%1").arg(++connectionCount)),
-      connection(QDBusConnection::connectToBus(QDBusConnection::SessionBus, name_)),
+      connection(SessionBusReachable() ? QDBusConnection::connectToBus(QDBusConnection::SessionBus, name_) : QDBusConnection(name_)),
       shared_(shared) {
     // The bus daemon's interface object is made on the connection's thread.
     QDBusConnectionInterface* daemon = connection.isConnected() ? connection.interface() : nullptr;
