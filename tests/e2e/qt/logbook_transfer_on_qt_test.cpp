@@ -29,7 +29,6 @@
 #include "common/deployment.h"
 #include "common/text.h"
 #include "platform/posix/credential_store.h"
-#include "platform/posix/environment.h"
 #include "platform/posix/http_client.h"
 #include "platform/posix/media_control.h"
 #include "platform/posix/tcp_stream.h"
@@ -40,6 +39,7 @@
 #include "platform/qt/window_services.h"
 #include "qt_test_support.h"
 #include "session_bus.h"
+#include "tests/support/folder_environment_posix.h"
 #include "tests/support/standin_site.h"
 #include "tests/support/transfer_sequence.h"
 #include "tools/standins/kit/message_record.h"
@@ -50,17 +50,10 @@
 
 namespace {
 
+using test_support::FolderEnvironment;
+
 using platform::qt::FromQString;
 using standins::RecordLine;
-
-class FolderEnvironment : public platform::posix::PosixEnvironment {
-public:
-    explicit FolderEnvironment(std::u16string folder) : PosixEnvironment(0, nullptr), folder_(std::move(folder)) {}
-    std::u16string ProgramFolder() override { return folder_; }
-
-private:
-    std::u16string folder_;
-};
 
 using Arrived = test_support::ReceivedText;
 using test_support::TransferSequence;

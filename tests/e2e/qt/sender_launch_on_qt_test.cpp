@@ -24,7 +24,7 @@
 #include "platform/headless/http_client.h"
 #include "platform/headless/tcp_stream.h"
 #include "platform/headless/media_control.h"
-#include "platform/posix/environment.h"
+#include "tests/support/folder_environment_posix.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/shell.h"
@@ -36,18 +36,14 @@
 namespace {
 
 // The viewer's folder is the test's own; what it starts is recorded too.
-class FolderEnvironment : public platform::posix::PosixEnvironment {
+class FolderEnvironment : public test_support::FolderEnvironment {
 public:
-    explicit FolderEnvironment(std::u16string folder) : PosixEnvironment(0, nullptr), folder_(std::move(folder)) {}
-    std::u16string ProgramFolder() override { return folder_; }
+    using test_support::FolderEnvironment::FolderEnvironment;
     bool StartProgram(std::u16string_view executable, std::u16string_view arguments, platform::ProgramWindow window) override {
         started.emplace_back(arguments);
         return PosixEnvironment::StartProgram(executable, arguments, window);
     }
     std::vector<std::u16string> started;
-
-private:
-    std::u16string folder_;
 };
 
 TEST(SenderLaunchAcrossProcesses, PostInfoStartsQuilletAndTheSecondClickClosesIt) {

@@ -35,7 +35,6 @@
 
 #include "common/text.h"
 #include "platform/headless/credential_store.h"
-#include "platform/posix/environment.h"
 #include "platform/posix/http_client.h"
 #include "platform/posix/media_control.h"
 #include "platform/posix/system_facts.h"
@@ -46,6 +45,7 @@
 #include "platform/qt/shell.h"
 #include "platform/qt/window_services.h"
 #include "qt_test_support.h"
+#include "tests/support/folder_environment_posix.h"
 #include "tests/support/standin_site.h"
 #include "sender/quillet_form.h"
 #include "sender/sender_app.h"
@@ -59,20 +59,10 @@
 
 namespace {
 
+using test_support::FolderEnvironment;
+
 using platform::qt::FromQString;
 using platform::qt::ToQString;
-
-class FolderEnvironment : public platform::posix::PosixEnvironment {
-public:
-    FolderEnvironment(std::u16string folder, std::u16string commandLine)
-        : PosixEnvironment(0, nullptr), folder_(std::move(folder)), commandLine_(std::move(commandLine)) {}
-    std::u16string ProgramFolder() override { return folder_; }
-    std::u16string CommandLine() override { return commandLine_; }
-
-private:
-    std::u16string folder_;
-    std::u16string commandLine_;
-};
 
 constexpr char kSitePassword[] = "trustpw7";
 

@@ -27,7 +27,6 @@
 
 #include "common/text.h"
 #include "platform/headless/credential_store.h"
-#include "platform/posix/environment.h"
 #include "platform/posix/http_client.h"
 #include "platform/posix/media_control.h"
 #include "platform/posix/tcp_stream.h"
@@ -37,6 +36,7 @@
 #include "platform/qt/shell.h"
 #include "platform/qt/window_services.h"
 #include "qt_test_support.h"
+#include "tests/support/folder_environment_posix.h"
 #include "tests/support/standin_site.h"
 #include "tests/support/wav_file.h"
 #include "viewer/main_window/frm_browser.h"
@@ -46,6 +46,8 @@
 #include "viewer/watch/tolp_msg.h"
 
 namespace {
+
+using test_support::FolderEnvironment;
 
 using platform::RgbColor;
 using platform::qt::FromQString;
@@ -57,19 +59,6 @@ constexpr platform::Color kOldText = RgbColor(0x00, 0x00, 0xFF);
 constexpr int kCallColumn = 2;
 constexpr int kQthColumn = 4;
 constexpr int kRemarksColumn = 6;
-
-// The viewer's folder is the test's own, not the test binary's.
-class FolderEnvironment : public platform::posix::PosixEnvironment {
-public:
-    FolderEnvironment(std::u16string folder, std::u16string commandLine)
-        : PosixEnvironment(0, nullptr), folder_(std::move(folder)), commandLine_(std::move(commandLine)) {}
-    std::u16string ProgramFolder() override { return folder_; }
-    std::u16string CommandLine() override { return commandLine_; }
-
-private:
-    std::u16string folder_;
-    std::u16string commandLine_;
-};
 
 struct Window {
     int left, top, width, height;  // twips

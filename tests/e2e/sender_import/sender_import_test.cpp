@@ -48,6 +48,7 @@
 #include "platform/qt/shell.h"
 #include "platform/qt/window_services.h"
 #include "qt_test_support.h"
+#include "repaint_counter.h"
 #include "session_bus.h"
 #endif
 
@@ -123,25 +124,7 @@ private:
     std::vector<HANDLE> children_;
 };
 #else
-// Counts, while a flag is up, the repaints of a window: the update requests
-// on which a widget window paints what is dirty.
-class RepaintCounter : public QObject {
-public:
-    RepaintCounter(QWidget* window, const std::atomic<bool>& counting) : window_(window), counting_(counting) {}
-    bool eventFilter(QObject* receiver, QEvent* event) override {
-        if (event->type() == QEvent::UpdateRequest && counting_ && receiver->isWidgetType() &&
-            static_cast<QWidget*>(receiver)->window() == window_) {
-            ++repaints;
-        }
-        return false;
-    }
-    int repaints = 0;
-
-private:
-    QWidget* window_;
-    const std::atomic<bool>& counting_;
-};
-
+using qt_test::RepaintCounter;
 class Platform {
 public:
     Platform() {

@@ -16,9 +16,12 @@
 #include "platform/qt/http_client_wait.h"
 #include "platform/qt/shell.h"
 #include "qt_test_support.h"
+#include "repaint_counter.h"
 #include "tests/platform/silent_server.h"
 
 namespace {
+
+using qt_test::RepaintCounter;
 
 class TickingForm : public platform::Form {
 public:
@@ -31,26 +34,6 @@ public:
     platform::Label Label1{*this, u"Label1", u"待機中"};
     platform::Timer Timer1{*this, u"Timer1"};
     int closes = 0;
-};
-
-// Counts, while a flag is up, the repaints of a window: the update requests
-// on which a widget window paints what is dirty (the paint events
-// themselves are sent past the application's filters).
-class RepaintCounter : public QObject {
-public:
-    RepaintCounter(QWidget* window, const std::atomic<bool>& counting) : window_(window), counting_(counting) {}
-    bool eventFilter(QObject* receiver, QEvent* event) override {
-        if (event->type() == QEvent::UpdateRequest && counting_ && receiver->isWidgetType() &&
-            static_cast<QWidget*>(receiver)->window() == window_) {
-            ++repaints;
-        }
-        return false;
-    }
-    int repaints = 0;
-
-private:
-    QWidget* window_;
-    const std::atomic<bool>& counting_;
 };
 
 class QtHttpWait : public ::testing::Test {
